@@ -1,0 +1,4 @@
+// The module's announcement in LORD's news and bar files.
+#pragma once
+
+void PostAnnouncements();

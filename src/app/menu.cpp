@@ -1,0 +1,115 @@
+// Start-up, the main menu with its check-mark selector, and the orderly end.
+#include "app/menu.h"
+
+#include <cstdint>
+
+#include "app/install.h"
+#include "app/state.h"
+#include "app/uninstall.h"
+#include "output/writer.h"
+#include "platform/console.h"
+#include "platform/process.h"
+#include "platform/screen.h"
+
+namespace {
+
+constexpr std::uint8_t CheckMark = 251;  // the square-root glyph of code page 437
+
+void drawMenu() {
+  WriteCodesLn("`r0`c              `2-=-=-=-=`%T`@he `%Q`@uarn `%G`@lix`% V1.0`2=-=-=-=-");
+  WriteCodesLn("");
+  WriteCodesLn("  `2(`0I`2)nstall `%T`@he `%Q`@uarn `%G`@lix`2 to LORD's I G M Section");
+  WriteCodesLn("  (`0U`2)ninstall `%T`@he `%Q`@uarn `%G`@lix`2 from LORD's I G M Section");
+  WriteCodesLn("  (`0Q`2)uit To Dos");
+  WriteCodesLn("");
+  WriteCodesLn("  `0Current Directory is `%" + OwnDir + "`0.");
+}
+
+void eraseMark() {
+  ConsoleWrite(std::uint8_t{8});
+  ConsoleWrite(std::uint8_t{' '});
+}
+
+char upperKey(int key) {
+  if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
+  return static_cast<char>(key);
+}
+
+[[noreturn]] void shutDown() {
+  CursorUnderline();
+  WriteCodes("`r0`c");
+  RestoreScreen();
+  EndProgram(0, EndKind::Restored);
+}
+
+}  // namespace
+
+ShortText DirectoryOfProgram(const std::string& programPath, char separator, const std::string& workingDir) {
+  std::size_t cut = programPath.find_last_of(separator == '\\' ? "\\/" : "/");
+  if (cut == std::string::npos) return workingDir;
+  return programPath.substr(0, cut + 1);
+}
+
+ShortText OwnDirectory() { return DirectoryOfProgram(ProgramPath(), PathSeparator(), WorkingDirectory()); }
+
+char ChooseHotkey(const ShortText& keys, int column, int row, int start) {
+  if (start != 0) MenuIndex = static_cast<std::int16_t>(start);
+  if (keys.empty()) return 27;  // nothing to choose from: as if Esc was pressed
+  const int options = static_cast<int>(keys.size());
+  for (;;) {
+    MoveCursor(column, row - 1 + MenuIndex);
+    ConsoleWrite(CheckMark);
+    for (;;) {
+      char key = upperKey(NextKey());
+      if (key == 0) {
+        key = upperKey(NextKey());
+        if (key == 'H') {  // Up: the first option wraps to the last
+          if (MenuIndex == 1) MenuIndex = static_cast<std::int16_t>(options + 1);
+          --MenuIndex;
+          eraseMark();
+          break;
+        }
+        if (key == 'P') {  // Down: the last option wraps to the first
+          if (MenuIndex == options) MenuIndex = 0;
+          ++MenuIndex;
+          eraseMark();
+          break;
+        }
+        // Any other scan code counts as the character with that code, so
+        // PgUp ("I") chooses Install and PgDn ("Q") Quit.
+      }
+      char result = 0;
+      if (key == 27)
+        result = 27;
+      else if (keys.find(key) != ShortText::npos)
+        result = key;
+      else if (key == ' ' || key == 13)
+        result = keys[static_cast<std::size_t>(MenuIndex - 1)];
+      else
+        continue;
+      eraseMark();
+      return result;
+    }
+  }
+}
+
+void RunProgram() {
+  AllocateSnapshot();
+  ConsoleStart();
+  WriteCodesLn("loading..");
+  SaveScreen();
+  OwnDir = OwnDirectory();
+  for (;;) {
+    CursorHidden();
+    drawMenu();
+    MenuKey = ChooseHotkey("IUQ", 1, 5, 0);
+    if (MenuKey == 'U') {
+      UninstallModule();
+    } else if (MenuKey == 'I') {
+      if (InstallModule() == MenuOutcome::LeaveProgram) break;
+    } else if (MenuKey == 'Q') {
+      break;
+    }
+  }
+  shutDown();
+}

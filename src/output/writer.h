@@ -1,0 +1,9 @@
+// The colour-code writer: every text the program shows goes through here.
+// Backtick codes set colours or clear the screen, form feed clears, tab goes
+// to the next tab column, and escape starts an ANSI sequence.
+#pragma once
+
+#include "output/short_text.h"
+
+void WriteCodes(const ShortText& text);
+void WriteCodesLn(const ShortText& text);

@@ -1,0 +1,104 @@
+// The text console: an 80 x 25 grid of cells that plays the part of the PC's
+// text video memory, a cursor and the current colours. Everything the program
+// shows is written into this grid; an attachment (a real terminal, or the
+// in-memory console of the tests) shows the grid and supplies the keys.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr int ScreenColumns = 80;
+constexpr int ScreenRows = 25;
+
+// A cell is a code page 437 character and an attribute byte:
+// bits 0-3 foreground, 4-6 background, 7 blink.
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+enum class CursorShape { Hidden, Underline, Block };
+
+struct ConsoleGrid {
+  Cell cells[ScreenRows][ScreenColumns];
+  int column = 1;  // 1-based
+  int row = 1;     // 1-based
+  CursorShape shape = CursorShape::Underline;
+};
+
+// The grid, the cursor and the cursor's shape.
+extern ConsoleGrid Screen;
+// The colours new characters are written in.
+extern std::uint8_t TextAttribute;
+
+// Which attachment ConsoleStart brings up. The program uses the terminal; the
+// tests choose memory before starting.
+enum class ConsoleKind { Terminal, Memory };
+void ChooseConsole(ConsoleKind kind);
+ConsoleKind ChosenConsole();
+
+// Sets up the chosen attachment. On a terminal: raw mode, signal handlers and
+// the grid drawn from then on; the grid starts blank in light grey on black.
+void ConsoleStart();
+
+void ConsoleWrite(std::uint8_t ch);
+void ConsoleWrite(const std::string& text);
+void ConsoleLineEnd();  // carriage return, line feed
+void MoveCursor(int column, int row);  // ignored outside the screen
+int CursorColumn();
+int CursorRow();
+void SetTextColour(int colour);
+void SetBackColour(int colour);
+void ClearScreen();
+void ClearLineEnd();
+void SetCursorShape(CursorShape shape);
+
+// Waits for a key: a character code, or 0 followed by a scan code on the next
+// call. When no key can come any more (standard input ended, or a test's keys
+// ran out), the program ends with ExitInputEnded.
+int NextKey();
+
+// Shows everything written so far. Attachments also flush before every wait.
+void ConsoleFlush();
+
+// Exit codes of the program's own.
+constexpr int ExitBreak = 255;       // Ctrl-Break (Ctrl-C)
+constexpr int ExitHeapFull = 203;    // the screen snapshot could not be had
+constexpr int ExitInputEnded = 254;  // standard input ended while a key was awaited
+
+// Ends the program with an exit code. How the screen is left:
+// Restored    - the terminal goes back to what it showed before the start
+//               (after RestoreScreen has put the snapshot into the grid);
+// LeftShowing - the program's last screen stays readable on the terminal,
+//               with anything written after it below.
+// A farewell, when given, is printed on the terminal after that, outside the
+// grid. In the in-memory console this throws ProgramEnd instead, so tests can
+// look at the grid and the files afterwards.
+enum class EndKind { Restored, LeftShowing };
+[[noreturn]] void EndProgram(int code, EndKind kind, const std::string& farewell = "");
+
+struct ProgramEnd {
+  int code;
+  EndKind kind;
+  std::string farewell;
+};
+
+// The fatal I/O error: writes "Runtime error N at PLACE." and a line end on
+// the console and ends with exit code N, leaving the screen showing.
+[[noreturn]] void FatalIoError(int number, const std::string& place);
+
+// ---- In-memory console, for tests -------------------------------------
+// Empties the key queue and the log; ConsoleStart keeps keys queued before it.
+void ResetMemoryConsole();
+// Keys as NextKey gives them: each byte is one code, so an extended key is
+// "\0" followed by its scan code.
+void QueueKeys(const std::string& codes);
+int QueuedKeyCount();
+// Everything ConsoleWrite has been given since the start (bytes written and
+// acted on), for tests that check what reached the console in order.
+std::string& MemoryConsoleLog();
+// Text of one row (1-based), trailing spaces kept.
+std::string RowText(int row);
+// Attribute of one cell (1-based column and row).
+std::uint8_t CellAttr(int column, int row);

@@ -1,0 +1,37 @@
+// The screen snapshot and the cursor shapes, on the console's grid.
+#include "platform/screen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "platform/terminal.h"
+
+ScreenSnapshot Snapshot;
+
+void AllocateSnapshot() {
+  if (Snapshot.SavedCells) return;
+  Snapshot.SavedCells = new (std::nothrow) Cell[ScreenRows * ScreenColumns];
+  if (!Snapshot.SavedCells) {
+    std::fputs("Runtime error 203: not enough memory for the screen.\n", stderr);
+    std::exit(ExitHeapFull);
+  }
+  std::fill_n(Snapshot.SavedCells, ScreenRows * ScreenColumns, Cell{});
+}
+
+void SaveScreen() {
+  std::copy_n(&Screen.cells[0][0], ScreenRows * ScreenColumns, Snapshot.SavedCells);
+  Snapshot.SavedColumn = CursorColumn();
+  Snapshot.SavedRow = CursorRow();
+  if (ChosenConsole() == ConsoleKind::Terminal) TerminalScreenSaved();
+}
+
+void RestoreScreen() {
+  std::copy_n(Snapshot.SavedCells, ScreenRows * ScreenColumns, &Screen.cells[0][0]);
+  MoveCursor(Snapshot.SavedColumn, Snapshot.SavedRow);
+}
+
+void CursorHidden() { SetCursorShape(CursorShape::Hidden); }
+void CursorUnderline() { SetCursorShape(CursorShape::Underline); }
+void CursorBlock() { SetCursorShape(CursorShape::Block); }

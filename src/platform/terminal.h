@@ -1,0 +1,25 @@
+// The real-terminal attachment of the console (inside the platform layer
+// only). The grid in console.cpp is the truth; this side shows it and turns
+// the terminal's bytes into the console's key codes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/console.h"
+
+void TerminalStart();
+// Draws what changed in the grid since the terminal last showed it.
+void TerminalFlush();
+// Waits up to timeoutMs (-1: for ever) for input and decodes it into the
+// console's key queue. Returns false when input has ended for good.
+bool TerminalPollInput(int timeoutMs);
+// Called once by SaveScreen: the terminal's own screen as it is now is what
+// the program gives back at the orderly end.
+void TerminalScreenSaved();
+[[noreturn]] void TerminalEnd(int code, EndKind kind, const std::string& farewell);
+
+// From the attachment to the console: a decoded key code (an extended key is
+// pushed as 0 and then its scan code), and Ctrl-Break.
+void PushKeyCode(std::uint8_t code);
+void SignalBreak();

@@ -1,0 +1,127 @@
+// The main menu, its check-mark selector and the program's own directory.
+#include <gtest/gtest.h>
+
+#include "app/menu.h"
+#include "app/state.h"
+#include "platform/screen.h"
+#include "support/memory_console.h"
+
+namespace {
+
+constexpr char Mark = static_cast<char>(251);
+
+// Draws three option rows and runs the selector on them.
+char Choose(const std::string& keys, int start = 0) {
+  QueueKeys(keys);
+  return ChooseHotkey("IUQ", 1, 5, start);
+}
+
+TEST(ChooseHotkey, KeysAndResults) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    char result;
+    int indexAfter;
+  } cases[] = {
+      {"hotkey", "I", 'I', 1},
+      {"lower-case hotkey", "u", 'U', 1},
+      {"Enter takes the marked option", "\r", 'I', 1},
+      {"space takes the marked option", " ", 'I', 1},
+      {"Down then Enter", KeyDown + "\r", 'U', 2},
+      {"Up wraps to the last", KeyUp + "\r", 'Q', 3},
+      {"Down on the last wraps to the first", KeyDown + KeyDown + KeyDown + " ", 'I', 1},
+      {"PgUp is Install by its scan code", KeyPgUp, 'I', 1},
+      {"PgDn is Quit by its scan code", KeyPgDn, 'Q', 1},
+      {"Esc", "\x1b", 27, 1},
+      {"other keys are ignored", "X" + KeyF1 + "5q", 'Q', 1},
+  };
+  for (const auto& c : cases) {
+    StartMemoryConsole();
+    EXPECT_EQ(Choose(c.keys), c.result) << c.name;
+    EXPECT_EQ(MenuIndex, c.indexAfter) << c.name;
+    EXPECT_EQ(QueuedKeyCount(), 0) << c.name;
+  }
+}
+
+TEST(ChooseHotkey, MarkMovesAndIsErasedAtTheEnd) {
+  StartMemoryConsole();
+  QueueKeys(KeyDown);
+  // Run until the keys run out while the mark stands on the second option.
+  EXPECT_EQ(ExitCodeOf([] { ChooseHotkey("IUQ", 1, 5, 0); }), ExitInputEnded);
+  EXPECT_NE(RowText(5)[0], Mark);
+  EXPECT_EQ(RowText(6)[0], Mark);
+
+  StartMemoryConsole();
+  EXPECT_EQ(Choose("U"), 'U');
+  EXPECT_EQ(RowText(5)[0], ' ');
+  EXPECT_EQ(CursorColumn(), 2);
+  EXPECT_EQ(CursorRow(), 5);
+}
+
+TEST(ChooseHotkey, HotkeyKeepsTheRememberedMark) {
+  StartMemoryConsole();
+  EXPECT_EQ(Choose(KeyDown + "q"), 'Q');
+  EXPECT_EQ(MenuIndex, 2);
+  EXPECT_EQ(Choose("\r"), 'U');  // the mark is still on the second option
+  EXPECT_EQ(Choose(" ", 3), 'Q');  // a start position moves it first
+}
+
+TEST(OwnDirectory, IsTheDirectoryOfTheProgramFile) {
+  struct Case {
+    std::string path;
+    char separator;
+    std::string expected;
+  } cases[] = {
+      {"/home/bbs/lord/qg/glixcfg", '/', "/home/bbs/lord/qg/"},
+      {"/glixcfg", '/', "/"},
+      {"C:\\DOORS\\QG\\GLIXCFG.EXE", '\\', "C:\\DOORS\\QG\\"},
+      {"C:\\DOORS\\QG\\GLIXCF.EXE", '\\', "C:\\DOORS\\QG\\"},
+      {"C:/DOORS/QG/GLIXCFG.EXE", '\\', "C:/DOORS/QG/"},
+      {"", '/', "/srv/cwd/"},
+      {"glixcfg", '/', "/srv/cwd/"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DirectoryOfProgram(c.path, c.separator, "/srv/cwd/"), c.expected) << c.path;
+}
+
+// The whole start-up, the menu and Quit.
+TEST(MainMenu, DrawsTheMenuAndQuitRestoresTheScreen) {
+  StartMemoryConsole();
+  QueueKeys("Q");
+  // Capture the menu just before Quit by running until the keys run out.
+  EXPECT_EQ(ExitCodeOf(RunProgram), 0);
+  // After Quit the screen is the one saved at start: "loading.." and the
+  // cursor below it, with the normal cursor shape.
+  EXPECT_EQ(ScreenDump().substr(0, 10), "loading..\n");
+  EXPECT_EQ(CursorRow(), 2);
+  EXPECT_EQ(CursorColumn(), 1);
+  EXPECT_EQ(Screen.shape, CursorShape::Underline);
+}
+
+TEST(MainMenu, TextsAndColours) {
+  StartMemoryConsole();
+  EXPECT_EQ(ExitCodeOf(RunProgram), ExitInputEnded);  // no keys: stops at the selector
+  const std::string title = "              -=-=-=-=The Quarn Glix V1.0=-=-=-=-";
+  EXPECT_EQ(RowText(3).substr(0, title.size()), title);
+  EXPECT_EQ(RowText(5).substr(0, 50), std::string(1, Mark) + " (I)nstall The Quarn Glix to LORD's I G M Section");
+  EXPECT_EQ(RowText(6).substr(0, 54), "  (U)ninstall The Quarn Glix from LORD's I G M Section");
+  EXPECT_EQ(RowText(7).substr(0, 17), "  (Q)uit To Dos  ");
+  const std::string current = "  Current Directory is " + OwnDir + ".";
+  EXPECT_EQ(RowText(9).substr(0, current.size()), current);
+  EXPECT_EQ(Screen.shape, CursorShape::Hidden);
+
+  // Colours of the title (worked example): green dashes, white capitals,
+  // light blue rest of the words, white version, all on black.
+  struct Expect {
+    int column, row;
+    std::uint8_t attr;
+  } expects[] = {{15, 3, 0x02}, {22, 3, 0x02}, {23, 3, 0x0F}, {24, 3, 0x09}, {27, 3, 0x0F}, {33, 3, 0x0F},
+                 {36, 3, 0x09}, {37, 3, 0x0F}, {41, 3, 0x0F}, {42, 3, 0x02}, {49, 3, 0x02},
+                 // "(I)nstall": green bracket, light green letter
+                 {3, 5, 0x02}, {4, 5, 0x0A}, {5, 5, 0x02},
+                 // the directory in white, the full stop in light green
+                 {24, 9, 0x0F}, {static_cast<int>(current.size()), 9, 0x0A}};
+  for (const auto& e : expects) EXPECT_EQ(CellAttr(e.column, e.row), e.attr) << e.column << "," << e.row;
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#include "support/memory_console.h"
+
+#include "app/state.h"
+#include "input/editor.h"
+#include "output/ansi.h"
+#include "platform/screen.h"
+
+void StartMemoryConsole(const std::string& keys) {
+  ChooseConsole(ConsoleKind::Memory);
+  ResetMemoryConsole();
+  ConsoleStart();
+  AllocateSnapshot();
+  QueueKeys(keys);
+  OwnDir.clear();
+  GameDir.clear();
+  MenuKey = 0;
+  MenuIndex = 1;
+  InsertMode = true;
+  ResetAnsiForTests();
+}
+
+int ExitCodeOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const ProgramEnd& end) {
+    return end.code;
+  }
+  return -1;
+}
+
+std::string ScreenDump() {
+  std::string dump;
+  for (int row = 1; row <= ScreenRows; ++row) {
+    std::string line = RowText(row);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    dump += line + "\n";
+  }
+  return dump;
+}
