@@ -11,3 +11,10 @@ std::string WorkingDirectory();
 char PathSeparator();
 // True where the file system ignores letter case in names (Windows).
 bool FileNamesIgnoreCase();
+// The absolute form of a directory, with "." and ".." steps and symbolic
+// links resolved as far as the directory exists, ending in the separator.
+// The empty text stands for the working directory.
+std::string CanonicalDirectory(const std::string& dir);
+// The short (8.3) form of an existing path where the file system keeps one
+// (Windows); elsewhere, and when there is none, the path unchanged.
+std::string ShortPathName(const std::string& path);

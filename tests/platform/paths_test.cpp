@@ -1,0 +1,44 @@
+// Canonical directories: what the command line's layouts are worked out on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CanonicalDirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("glix_paths_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "lord" / "qg");
+    root = fs::canonical(root);
+  }
+  void TearDown() override { fs::remove_all(root); }
+  std::string dir(const fs::path& p) { return p.string() + "/"; }
+  fs::path root;
+};
+
+TEST_F(CanonicalDirectoryTest, DotStepsAndLinksAreResolved) {
+  EXPECT_EQ(CanonicalDirectory(dir(root / "lord")), dir(root / "lord"));
+  EXPECT_EQ(CanonicalDirectory((root / "lord").string()), dir(root / "lord"));
+  EXPECT_EQ(CanonicalDirectory(dir(root / "lord" / "." / "qg" / "..")), dir(root / "lord"));
+  fs::create_directory_symlink(root / "lord", root / "link");
+  EXPECT_EQ(CanonicalDirectory(dir(root / "link" / "qg")), dir(root / "lord" / "qg"));
+  // A directory that is not there is tidied as far as it goes.
+  EXPECT_EQ(CanonicalDirectory(dir(root / "link" / "gone" / ".." / "none")), dir(root / "lord" / "none"));
+}
+
+TEST_F(CanonicalDirectoryTest, RelativeAndEmptyTextsStartAtTheWorkingDirectory) {
+  fs::path saved = fs::current_path();
+  fs::current_path(root);
+  EXPECT_EQ(CanonicalDirectory(""), dir(root));
+  EXPECT_EQ(CanonicalDirectory("lord/qg/"), dir(root / "lord" / "qg"));
+  fs::current_path(saved);
+}
+
+}  // namespace
