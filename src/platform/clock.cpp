@@ -42,6 +42,10 @@ void SleepMilliseconds(std::int64_t ms) {
     virtualMs += ms;
     return;
   }
+  if (!TerminalAttached()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return;
+  }
   // Sleep in the terminal's input wait, so Ctrl-C and a resize are noticed;
   // the keys read meanwhile stay queued for the next key read.
   ConsoleFlush();

@@ -16,6 +16,7 @@ ConsoleKind chosenKind = ConsoleKind::Terminal;
 std::deque<std::uint8_t> keyQueue;
 bool breakPending = false;
 bool ending = false;  // the break report is being written: no second break
+bool terminalUp = false;
 std::string memoryLog;
 
 bool inMemory() { return chosenKind == ConsoleKind::Memory; }
@@ -74,9 +75,13 @@ void ConsoleStart() {
   // Keys a test queued before the start stay queued.
   if (inMemory())
     memoryLog.clear();
-  else
+  else {
     TerminalStart();
+    terminalUp = true;
+  }
 }
+
+bool TerminalAttached() { return terminalUp; }
 
 void ConsoleWrite(std::uint8_t ch) {
   checkBreak();
@@ -96,6 +101,12 @@ void ConsoleWrite(std::uint8_t ch) {
     default:
       putCell(ch);
   }
+}
+
+void ConsoleWriteGlyph(std::uint8_t ch) {
+  checkBreak();
+  if (inMemory()) memoryLog.push_back(static_cast<char>(ch));
+  putCell(ch);
 }
 
 void ConsoleWrite(const std::string& text) {

@@ -41,9 +41,15 @@ ConsoleKind ChosenConsole();
 // Sets up the chosen attachment. On a terminal: raw mode, signal handlers and
 // the grid drawn from then on; the grid starts blank in light grey on black.
 void ConsoleStart();
+// True once ConsoleStart has brought up the terminal. Until then a wait on
+// the real clock is a plain sleep that watches no input (benchmarks).
+bool TerminalAttached();
 
 void ConsoleWrite(std::uint8_t ch);
 void ConsoleWrite(const std::string& text);
+// Puts ch in the cell as its code page 437 glyph even where ConsoleWrite acts
+// on it (bell, backspace, line feed, carriage return) and moves on one column.
+void ConsoleWriteGlyph(std::uint8_t ch);
 void ConsoleLineEnd();  // carriage return, line feed
 void MoveCursor(int column, int row);  // ignored outside the screen
 int CursorColumn();
