@@ -1,10 +1,114 @@
-// LORD's files and the installer's own: probes, text files, replacing and
-// deleting, with every failure ending in the fatal I/O error.
+// LORD's files and the installer's own: probes, text files, appending,
+// replacing and deleting, with every failure ending in the fatal I/O error.
+//
+// Names: on a system whose file names distinguish letter case, the last part
+// of every path is matched against the entries of its directory without
+// regard to case, as DOS would. An existing file is read, appended to and
+// replaced under its own name; a file that does not exist yet is created
+// under the name given. When two or more entries differ only in case, no one
+// of them is the file: probes answer true, and every other operation ends in
+// the fatal I/O error 5, naming the entries.
+//
+// Failures: every operation but FileExists ends the program with
+// FatalIoError(DOS error number, "OPERATION of PATH") when the system refuses
+// it: 2 file not found, 3 path not found, 4 too many open files, 5 access
+// denied, 101 disk full (also any write that stores fewer bytes than asked).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
-// True when the file can be opened for reading; leaves nothing open.
+// ---- Probes -------------------------------------------------------------
+
+// True when the file can be opened for reading; leaves nothing open and
+// nothing pending. Only read access is asked for, so other processes stay
+// free to use the file meanwhile. A directory is not a file.
 bool FileExists(const std::string& path);
-// Deletes the file when FileExists finds it.
+// Deletes the file when FileExists finds it. A failed deletion is the fatal
+// I/O error at once.
 void DeleteIfExists(const std::string& path);
+
+// ---- Text files ---------------------------------------------------------
+// Lines written end with CR LF. Reading: CR LF, a lone CR and a lone LF each
+// end a line; the character 26 ends the text.
+
+constexpr char TextEndMark = 26;
+
+// The text of a file, read whole, and how far its lines have been taken.
+struct TextFile {
+  std::string path;
+  std::string text;       // the file's bytes up to its first character 26
+  std::size_t next = 0;   // where the next line starts
+};
+
+// Opens, reads whole and closes the file.
+TextFile ReadTextFile(const std::string& path);
+// A text given directly, for the line rules alone.
+TextFile TextFromBytes(const std::string& bytes);
+// The next line, whole and without its line end; an empty line when no line
+// is left. Callers that show or keep a line as a text take its first 255
+// characters.
+std::string ReadTextLine(TextFile& file);
+// True when no character is left.
+bool TextEnded(const TextFile& file);
+
+// Lines joined, each followed by CR LF.
+std::string TextLinesBytes(const std::vector<std::string>& lines);
+
+// A file opened for appending lines. The lines are gathered and written by
+// CloseAppend.
+struct AppendFile {
+  std::string path;        // the file's own name
+  std::intptr_t handle = -1;
+  std::string pending;
+};
+
+// Opens an existing file for appending.
+AppendFile OpenForAppend(const std::string& path);
+void AppendLine(AppendFile& file, const std::string& line);
+// When the file's last 128 bytes (or the whole file, when shorter) hold a
+// 26, the file is cut at the first such one; the lines follow what remains.
+// The file is flushed to disk and closed. A failure puts the file back as it
+// was before it is reported.
+void CloseAppend(AppendFile& file);
+
+// Gives the file path the content bytes in one step: the content is written
+// to tempPath (a name in the same directory), flushed to disk, given the old
+// file's permissions, and renamed over path; then the directory is flushed.
+// At every moment path holds either its old or its new content. A regular
+// file left at tempPath by an earlier run is removed first; anything else
+// there (a symbolic link, a directory) is never followed nor removed and is
+// the fatal I/O error 5.
+void ReplaceFile(const std::string& path, const std::string& tempPath, const std::string& content);
+
+// ---- Fault injection, for tests -----------------------------------------
+// Every call the file layer makes to the system is one file operation of a
+// kind: "list", "stat", "open", "create", "read", "write", "size",
+// "truncate", "chmod", "sync", "close", "delete", "rename", "syncdir".
+// Nothing of this acts unless a fault is injected.
+//
+// Builds with GLIX_FAULT_SEAM defined also read, at the first file
+// operation, the environment variable GLIX_FILE_FAULT="[KIND:]N:ACTION"
+// (the Nth operation of that kind, or of any kind, counted from the start;
+// ACTION an errno number, "short" or "kill"), and GLIX_FILE_TRACE=FILE,
+// which appends "N KIND PATH" for every operation to FILE.
+
+enum class FileFaultAction {
+  None,
+  Fail,        // the operation fails with the given system error number
+  ShortWrite,  // a write stores only half of what it was given
+  Kill,        // the process is killed before the operation
+};
+
+struct FileFault {
+  FileFaultAction action = FileFaultAction::None;
+  int osError = 0;
+};
+
+// Arms one fault: the nth operation of kind (any kind when empty), counted
+// from this call, does what action says.
+void InjectFileFault(const std::string& kind, int nth, FileFaultAction action, int osError = 0);
+void ClearFileFaults();
+// Called by the system side before every operation.
+FileFault CheckFileFault(const char* kind, const std::string& path);

@@ -1,0 +1,48 @@
+// The system's file calls, as the file layer (files.cpp) uses them; one
+// implementation per system (files_posix.cpp, files_windows.cpp). Each call
+// returns 0 or the DOS error number of its failure, and first asks
+// CheckFileFault (files.h) under its kind.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using OsFile = std::intptr_t;
+constexpr OsFile NoOsFile = -1;
+
+enum class OsEntry { Missing, Regular, Directory, Other };
+
+// What a path names, not following a symbolic link at its last part.
+int OsEntryKind(const std::string& path, OsEntry& kind);
+// The names in a directory ("" is the working directory), without . and ..
+int OsListDirectory(const std::string& dir, std::vector<std::string>& names);
+
+// An existing file, for reading only; other processes may read, write and
+// delete it meanwhile. A directory is refused (5).
+int OsOpenRead(const std::string& path, OsFile& file);
+// An existing file, for reading and writing.
+int OsOpenUpdate(const std::string& path, OsFile& file);
+// A new file for writing. Fails when anything at all has the name, a
+// symbolic link included, which is never followed.
+int OsCreateNew(const std::string& path, OsFile& file);
+
+int OsRead(OsFile file, std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got);
+// May store fewer bytes than asked; done tells how many.
+int OsWrite(OsFile file, std::uint64_t offset, const char* data, std::size_t size, std::size_t& done);
+int OsSize(OsFile file, std::uint64_t& size);
+int OsTruncate(OsFile file, std::uint64_t size);
+// The file's data on the disk.
+int OsSync(OsFile file);
+int OsClose(OsFile file);
+// Gives file the permissions (and where allowed the owner) of the file at model.
+int OsCopyAccess(const std::string& model, OsFile file);
+
+int OsDelete(const std::string& path);
+// Replaces to in one step when it exists.
+int OsRename(const std::string& from, const std::string& to);
+// The directory's entries on the disk ("" is the working directory).
+int OsSyncDirectory(const std::string& dir);
+
+// The separator between a directory and a name in paths.
+bool OsIsSeparator(char ch);

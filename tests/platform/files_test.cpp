@@ -1,0 +1,412 @@
+// The file layer: probes, the text-line rules, appending with the Ctrl-Z cut,
+// replacing in one step, name matching, and the failures with their DOS
+// numbers, each with the files checked afterwards.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/files.h"
+#include "support/file_fixtures.h"
+#include "support/memory_console.h"
+
+namespace {
+
+// Runs f in the in-memory console; returns its exit code (-1 when it
+// returned) and leaves the report on the screen.
+int RunFiles(const std::function<void()>& f) {
+  StartMemoryConsole();
+  ClearFileFaults();
+  int code = ExitCodeOf(f);
+  ClearFileFaults();
+  return code;
+}
+
+std::string Report(int number, const std::string& place) {
+  return "Runtime error " + std::to_string(number) + " at " + place + ".";
+}
+
+std::vector<std::string> AllLines(TextFile file) {
+  std::vector<std::string> lines;
+  while (!TextEnded(file)) lines.push_back(ReadTextLine(file));
+  return lines;
+}
+
+int OpenDescriptors() { return static_cast<int>(Entries("/proc/self/fd/").size()); }
+
+// ---- Text lines ---------------------------------------------------------
+
+TEST(TextLines, LineEndsAndTheEndMark) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"empty file", "", {}},
+      {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
+      {"no line end after the last line", "one\r\ntwo", {"one", "two"}},
+      {"lone CR", "one\rtwo\r", {"one", "two"}},
+      {"lone LF", "one\ntwo\n", {"one", "two"}},
+      {"mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
+      {"empty lines kept", "\r\n\r\nx\r\n", {"", "", "x"}},
+      {"Ctrl-Z ends the text", "a\r\nb\x1a\r\nc\r\n", {"a", "b"}},
+      {"trailing Ctrl-Z", "a\r\n\x1a", {"a"}},
+      {"Ctrl-Z first", "\x1a" "a\r\n", {}},
+      {"long line whole", std::string(300, 'x') + "\r\ny", {std::string(300, 'x'), "y"}},
+      {"other control bytes are characters", std::string("a\tb\0c\x1b[0m", 9), {std::string("a\tb\0c\x1b[0m", 9)}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AllLines(TextFromBytes(c.bytes)), c.lines) << c.name;
+    TextFile file = TextFromBytes(c.bytes);
+    for (std::size_t i = 0; i < c.lines.size(); ++i) ReadTextLine(file);
+    EXPECT_TRUE(TextEnded(file)) << c.name;
+    EXPECT_EQ(ReadTextLine(file), "") << c.name << ": reading past the end";
+  }
+}
+
+TEST(TextLines, WrittenWithCrLf) {
+  EXPECT_EQ(TextLinesBytes({"a", "", "b"}), "a\r\n\r\nb\r\n");
+  EXPECT_EQ(TextLinesBytes({}), "");
+}
+
+// ---- Probes -------------------------------------------------------------
+
+TEST(FileExists, Answers) {
+  TempDir dir;
+  WriteBytes(dir / "LORD.EXE", "MZ");
+  WriteBytes(dir / "readonly.dat", "x");
+  chmod((dir / "readonly.dat").c_str(), 0444);
+  mkdir((dir / "SUB").c_str(), 0755);
+  std::string deep = dir.path;
+  while (deep.size() < 200) {
+    deep += "a_rather_long_directory_name/";
+    mkdir(deep.c_str(), 0755);
+  }
+  WriteBytes(deep + "3RDPARTY.DAT", "");
+  struct Case {
+    std::string path;
+    bool exists;
+  } cases[] = {
+      {dir / "LORD.EXE", true},
+      {dir / "lord.exe", true},  // letter case does not matter
+      {dir / "Lord.Exe", true},
+      {dir / "LORD.EX", false},  // a name that merely starts alike
+      {dir / "missing.dat", false},
+      {dir / "nodir/LORD.EXE", false},
+      {"", false},
+      {dir / "SUB", false},  // a directory is not a file
+      {dir / "SUB/", false},
+      {dir / "readonly.dat", true},
+      {deep + "3rdparty.dat", true},  // paths far beyond 64 characters
+      {deep + "3RDPARTY.DA", false},
+  };
+  int before = OpenDescriptors();
+  for (const auto& c : cases) {
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(FileExists(c.path), c.exists) << c.path;
+  }
+  EXPECT_EQ(OpenDescriptors(), before) << "a probe left a file open";
+}
+
+TEST(FileExists, ProbesNeverFail) {
+  TempDir dir;
+  WriteBytes(dir / "bar.txt", "x");
+  for (int error : {EACCES, EMFILE, EIO}) {
+    EXPECT_EQ(RunFiles([&] {
+                InjectFileFault("open", 1, FileFaultAction::Fail, error);
+                EXPECT_FALSE(FileExists(dir / "bar.txt"));
+                EXPECT_TRUE(FileExists(dir / "bar.txt"));
+              }),
+              -1);
+  }
+}
+
+TEST(DeleteIfExists, DeletesOnlyWhatIsThere) {
+  TempDir dir;
+  WriteBytes(dir / "GLIX.DAT", "x");
+  WriteBytes(dir / "keep.txt", "k");
+  EXPECT_EQ(RunFiles([&] {
+              DeleteIfExists(dir / "missing.dat");
+              DeleteIfExists(dir / "nodir/x");
+              DeleteIfExists(dir / "GLIX.dat");  // finds GLIX.DAT
+            }),
+            -1);
+  EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"keep.txt"});
+}
+
+TEST(DeleteIfExists, RefusedDeletionIsFatal) {
+  TempDir dir;
+  WriteBytes(dir / "GLIX.DAT", "x");
+  EXPECT_EQ(RunFiles([&] {
+              InjectFileFault("delete", 1, FileFaultAction::Fail, EACCES);
+              DeleteIfExists(dir / "GLIX.DAT");
+            }),
+            5);
+  EXPECT_NE(ScreenDump().find(Report(5, "delete of " + dir / "GLIX.DAT")), std::string::npos) << ScreenDump();
+  EXPECT_EQ(ReadBytes(dir / "GLIX.DAT"), "x");
+}
+
+// ---- Names that differ only in case -------------------------------------
+
+TEST(FileNames, ExistingFilesKeepTheirOwnName) {
+  TempDir dir;
+  WriteBytes(dir / "3RDPARTY.DAT", "old\r\n");
+  WriteBytes(dir / "bar.txt", "b\r\n");
+  RunFiles([&] {
+    EXPECT_EQ(AllLines(ReadTextFile(dir / "3rdparty.dat")), std::vector<std::string>{"old"});
+    ReplaceFile(dir / "3rdparty.dat", dir / "3RDPARTY.HOL", "new\r\n");
+    AppendFile file = OpenForAppend(dir / "3rdParty.Dat");
+    AppendLine(file, "more");
+    CloseAppend(file);
+    ReplaceFile(dir / "BAR.TXT", dir / "BAR1.BAK", "c\r\n");
+    ReplaceFile(dir / "GLIXCFG.CFG", dir / "GLIXCFG.TMP", "x\r\n");  // a new file: the name given
+  });
+  EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"3RDPARTY.DAT", "GLIXCFG.CFG", "bar.txt"}));
+  EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), "new\r\nmore\r\n");
+  EXPECT_EQ(ReadBytes(dir / "bar.txt"), "c\r\n");
+}
+
+TEST(FileNames, TwoEntriesDifferingOnlyInCaseAreRefused) {
+  TempDir dir;
+  WriteBytes(dir / "bar.txt", "lower\r\n");
+  WriteBytes(dir / "BAR.TXT", "upper\r\n");
+  const std::string names = "(BAR.TXT and bar.txt differ only in case)";
+  struct Case {
+    const char* name;
+    std::function<void()> operation;
+    std::string place;
+  } cases[] = {
+      {"read", [&] { ReadTextFile(dir / "bar.txt"); }, "open of " + dir / "bar.txt"},
+      {"append", [&] { OpenForAppend(dir / "Bar.txt"); }, "open of " + dir / "Bar.txt"},
+      {"replace", [&] { ReplaceFile(dir / "bar.txt", dir / "BAR1.BAK", "x\r\n"); }, "rename of " + dir / "bar.txt"},
+      {"delete", [&] { DeleteIfExists(dir / "BAR.TXT"); }, "delete of " + dir / "BAR.TXT"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunFiles(c.operation), 5) << c.name;
+    EXPECT_NE(ScreenDump().find("Runtime error 5 at " + c.place), std::string::npos) << c.name << "\n" << ScreenDump();
+    EXPECT_NE(ScreenDump().find(names.substr(0, 20)), std::string::npos) << c.name << "\n" << ScreenDump();
+    EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"BAR.TXT", "bar.txt"})) << c.name;
+    EXPECT_EQ(ReadBytes(dir / "bar.txt"), "lower\r\n") << c.name;
+    EXPECT_EQ(ReadBytes(dir / "BAR.TXT"), "upper\r\n") << c.name;
+  }
+  EXPECT_TRUE(FileExists(dir / "bar.txt"));
+}
+
+// ---- Appending ----------------------------------------------------------
+
+TEST(Append, CutsAtCtrlZInTheLast128Bytes) {
+  const std::string early = "a\x1a" + std::string(200, 'x') + "\r\n";  // its 26 lies before the last 128 bytes
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"empty file", "", "L1\r\nL2\r\n"},
+      {"plain", "old\r\n", "old\r\nL1\r\nL2\r\n"},
+      {"no line end at the end", "old", "oldL1\r\nL2\r\n"},
+      {"trailing Ctrl-Z", "old\r\n\x1a", "old\r\nL1\r\nL2\r\n"},
+      {"first of several, with bytes after it", "old\r\n\x1a junk \x1a more", "old\r\nL1\r\nL2\r\n"},
+      {"Ctrl-Z only", "\x1a", "L1\r\nL2\r\n"},
+      {"Ctrl-Z before the last 128 bytes stays", early, early + "L1\r\nL2\r\n"},
+      {"Ctrl-Z exactly 128 bytes from the end", "o\x1a" + std::string(127, 'y'), "oL1\r\nL2\r\n"},
+      {"Ctrl-Z 129 bytes from the end stays", "o\x1a" + std::string(128, 'y'),
+       "o\x1a" + std::string(128, 'y') + "L1\r\nL2\r\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteBytes(dir / "LOGNOW.TXT", c.before);
+    EXPECT_EQ(RunFiles([&] {
+                AppendFile file = OpenForAppend(dir / "LOGNOW.TXT");
+                AppendLine(file, "L1");
+                AppendLine(file, "L2");
+                CloseAppend(file);
+              }),
+              -1)
+        << c.name;
+    EXPECT_EQ(ReadBytes(dir / "LOGNOW.TXT"), c.after) << c.name;
+  }
+}
+
+// ---- Replacing ----------------------------------------------------------
+
+TEST(Replace, NewAndExistingFilesAndLeftovers) {
+  TempDir dir;
+  WriteBytes(dir / "bar.txt", "old\r\n");
+  chmod((dir / "bar.txt").c_str(), 0640);
+  WriteBytes(dir / "BAR1.BAK", std::string(5000, 'z'));  // left over from an earlier run
+  RunFiles([&] {
+    ReplaceFile(dir / "bar.txt", dir / "BAR1.BAK", "new\r\n");
+    ReplaceFile(dir / "GLIXCFG.CFG", dir / "GLIXCFG.TMP", "C:\\LORD\\\r\n");
+  });
+  EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"GLIXCFG.CFG", "bar.txt"}));
+  EXPECT_EQ(ReadBytes(dir / "bar.txt"), "new\r\n");
+  EXPECT_EQ(ReadBytes(dir / "GLIXCFG.CFG"), "C:\\LORD\\\r\n");
+  struct stat info;
+  ASSERT_EQ(stat((dir / "bar.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u) << "the new file keeps the old one's permissions";
+}
+
+TEST(Replace, NeverFollowsWhatIsPlantedAtTheTemporaryName) {
+  struct Case {
+    const char* name;
+    std::function<void(const TempDir&)> plant;
+    int error;
+  } cases[] = {
+      {"symbolic link", [](const TempDir& d) { symlink((d / "victim").c_str(), (d / "BAR1.BAK").c_str()); }, 5},
+      {"dangling symbolic link", [](const TempDir& d) { symlink((d / "nothing").c_str(), (d / "BAR1.BAK").c_str()); }, 5},
+      {"directory", [](const TempDir& d) { mkdir((d / "BAR1.BAK").c_str(), 0755); }, 5},
+      {"hard link", [](const TempDir& d) { link((d / "victim").c_str(), (d / "BAR1.BAK").c_str()); }, -1},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteBytes(dir / "bar.txt", "old\r\n");
+    WriteBytes(dir / "victim", "precious");
+    c.plant(dir);
+    EXPECT_EQ(RunFiles([&] { ReplaceFile(dir / "bar.txt", dir / "BAR1.BAK", "new\r\n"); }), c.error) << c.name;
+    EXPECT_EQ(ReadBytes(dir / "victim"), "precious") << c.name;
+    EXPECT_FALSE(PathExists(dir / "nothing")) << c.name;
+    if (c.error > 0) {
+      EXPECT_NE(ScreenDump().find(Report(c.error, "create of " + dir / "BAR1.BAK")), std::string::npos)
+          << c.name << "\n" << ScreenDump();
+      EXPECT_EQ(ReadBytes(dir / "bar.txt"), "old\r\n") << c.name;
+      EXPECT_TRUE(PathExists(dir / "BAR1.BAK")) << c.name << ": what was planted stays";
+    } else {
+      EXPECT_EQ(ReadBytes(dir / "bar.txt"), "new\r\n") << c.name;
+      EXPECT_FALSE(PathExists(dir / "BAR1.BAK")) << c.name;
+    }
+  }
+}
+
+// ---- Failures -----------------------------------------------------------
+
+TEST(Failures, MissingFileAndDirectory) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::function<void()> operation;
+    int error;
+    std::string place;
+  } cases[] = {
+      {"read of a missing file", [&] { ReadTextFile(dir / "3RDPARTY.DAT"); }, 2, "open of " + dir / "3RDPARTY.DAT"},
+      {"read in a missing directory", [&] { ReadTextFile(dir / "no/3RDPARTY.DAT"); }, 3,
+       "open of " + dir / "no/3RDPARTY.DAT"},
+      {"append to a missing file", [&] { OpenForAppend(dir / "LOGNOW.TXT"); }, 2, "open of " + dir / "LOGNOW.TXT"},
+      {"append in a missing directory", [&] { OpenForAppend(dir / "no/LOGNOW.TXT"); }, 3,
+       "open of " + dir / "no/LOGNOW.TXT"},
+      {"replace in a missing directory", [&] { ReplaceFile(dir / "no/GLIXCFG.CFG", dir / "no/GLIXCFG.TMP", "x"); }, 3,
+       "create of " + dir / "no/GLIXCFG.TMP"},
+      {"path through a file", [&] { ReadTextFile(dir / "file/x"); }, 3, "open of " + dir / "file/x"},
+  };
+  WriteBytes(dir / "file", "f");
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunFiles(c.operation), c.error) << c.name;
+    EXPECT_NE(ScreenDump().find(Report(c.error, c.place)), std::string::npos) << c.name << "\n" << ScreenDump();
+  }
+  EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"file"});
+}
+
+TEST(Failures, ReadOnlyDirectory) {
+  TempDir dir;
+  WriteBytes(dir / "bar.txt", "old\r\n");
+  Means means = MakeReadOnly(dir.path);
+  EXPECT_EQ(RunFiles([&] {
+              if (means == Means::Seam) InjectFileFault("create", 1, FileFaultAction::Fail, EACCES);
+              ReplaceFile(dir / "bar.txt", dir / "BAR1.BAK", "new\r\n");
+            }),
+            5);
+  EXPECT_NE(ScreenDump().find(Report(5, "create of " + dir / "BAR1.BAK")), std::string::npos) << ScreenDump();
+  EXPECT_EQ(ReadBytes(dir / "bar.txt"), "old\r\n");
+  EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"bar.txt"});
+}
+
+TEST(Failures, FullDisk) {
+  // A file whose last page is full, ending in Ctrl-Z: the append overwrites
+  // the 26 and then needs a new page.
+  const std::string log = std::string(4095, 'n') + "\x1a";
+  const std::string bar = "old bar\r\n";
+  TempDir outer;
+  const std::string disk = outer / "disk/";
+  mkdir(disk.c_str(), 0755);
+  Means means = MakeFullDisk(disk, {{"LOGNOW.TXT", log}, {"bar.txt", bar}});
+  auto entriesBefore = Entries(disk);
+
+  EXPECT_EQ(RunFiles([&] {
+              if (means == Means::Seam) InjectFileFault("write", 1, FileFaultAction::Fail, ENOSPC);
+              ReplaceFile(disk + "bar.txt", disk + "BAR1.BAK", std::string(20000, 'b'));
+            }),
+            101);
+  EXPECT_NE(ScreenDump().find(Report(101, "write of " + disk + "BAR1.BAK")), std::string::npos) << ScreenDump();
+
+  EXPECT_EQ(RunFiles([&] {
+              if (means == Means::Seam) InjectFileFault("write", 1, FileFaultAction::ShortWrite);
+              AppendFile file = OpenForAppend(disk + "LOGNOW.TXT");
+              AppendLine(file, std::string(6000, 'a'));
+              CloseAppend(file);
+            }),
+            101);
+  EXPECT_NE(ScreenDump().find(Report(101, "write of " + disk + "LOGNOW.TXT")), std::string::npos) << ScreenDump();
+
+  EXPECT_EQ(ReadBytes(disk + "LOGNOW.TXT"), log) << "the append is undone, its Ctrl-Z put back";
+  EXPECT_EQ(ReadBytes(disk + "bar.txt"), bar);
+  EXPECT_EQ(Entries(disk), entriesBefore) << "no temporary file is left behind";
+}
+
+TEST(Failures, ErrorNumbers) {
+  TempDir dir;
+  WriteBytes(dir / "bar.txt", "old\r\n");
+  struct Case {
+    const char* kind;
+    int osError;
+    int dosError;
+    const char* operation;
+  } cases[] = {
+      {"open", ENOENT, 2, "open"},       {"open", EACCES, 5, "open"},    {"open", EPERM, 5, "open"},
+      {"open", EMFILE, 4, "open"},       {"open", ENFILE, 4, "open"},    {"read", EIO, 30, "read"},
+      {"create", EROFS, 5, "create"},    {"create", EEXIST, 80, "create"}, {"create", EDQUOT, 101, "create"},
+      {"write", EIO, 29, "write"},       {"write", EFBIG, 101, "write"}, {"sync", EIO, 29, "sync"},
+      {"rename", EACCES, 5, "rename"},   {"rename", EXDEV, 17, "rename"}, {"rename", ENOMEM, 8, "rename"},
+      {"close", EINVAL, 87, "close"},    {"open", 9999, 31, "open"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunFiles([&] {
+                InjectFileFault(c.kind, 1, FileFaultAction::Fail, c.osError);
+                TextFile file = ReadTextFile(dir / "bar.txt");
+                ReplaceFile(dir / "bar.txt", dir / "BAR1.BAK", "new\r\n");
+              }),
+              c.dosError)
+        << c.kind << " " << c.osError;
+    std::string file = std::string(c.kind) == "open" || std::string(c.kind) == "read" || std::string(c.kind) == "close" ? "bar.txt" : "BAR1.BAK";
+    EXPECT_NE(ScreenDump().find(Report(c.dosError, std::string(c.operation) + " of " + dir / file)), std::string::npos)
+        << ScreenDump();
+    EXPECT_EQ(ReadBytes(dir / "bar.txt"), "old\r\n");
+    EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"bar.txt"}) << c.kind << " " << c.osError;
+  }
+}
+
+TEST(Failures, KilledBetweenTheTemporaryFileAndTheRename) {
+  TempDir dir;
+  WriteBytes(dir / "3RDPARTY.DAT", "old\r\n");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    StartMemoryConsole();
+    InjectFileFault("rename", 1, FileFaultAction::Kill);
+    ExitCodeOf([&] { ReplaceFile(dir / "3rdparty.dat", dir / "3RDPARTY.HOL", "new\r\n"); });
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), "old\r\n");
+  EXPECT_EQ(ReadBytes(dir / "3RDPARTY.HOL"), "new\r\n") << "the temporary file was complete before the rename";
+
+  // The next run clears the leftover and completes.
+  EXPECT_EQ(RunFiles([&] { ReplaceFile(dir / "3rdparty.dat", dir / "3RDPARTY.HOL", "newer\r\n"); }), -1);
+  EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"});
+  EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), "newer\r\n");
+}
+
+}  // namespace
