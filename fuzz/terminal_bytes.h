@@ -9,7 +9,8 @@
 
 // The control sequences a renderer of the grid needs: cursor moves and
 // positions, colours, erasing, the cursor's shape and visibility, screen
-// modes (alternate screen, autowrap) and the scroll region's reset. Returns
+// modes (alternate screen, autowrap) and the scroll region's reset; the
+// cells' text as UTF-8; line ends and the bell. Returns
 // an empty text when the bytes hold nothing else, or what was found.
 inline std::string ForeignTerminalBytes(std::string_view bytes) {
   const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
@@ -20,11 +21,15 @@ inline std::string ForeignTerminalBytes(std::string_view bytes) {
     if (ch == 0x1b) {
       if (i + 1 >= bytes.size() || bytes[i + 1] != '[') return "escape not starting a CSI" + where(i);
       std::size_t j = i + 2;
+      const bool isPrivate = j < bytes.size() && bytes[j] == '?';
       while (j < bytes.size() && ((at(j) >= '0' && at(j) <= '9') || at(j) == ';' || at(j) == '?')) ++j;
       if (j < bytes.size() && bytes[j] == ' ') ++j;  // DECSCUSR: CSI n SP q
       if (j >= bytes.size()) return "unfinished CSI" + where(i);
-      if (std::string_view("ABCDGHJKXdfhlmqr").find(bytes[j]) == std::string_view::npos)
-        return std::string("CSI ending in '") + bytes[j] + "'" + where(i);
+      // CSI ? n c is the Linux console's cursor shape; a plain CSI c would
+      // ask the terminal for an answer on the keyboard line.
+      const bool allowed = std::string_view("ABCDGHJKXdfhlmqr").find(bytes[j]) != std::string_view::npos ||
+                           (bytes[j] == 'c' && isPrivate);
+      if (!allowed) return std::string("CSI ending in '") + bytes[j] + "'" + where(i);
       i = j + 1;
     } else if (ch < 0x20 || ch == 0x7f) {
       if (ch != '\r' && ch != '\n' && ch != 0x07) return "control character " + std::to_string(ch) + where(i);
