@@ -2,6 +2,7 @@
 // attachments' common ends (Ctrl-Break, the fatal error, program end).
 #include "platform/console.h"
 
+#include <csignal>
 #include <deque>
 
 #include "platform/clock.h"
@@ -14,7 +15,8 @@ namespace {
 
 ConsoleKind chosenKind = ConsoleKind::Terminal;
 std::deque<std::uint8_t> keyQueue;
-bool breakPending = false;
+// Set from the terminal's signal handler too, hence a sig_atomic_t.
+volatile std::sig_atomic_t breakPending = 0;
 bool ending = false;  // the break report is being written: no second break
 bool terminalUp = false;
 std::string memoryLog;
@@ -70,7 +72,7 @@ void ConsoleStart() {
   Screen.row = 1;
   Screen.shape = CursorShape::Underline;
   TextAttribute = 0x07;
-  breakPending = false;
+  breakPending = 0;
   ending = false;
   // Keys a test queued before the start stay queued.
   if (inMemory())
@@ -155,7 +157,7 @@ void ClearLineEnd() {
 void SetCursorShape(CursorShape shape) { Screen.shape = shape; }
 
 void PushKeyCode(std::uint8_t code) { keyQueue.push_back(code); }
-void SignalBreak() { breakPending = true; }
+void SignalBreak() { breakPending = 1; }
 
 int NextKey() {
   checkBreak();
@@ -197,7 +199,7 @@ void FatalIoError(int number, const std::string& place) {
 
 void ResetMemoryConsole() {
   keyQueue.clear();
-  breakPending = false;
+  breakPending = 0;
   ending = false;
   memoryLog.clear();
 }

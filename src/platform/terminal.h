@@ -20,6 +20,7 @@ void TerminalScreenSaved();
 [[noreturn]] void TerminalEnd(int code, EndKind kind, const std::string& farewell);
 
 // From the attachment to the console: a decoded key code (an extended key is
-// pushed as 0 and then its scan code), and Ctrl-Break.
+// pushed as 0 and then its scan code), and Ctrl-Break. SignalBreak only sets
+// a flag, so a signal handler may call it.
 void PushKeyCode(std::uint8_t code);
 void SignalBreak();

@@ -1,19 +1,339 @@
-// Temporary terminal attachment: plain redraw of the whole grid. To be
-// replaced by the real renderer and key decoder.
+// The console on a real terminal, on POSIX systems: raw mode, the alternate
+// screen, drawing the grid by difference, reading and decoding keys, and
+// putting the terminal back on every way out, signals included.
+//
+// Until the screen is saved the program's output goes inline to the normal
+// screen at the terminal's cursor; from then on the grid has the alternate
+// screen to itself, and leaving it gives the operator back what was there.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "platform/keys.h"
+#include "platform/render.h"
 #include "platform/terminal.h"
 
-void TerminalStart() {}
-void TerminalFlush() {}
-bool TerminalPollInput(int) {
-  unsigned char ch;
-  if (read(0, &ch, 1) != 1) return false;
-  PushKeyCode(ch);
-  return true;
+namespace {
+
+constexpr int In = 0;
+constexpr int Out = 1;
+
+// ---- Fixed restore strings --------------------------------------------
+// Sent on every way out, the signal paths included, so they are literals.
+// On the alternate screen: scroll region, colours, a visible cursor of the
+// terminal's own default shape, line wrap, then back to the normal screen.
+constexpr char AlternateRestore[] = "\x1b[r\x1b[0m\x1b[?25h\x1b[0 q\x1b[?7h\x1b[?1049l";
+constexpr char AlternateRestoreLinux[] = "\x1b[r\x1b[0m\x1b[?25h\x1b[?0c\x1b[?7h\x1b[?1049l";
+// Before the screen was saved only the colours can have changed.
+constexpr char NormalRestore[] = "\x1b[0m\x1b[?25h";
+constexpr char EnterAlternate[] = "\x1b[?1049h\x1b[?7l";
+
+struct Terminal {
+  bool started = false;
+  bool ended = false;
+  bool inputIsTerminal = false;
+  bool outputIsTerminal = false;
+  bool inputEnded = false;
+  bool alternate = false;  // the grid is on the alternate screen
+  TerminalView view;
+  DrawnScreen drawn;
+  InlineState inlineOut;
+  KeyDecoder decoder;
+  int wakeRead = -1;  // self-pipe: signal handlers wake a waiting poll
+  int wakeWrite = -1;
+};
+Terminal Term;
+
+// ---- What the signal handlers may touch ---------------------------------
+termios savedModes;                       // written once, before rawActive is set
+volatile std::sig_atomic_t rawActive = 0;  // savedModes must be put back
+volatile std::sig_atomic_t onAlternate = 0;
+volatile std::sig_atomic_t linuxConsole = 0;
+volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t interrupted = 0;
+volatile std::sig_atomic_t restored = 0;  // the terminal was put back already
+int wakeWriteFd = -1;
+
+void writeRaw(const char* text, std::size_t length) {
+  while (length > 0) {
+    ssize_t n = write(Out, text, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text += n;
+    length -= static_cast<std::size_t>(n);
+  }
 }
-void TerminalScreenSaved() {}
-void TerminalEnd(int code, EndKind, const std::string&) { std::exit(code); }
+
+// Async-signal-safe: fixed bytes and tcsetattr only.
+void emergencyRestore() {
+  if (restored) return;
+  restored = 1;
+  if (onAlternate) {
+    if (linuxConsole)
+      writeRaw(AlternateRestoreLinux, sizeof AlternateRestoreLinux - 1);
+    else
+      writeRaw(AlternateRestore, sizeof AlternateRestore - 1);
+  } else {
+    writeRaw(NormalRestore, sizeof NormalRestore - 1);
+  }
+  if (rawActive) tcsetattr(In, TCSANOW, &savedModes);
+}
+
+void wake() {
+  if (wakeWriteFd < 0) return;
+  int saved = errno;
+  char byte = 0;
+  ssize_t ignored = write(wakeWriteFd, &byte, 1);
+  (void)ignored;
+  errno = saved;
+}
+
+// Ctrl-C from the terminal driver (when raw mode is not on the input) is
+// the Ctrl-Break: noticed at the next write or key read.
+void onInterrupt(int) {
+  SignalBreak();
+  interrupted = 1;
+  wake();
+}
+
+void onResize(int) {
+  resized = 1;
+  wake();
+}
+
+// SIGTERM, SIGHUP (a dropped session): put the terminal back and leave.
+void onTerminate(int sig) {
+  emergencyRestore();
+  _exit(128 + sig);
+}
+
+// A crash: put the terminal back, then die of the same signal (the handler
+// was reset to the default on entry).
+void onCrash(int sig) {
+  emergencyRestore();
+  raise(sig);
+}
+
+void handle(int sig, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(sig, &action, nullptr);
+}
+
+// A standard exit from anywhere still leaves the terminal sane.
+void atExitRestore() {
+  if (Term.started && !Term.ended) emergencyRestore();
+}
+
+// ---- Output ---------------------------------------------------------------
+
+// The terminal is gone or refuses output: nothing can be shown any more.
+[[noreturn]] void outputFailed() {
+  Term.ended = true;
+  if (rawActive) tcsetattr(In, TCSANOW, &savedModes);
+  restored = 1;
+  std::fputs("Runtime error 101 at terminal output.\n", stderr);
+  std::exit(101);
+}
+
+void send(const std::string& bytes) {
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = write(Out, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd out{Out, POLLOUT, 0};
+      poll(&out, 1, -1);
+      continue;
+    }
+    if (n <= 0) outputFailed();
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+void readSize() {
+  winsize size{};
+  int fd = Term.outputIsTerminal ? Out : Term.inputIsTerminal ? In : -1;
+  if (fd >= 0 && ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    Term.view.rows = size.ws_row;
+    Term.view.columns = size.ws_col;
+  } else {
+    Term.view.rows = ScreenRows;
+    Term.view.columns = ScreenColumns;
+  }
+}
+
+// ---- Input -----------------------------------------------------------------
+
+void hand(const DecodedKeys& keys) {
+  for (char code : keys.codes) PushKeyCode(static_cast<std::uint8_t>(code));
+  if (keys.ctrlBreak) SignalBreak();
+}
+
+void drainWake() {
+  char buffer[64];
+  while (read(Term.wakeRead, buffer, sizeof buffer) > 0) {
+  }
+}
+
+std::int64_t nowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void enterRawMode() {
+  if (tcgetattr(In, &savedModes) != 0) return;
+  termios raw = savedModes;
+  // Keys byte by byte, unechoed; Ctrl-C, Ctrl-S and Ctrl-Z arrive as bytes.
+  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_cflag |= CS8;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  // TCSANOW: keys typed before the start stay for the program.
+  if (tcsetattr(In, TCSANOW, &raw) == 0) rawActive = 1;
+}
+
+}  // namespace
+
+void TerminalStart() {
+  if (Term.started) return;
+  Term.started = true;
+  Term.inputIsTerminal = isatty(In) == 1;
+  Term.outputIsTerminal = isatty(Out) == 1;
+  const char* term = std::getenv("TERM");
+  Term.view.linuxConsole = term && std::strncmp(term, "linux", 5) == 0;
+  linuxConsole = Term.view.linuxConsole ? 1 : 0;
+
+  int fds[2];
+  if (pipe(fds) == 0) {
+    for (int fd : fds) {
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+      fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    Term.wakeRead = fds[0];
+    Term.wakeWrite = wakeWriteFd = fds[1];
+  }
+
+  if (Term.inputIsTerminal) enterRawMode();
+  std::atexit(atExitRestore);
+  handle(SIGINT, onInterrupt, 0);
+  handle(SIGWINCH, onResize, SA_RESTART);
+  handle(SIGTERM, onTerminate, 0);
+  handle(SIGHUP, onTerminate, 0);
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT}) handle(sig, onCrash, SA_RESETHAND | SA_NODEFER);
+  // A closed output shows as a failed write, not a silent death.
+  handle(SIGPIPE, SIG_IGN, 0);
+  readSize();
+}
+
+void TerminalFlush() {
+  if (!Term.started || Term.ended) return;
+  if (Term.alternate)
+    send(RenderScreen(Screen, Term.drawn, Term.view));
+  else
+    send(RenderInline(Screen, Term.inlineOut));
+}
+
+void TerminalScreenSaved() {
+  if (!Term.started || Term.alternate) return;
+  TerminalFlush();
+  send(EnterAlternate);
+  Term.alternate = true;
+  onAlternate = 1;
+  Term.drawn = DrawnScreen{};
+}
+
+bool TerminalPollInput(int timeoutMs) {
+  if (Term.inputEnded) return false;
+  TerminalFlush();
+  const std::int64_t start = nowMs();
+  for (;;) {
+    int wait = -1;
+    if (timeoutMs >= 0) wait = static_cast<int>(std::max<std::int64_t>(0, timeoutMs - (nowMs() - start)));
+    int escapeWait = KeyWaitMs(Term.decoder);
+    if (escapeWait >= 0 && (wait < 0 || escapeWait < wait)) wait = escapeWait;
+
+    pollfd fds[2] = {{In, POLLIN, 0}, {Term.wakeRead, POLLIN, 0}};
+    const std::int64_t before = nowMs();
+    int ready = poll(fds, Term.wakeRead >= 0 ? 2 : 1, wait);
+    const int waited = static_cast<int>(nowMs() - before);
+    if (ready < 0) {
+      // A signal woke the wait; any other failure means input is lost.
+      fds[0].revents = errno == EINTR ? 0 : POLLERR;
+      fds[1].revents = 0;
+    }
+
+    bool happened = false;
+    if (Term.wakeRead >= 0) drainWake();
+    if (resized) {
+      resized = 0;
+      readSize();
+      Term.drawn.valid = false;
+      TerminalFlush();
+    }
+    if (interrupted) {
+      interrupted = 0;
+      happened = true;
+    }
+
+    DecodedKeys keys;
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
+      unsigned char buffer[256];
+      ssize_t n = (fds[0].revents & POLLNVAL) ? 0 : read(In, buffer, sizeof buffer);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (n <= 0) {
+        // End of input (or a terminal gone): what was begun counts as typed.
+        KeyInputEnded(Term.decoder, keys);
+        hand(keys);
+        Term.inputEnded = true;
+        return !keys.codes.empty() || keys.ctrlBreak;
+      }
+      for (ssize_t i = 0; i < n; ++i) FeedKeyByte(Term.decoder, buffer[i], keys);
+    } else {
+      KeySilence(Term.decoder, waited, keys);
+    }
+    hand(keys);
+    if (happened || !keys.codes.empty() || keys.ctrlBreak) return true;
+    if (timeoutMs >= 0 && nowMs() - start >= timeoutMs) return true;
+  }
+}
+
+void TerminalEnd(int code, EndKind kind, const std::string& farewell) {
+  if (!Term.started || Term.ended) std::exit(code);
+  if (!Term.alternate) {
+    TerminalFlush();
+    send(NormalRestore);
+  } else if (kind == EndKind::Restored) {
+    // Drawn too, for terminals without an alternate screen.
+    TerminalFlush();
+    send(linuxConsole ? AlternateRestoreLinux : AlternateRestore);
+  } else {
+    // The last screen, copied onto the normal screen so it stays readable.
+    send(linuxConsole ? AlternateRestoreLinux : AlternateRestore);
+    send(RenderRows(Screen, LastUsedRow(Screen)));
+  }
+  Term.ended = true;
+  restored = 1;
+  onAlternate = 0;
+  if (rawActive) tcsetattr(In, TCSADRAIN, &savedModes);
+  rawActive = 0;
+  if (!farewell.empty()) std::fprintf(stderr, "%s\n", farewell.c_str());
+  std::exit(code);
+}

@@ -1,0 +1,178 @@
+// The renderer: the grid against a shadow of what the terminal shows.
+#include "platform/render.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/cp437.h"
+
+namespace {
+
+// PC colour order is blue-green-red, ANSI's red-green-blue; the table works
+// both ways.
+constexpr std::array<int, 8> AnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
+
+std::string moveTo(int row, int column) {
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+// A cell that shows nothing on a black background.
+bool blank(const Cell& cell) {
+  return (cell.ch == ' ' || cell.ch == 0 || cell.ch == 255) && (cell.attr & 0x70) == 0;
+}
+
+// Cells of one row, from column `from` to `to` (1-based, inclusive), with
+// colours for the normal screen; `attr` is the colour state before and after.
+void appendCells(std::string& out, const Cell* row, int from, int to, int& attr) {
+  for (int c = from; c <= to; ++c) {
+    const Cell& cell = row[c - 1];
+    if (cell.attr != attr) {
+      out += SgrFor(cell.attr, true);
+      attr = cell.attr;
+    }
+    out += Cp437ToUtf8(cell.ch);
+  }
+}
+
+int lastShown(const Cell* row, int from) {
+  int last = from - 1;
+  for (int c = from; c <= ScreenColumns; ++c)
+    if (!blank(row[c - 1])) last = c;
+  return last;
+}
+
+// Back to the default colours before a line end, so a scrolled-in line is
+// not painted in them.
+void appendLineEnd(std::string& out, int& attr) {
+  if (attr != 0x07) {
+    out += "\x1b[0m";
+    attr = 0x07;
+  }
+  out += "\r\n";
+}
+
+}  // namespace
+
+std::string SgrFor(std::uint8_t attr, bool greyIsDefault) {
+  if (greyIsDefault && attr == 0x07) return "\x1b[0m";
+  int fg = attr & 15;
+  int bg = (attr >> 4) & 7;
+  std::string sgr = "\x1b[0;";
+  sgr += std::to_string(fg < 8 ? 30 + AnsiColour[fg] : 90 + AnsiColour[fg - 8]);
+  sgr += ";" + std::to_string(40 + AnsiColour[bg]);
+  if (attr & 0x80) sgr += ";5";
+  return sgr + "m";
+}
+
+std::string CursorShapeSequence(CursorShape shape, bool linuxConsole) {
+  // DOS cursors blink: DECSCUSR's blinking forms, underline 3 and block 1.
+  switch (shape) {
+    case CursorShape::Hidden:
+      return "\x1b[?25l";
+    case CursorShape::Underline:
+      return linuxConsole ? "\x1b[?25h\x1b[?2c" : "\x1b[?25h\x1b[3 q";
+    case CursorShape::Block:
+      return linuxConsole ? "\x1b[?25h\x1b[?6c" : "\x1b[?25h\x1b[1 q";
+  }
+  return {};
+}
+
+std::string RenderScreen(const ConsoleGrid& grid, DrawnScreen& drawn, const TerminalView& view) {
+  const int shown = std::min(ScreenRows, view.rows);
+  const int columns = std::min(ScreenColumns, view.columns);
+  if (shown < 1 || columns < 1) return {};
+
+  // The window of rows follows the cursor.
+  int top = drawn.top;
+  if (grid.row < top) top = grid.row;
+  if (grid.row > top + shown - 1) top = grid.row - shown + 1;
+  top = std::clamp(top, 1, ScreenRows - shown + 1);
+  if (top != drawn.top) {
+    drawn.top = top;
+    drawn.valid = false;
+  }
+
+  std::string out;
+  if (!drawn.valid) {
+    out += "\x1b[0m\x1b[H\x1b[2J";
+    drawn.attr = -1;
+    drawn.row = 1;
+    drawn.column = 1;
+  }
+  for (int r = 1; r <= shown; ++r) {
+    const int gridRow = top + r - 2;  // 0-based
+    for (int c = 1; c <= columns; ++c) {
+      const Cell& cell = grid.cells[gridRow][c - 1];
+      Cell& seen = drawn.cells[gridRow][c - 1];
+      if (drawn.valid && seen == cell) continue;
+      if (drawn.row != r || drawn.column != c) out += moveTo(r, c);
+      if (drawn.attr != cell.attr) {
+        out += SgrFor(cell.attr);
+        drawn.attr = cell.attr;
+      }
+      out += Cp437ToUtf8(cell.ch);
+      seen = cell;
+      drawn.row = r;
+      // In the last column the cursor stays put (or wraps, on a terminal that
+      // ignored the no-wrap mode): better to move it explicitly next time.
+      drawn.column = c < view.columns ? c + 1 : 0;
+    }
+  }
+  drawn.valid = true;
+
+  if (grid.shape != CursorShape::Hidden) {
+    int row = grid.row - top + 1;
+    int column = std::min(grid.column, view.columns);
+    if (drawn.row != row || drawn.column != column) {
+      out += moveTo(row, column);
+      drawn.row = row;
+      drawn.column = column;
+    }
+  }
+  if (drawn.shape != static_cast<int>(grid.shape)) {
+    out += CursorShapeSequence(grid.shape, view.linuxConsole);
+    drawn.shape = static_cast<int>(grid.shape);
+  }
+  return out;
+}
+
+std::string RenderInline(const ConsoleGrid& grid, InlineState& state) {
+  std::string out;
+  while (state.row < grid.row) {
+    const Cell* row = grid.cells[state.row - 1];
+    appendCells(out, row, state.column, lastShown(row, state.column), state.attr);
+    appendLineEnd(out, state.attr);
+    ++state.row;
+    state.column = 1;
+  }
+  if (state.row == grid.row) {
+    if (grid.column > state.column) {
+      appendCells(out, grid.cells[state.row - 1], state.column, grid.column - 1, state.attr);
+    } else if (grid.column < state.column) {
+      out += "\r";
+      if (grid.column > 1) out += "\x1b[" + std::to_string(grid.column - 1) + "C";
+    }
+    state.column = grid.column;
+  }
+  // A grid cursor above the stream (nothing before the screen is saved moves
+  // it there) cannot be followed on the normal screen.
+  return out;
+}
+
+std::string RenderRows(const ConsoleGrid& grid, int lastRow) {
+  std::string out;
+  int attr = 0x07;
+  for (int r = 1; r <= std::min(lastRow, ScreenRows); ++r) {
+    const Cell* row = grid.cells[r - 1];
+    appendCells(out, row, 1, lastShown(row, 1), attr);
+    appendLineEnd(out, attr);
+  }
+  return out;
+}
+
+int LastUsedRow(const ConsoleGrid& grid) {
+  int last = grid.column > 1 ? grid.row : grid.row - 1;
+  for (int r = last + 1; r <= ScreenRows; ++r)
+    if (lastShown(grid.cells[r - 1], 1) > 0) last = r;
+  return last;
+}
