@@ -13,10 +13,12 @@ fi
 
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 work=$(cd -P "$(mktemp -d)" && pwd -P)
-socket="glixcfg-e2e-$$"
+# A private tmux server for each window size.
+socket=""
 tm() { tmux -u -L "$socket" -f /dev/null "$@"; }
+sockets=()
 cleanup() {
-  tm kill-server >/dev/null 2>&1
+  for socket in "${sockets[@]}"; do tm kill-server >/dev/null 2>&1; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -131,7 +133,8 @@ finished() { test -s "$work/rc.$1.$size"; }
 
 run_in() {  # run_in ROWS
   size="80x$1"
-  tm kill-server >/dev/null 2>&1
+  socket="glixcfg-e2e-$$-$1"
+  sockets+=("$socket")
   tm new-session -d -s e2e -x 80 -y "$1" "env PS1='$ ' bash --norc --noprofile" || {
     fail "tmux would not start"
     return

@@ -39,7 +39,9 @@ TEST(Cp437, EveryByteIsOnePrintableUtf8Glyph) {
     EXPECT_EQ(cp, Cp437ToUnicode(static_cast<std::uint8_t>(b))) << b;
     // Nothing a terminal would act on: no C0 or C1 control, no DEL.
     EXPECT_FALSE(cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) << b;
-    if (b != 0) EXPECT_TRUE(seen.insert(cp).second) << "glyph of " << b << " given twice";
+    if (b != 0) {
+      EXPECT_TRUE(seen.insert(cp).second) << "glyph of " << b << " given twice";
+    }
   }
 }
 
