@@ -1,0 +1,372 @@
+// LORD's registry and the installer's configuration file: the listing scan,
+// the append, the uninstall's filter, byte for byte, and their failures with
+// the registry checked intact afterwards.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/registry.h"
+#include "app/state.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "support/file_fixtures.h"
+#include "support/memory_console.h"
+
+namespace {
+
+const std::string Module = "`%T`@he `%Q`@uarn `%G`@lix";
+const std::string Command = "C:\\DOORS\\QG\\GLIX.EXE *";
+const std::string Bingo = "  ** BINGO!  Found what to delete... **";
+
+// The first rows of the screen, trailing spaces cut.
+std::vector<std::string> Rows(std::size_t count) {
+  std::vector<std::string> rows;
+  std::string dump = ScreenDump();
+  std::size_t start = 0;
+  while (rows.size() < count) {
+    std::size_t end = dump.find('\n', start);
+    rows.push_back(dump.substr(start, end - start));
+    start = end + 1;
+  }
+  return rows;
+}
+
+// A fresh console with GameDir set to a fixture directory holding the registry.
+void Start(const TempDir& dir) {
+  StartMemoryConsole();
+  ClearFileFaults();
+  GameDir = dir.path;
+  OwnDir = dir.path;
+}
+
+// ---- Scan -----------------------------------------------------------------
+
+TEST(ScanRegistry, ListsEntriesAndFindsTheModule) {
+  struct Case {
+    const char* name;
+    std::string registry;
+    std::vector<std::string> rows;
+    bool found;
+  } cases[] = {
+      {"a comment, another module, then the module",
+       ";comment\r\nC:\\X\\A.EXE *\r\n`%Area A\r\n" + Command + "\r\n" + Module + "\r\n",
+       {"  (1) Area A", "  (2) The Quarn Glix"},
+       true},
+      {"LORD's own file: comments only, LF ends",
+       ";-=-=-=-= LORD'S INTERNAL 3RD PARTY SOFTWARE OPTION =-=-=-\n;Example of correct usage:\n"
+       ";C:\\LORD\\3RD\\PROGRAM.EXE <PARMS>\n;`9Name `3As `3It `2Appears `%to `2Users\n",
+       {""},
+       false},
+      {"empty registry", "", {"  (1)", ""}, false},
+      {"lower-case command line", "c:\\doors\\qg\\glix.exe *\r\nGlix\r\n", {"  (1) Glix", ""}, true},
+      {"relative command line", "QG\\GLIX.EXE *\r\nSomething\r\n", {"  (1) Something", ""}, true},
+      {"the module's display name under another program", "C:\\QG\\QUARN.EXE *\r\n" + Module + "\r\n",
+       {"  (1) The Quarn Glix", ""}, true},
+      {"a display name in other letters is another module", "C:\\QG\\Q.EXE *\r\n`%T`@HE `%Q`@UARN `%G`@LIX\r\n",
+       {"  (1) THE QUARN GLIX", ""}, false},
+      {"stops at the module", "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module + "\r\nB.EXE\r\nArea B\r\n",
+       {"  (1) Area A", "  (2) The Quarn Glix", ""}, true},
+      {"an entry cut short has an empty name", "C:\\X\\A.EXE *", {"  (1)", ""}, false},
+      {"LF and CR line ends", "A.EXE\nArea A\rB.EXE\r\nArea B\n", {"  (1) Area A", "  (2) Area B", ""}, false},
+      {"an empty line starts an entry", "A.EXE\r\nArea A\r\n\r\nB.EXE\r\nArea B\r\n",
+       {"  (1) Area A", "  (2) B.EXE", "  (3)", ""}, false},
+      {"Ctrl-Z ends the registry", "A.EXE\r\nArea A\r\n\x1a" + Command + "\r\n" + Module + "\r\n",
+       {"  (1) Area A", ""}, false},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteBytes(dir / "3RDPARTY.DAT", c.registry);
+    Start(dir);
+    bool found = false;
+    EXPECT_EQ(ExitCodeOf([&] { found = ScanRegistry(); }), -1) << c.name;
+    EXPECT_EQ(found, c.found) << c.name;
+    EXPECT_EQ(Rows(c.rows.size()), c.rows) << c.name << "\n" << ScreenDump();
+    EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), c.registry) << c.name;
+  }
+}
+
+TEST(ScanRegistry, NamesShowInTheirOwnColours) {
+  TempDir dir;
+  WriteBytes(dir / "3rdparty.dat", "A.EXE\r\n`4Area A\r\n");  // found under its lower-case name
+  Start(dir);
+  ScanRegistry();
+  EXPECT_EQ(CellAttr(3, 1) & 0x0F, 2);   // "(" green
+  EXPECT_EQ(CellAttr(4, 1) & 0x0F, 10);  // the number light green
+  EXPECT_EQ(CellAttr(7, 1) & 0x0F, 4);   // the name in its own red
+}
+
+// ---- Append ---------------------------------------------------------------
+
+TEST(AppendEntry, AppendsTwoLinesWithProgressAndDelays) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"after an entry", "A.EXE\r\nArea A\r\n", "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module + "\r\n"},
+      {"empty registry", "", Command + "\r\n" + Module + "\r\n"},
+      {"trailing Ctrl-Z", "A.EXE\r\nArea A\r\n\x1a", "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module + "\r\n"},
+      {"LF ends stay as they are", ";c\nA.EXE\nArea A\n", ";c\nA.EXE\nArea A\n" + Command + "\r\n" + Module + "\r\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteBytes(dir / "3RDPARTY.DAT", c.before);
+    Start(dir);
+    std::int64_t start = VirtualMilliseconds();
+    EXPECT_EQ(ExitCodeOf([&] { AppendEntry(Command, Module); }), -1) << c.name;
+    EXPECT_EQ(VirtualMilliseconds() - start, 420) << c.name << ": two waits of 20 hundredths";
+    EXPECT_EQ(Rows(2), (std::vector<std::string>{"  Appending Line 1: " + Command,
+                                                  "  Appending Line 2: The Quarn Glix"}))
+        << c.name;
+    EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), c.after) << c.name;
+    EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"}) << c.name;
+  }
+}
+
+// ---- Filter ---------------------------------------------------------------
+
+TEST(FilterRegistry, RemovesTheModuleAndKeepsEveryOtherByte) {
+  const std::string longLine = "C:\\X\\" + std::string(300, 'x') + ".EXE *";
+  struct Case {
+    const char* name;
+    std::string before;
+    std::optional<std::string> after;  // none: the registry is not touched
+    std::vector<std::string> rows;
+    bool found;
+  } cases[] = {
+      {"a comment, another module, then the module",
+       ";comment\r\nC:\\X\\A.EXE *\r\n`%Area A\r\n" + Command + "\r\n" + Module + "\r\n",
+       ";comment\r\nC:\\X\\A.EXE *\r\n`%Area A\r\n",
+       {"  (1) ;comment", "  (2) C:\\X\\A.EXE *", "  (3) Area A", "  (4) " + Command, Bingo, "  (5) The Quarn Glix",
+        ""},
+       true},
+      {"lower-case command line, first", "c:\\doors\\qg\\glix.exe *\r\nGlix\r\nA.EXE\r\nArea A\r\n",
+       "A.EXE\r\nArea A\r\n",
+       {"  (1) c:\\doors\\qg\\glix.exe *", Bingo, "  (2) Glix", "  (3) A.EXE", "  (4) Area A", ""},
+       true},
+      {"two entries of the module in a row",
+       Command + "\r\n" + Module + "\r\nQG\\GLIX.EXE *\r\n" + Module + "\r\nA.EXE\r\nArea A\r\n",
+       "A.EXE\r\nArea A\r\n",
+       {"  (1) " + Command, Bingo, "  (2) The Quarn Glix", "  (3) QG\\GLIX.EXE *", Bingo, "  (4) The Quarn Glix",
+        "  (5) A.EXE", "  (6) Area A", ""},
+       true},
+      {"the module's display name under another program", "C:\\QG\\QUARN.EXE *\r\n" + Module + "\r\nA.EXE\r\nA\r\n",
+       "A.EXE\r\nA\r\n",
+       {"  (1) C:\\QG\\QUARN.EXE *", Bingo, "  (2) The Quarn Glix", "  (3) A.EXE", "  (4) A", ""},
+       true},
+      {"only the module", Command + "\r\n" + Module + "\r\n", "", {"  (1) " + Command, Bingo}, true},
+      {"empty registry", "", std::nullopt, {"  (1)", ""}, false},
+      {"no module: not rewritten, LF ends and all", "A.EXE\nArea A\rB.EXE\r\n" + longLine + "\n",
+       std::nullopt,
+       {"  (1) A.EXE", "  (2) Area A", "  (3) B.EXE"},
+       false},
+      {"LF-only registry", ";c\nA.EXE\nArea A\n" + Command + "\n" + Module + "\n", ";c\r\nA.EXE\r\nArea A\r\n",
+       {"  (1) ;c", "  (2) A.EXE", "  (3) Area A", "  (4) " + Command, Bingo, "  (5) The Quarn Glix", ""},
+       true},
+      {"mixed ends, a long line kept whole, no end at the last line",
+       longLine + "\nLong\r" + Command + "\r\n" + Module + "\nB.EXE\r\nBee",
+       longLine + "\r\nLong\r\nB.EXE\r\nBee\r\n",
+       {},
+       true},
+      {"trailing Ctrl-Z", "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module + "\r\n\x1a", "A.EXE\r\nArea A\r\n",
+       {"  (1) A.EXE", "  (2) Area A", "  (3) " + Command, Bingo, "  (4) The Quarn Glix", ""},
+       true},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteBytes(dir / "3RDPARTY.DAT", c.before);
+    Start(dir);
+    bool found = false;
+    EXPECT_EQ(ExitCodeOf([&] { found = FilterRegistry(); }), -1) << c.name << "\n" << ScreenDump();
+    EXPECT_EQ(found, c.found) << c.name;
+    if (!c.rows.empty()) {
+      EXPECT_EQ(Rows(c.rows.size()), c.rows) << c.name << "\n" << ScreenDump();
+    }
+    EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), c.after.value_or(c.before)) << c.name;
+    EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"}) << c.name;
+  }
+}
+
+TEST(FilterRegistry, ListsEachLineAsItsFirst255Characters) {
+  TempDir dir;
+  WriteBytes(dir / "3RDPARTY.DAT", std::string(300, 'x') + "\r\n");
+  Start(dir);
+  FilterRegistry();
+  // The listing text is "  `2(`01`2) " and the line, cut to 255 characters
+  // in all: 243 of the line show, over four rows.
+  const std::string shown = Rows(4)[0] + Rows(4)[1] + Rows(4)[2] + Rows(4)[3];
+  EXPECT_EQ(shown, "  (1) " + std::string(243, 'x'));
+}
+
+TEST(FilterRegistry, RemovesWhateverTheScanFindsRegistered) {
+  const std::string registries[] = {
+      Command + "\r\n" + Module + "\r\n",
+      ";c\r\nA.EXE\r\nArea A\r\nqg\\glix.exe *\r\nX\r\n",
+      ";GLIX.EXE in a comment\r\nC:\\QG\\Q.EXE *\r\n" + Module + "\r\n",
+      "A.EXE\r\n" + Module + "\r\n" + Module + "\r\nGLIX.EXE\r\n",
+      "\r\n" + Command + "\r\nC:\\QG\\Q.EXE\r\n" + Module + "\r\n",
+  };
+  for (const auto& registry : registries) {
+    TempDir dir;
+    WriteBytes(dir / "3RDPARTY.DAT", registry);
+    Start(dir);
+    ASSERT_TRUE(ScanRegistry()) << registry;
+    EXPECT_TRUE(FilterRegistry()) << registry;
+    EXPECT_FALSE(ScanRegistry()) << registry << "\nleft: " << ReadBytes(dir / "3RDPARTY.DAT");
+  }
+}
+
+// ---- Failures ----------------------------------------------------------------
+
+const std::string Registry = "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module + "\r\n";
+
+TEST(RegistryFailures, MissingDirectory) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::function<void()> pass;
+  } cases[] = {
+      {"scan", [] { ScanRegistry(); }},
+      {"append", [] { AppendEntry(Command, Module); }},
+      {"filter", [] { FilterRegistry(); }},
+  };
+  for (const auto& c : cases) {
+    Start(dir);
+    GameDir = dir / "gone/";
+    EXPECT_EQ(ExitCodeOf(c.pass), 3) << c.name;
+    const std::string place = GameDir + (std::string(c.name) == "append" ? "3rdparty.dat" : "3RDPARTY.DAT");
+    EXPECT_EQ(Rows(1)[0], "Runtime error 3 at open of " + place + ".") << c.name << "\n" << ScreenDump();
+  }
+  EXPECT_TRUE(Entries(dir.path).empty());
+}
+
+TEST(RegistryFailures, ReadOnlyDirectory) {
+  TempDir dir;
+  WriteBytes(dir / "3RDPARTY.DAT", Registry);
+  Means means = MakeReadOnly(dir.path);
+  Start(dir);
+  if (means == Means::Seam) InjectFileFault("create", 1, FileFaultAction::Fail, EACCES);
+  EXPECT_EQ(ExitCodeOf([] { FilterRegistry(); }), 5);
+  EXPECT_EQ(Rows(6)[5], "Runtime error 5 at create of " + dir / "3RDPARTY.HOL" + ".") << ScreenDump();
+  EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), Registry);
+  EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"});
+}
+
+TEST(RegistryFailures, FullDisk) {
+  TempDir outer;
+  const std::string disk = outer / "lord/";
+  mkdir(disk.c_str(), 0755);
+  // A registry filling its last page exactly, so the append needs a new one.
+  const std::string full = Registry + std::string(4096 - Registry.size() - 2, ';') + "\r\n";
+  Means means = MakeFullDisk(disk, {{"3RDPARTY.DAT", full}});
+  const auto before = Entries(disk);
+
+  StartMemoryConsole();
+  GameDir = disk;
+  if (means == Means::Seam) InjectFileFault("write", 1, FileFaultAction::Fail, ENOSPC);
+  EXPECT_EQ(ExitCodeOf([] { AppendEntry(Command, Module); }), 101);
+  EXPECT_NE(ScreenDump().find("Runtime error 101 at write of " + disk + "3RDPARTY.DAT."), std::string::npos)
+      << ScreenDump();
+  EXPECT_EQ(ReadBytes(disk + "3RDPARTY.DAT"), full);
+
+  StartMemoryConsole();
+  GameDir = disk;
+  if (means == Means::Seam) InjectFileFault("write", 1, FileFaultAction::ShortWrite);
+  EXPECT_EQ(ExitCodeOf([] { FilterRegistry(); }), 101);
+  EXPECT_NE(ScreenDump().find("Runtime error 101 at write of " + disk + "3RDPARTY.HOL."), std::string::npos)
+      << ScreenDump();
+  EXPECT_EQ(ReadBytes(disk + "3RDPARTY.DAT"), full);
+  EXPECT_EQ(Entries(disk), before);
+}
+
+TEST(RegistryFailures, KilledBeforeTheRename) {
+  TempDir dir;
+  WriteBytes(dir / "3RDPARTY.DAT", Registry);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Start(dir);
+    InjectFileFault("rename", 1, FileFaultAction::Kill);
+    ExitCodeOf([] { FilterRegistry(); });
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), Registry);
+  EXPECT_EQ(ReadBytes(dir / "3RDPARTY.HOL"), "A.EXE\r\nArea A\r\n");
+
+  // The uninstall run again finishes the job over the leftover.
+  Start(dir);
+  EXPECT_TRUE(FilterRegistry());
+  EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"});
+  EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), "A.EXE\r\nArea A\r\n");
+}
+
+// ---- GLIXCFG.CFG ---------------------------------------------------------------
+
+TEST(ConfigFile, Read) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> file;  // none: no configuration file
+    std::string gameDir;
+  } cases[] = {
+      {"no file keeps the directory", std::nullopt, "C:\\LORD\\"},
+      {"first line", "C:\\GAMES\\LORD\\\r\nmore\r\n", "C:\\GAMES\\LORD\\"},
+      {"empty file", "", ""},
+      {"LF end", "/srv/lord/\n", "/srv/lord/"},
+      {"no line end", "D:\\L\\", "D:\\L\\"},
+      {"Ctrl-Z", "D:\\L\\\x1a", "D:\\L\\"},
+      {"a long line gives its first 255 characters", std::string(300, 'd') + "\r\n", std::string(255, 'd')},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    if (c.file) WriteBytes(dir / "GLIXCFG.CFG", *c.file);
+    Start(dir);
+    GameDir = "C:\\LORD\\";
+    EXPECT_EQ(ExitCodeOf(ReadConfigFile), -1) << c.name;
+    EXPECT_EQ(GameDir, c.gameDir) << c.name;
+  }
+}
+
+TEST(ConfigFile, WriteReplacesTheOldOne) {
+  TempDir dir;
+  Start(dir);
+  GameDir = "C:\\GAMES\\LORD\\";
+  WriteConfigFile();
+  EXPECT_EQ(ReadBytes(dir / "GLIXCFG.CFG"), "C:\\GAMES\\LORD\\\r\n");
+  GameDir = "";
+  WriteConfigFile();
+  EXPECT_EQ(ReadBytes(dir / "GLIXCFG.CFG"), "\r\n");
+  rename((dir / "GLIXCFG.CFG").c_str(), (dir / "glixcfg.cfg").c_str());
+  GameDir = "D:\\";
+  WriteConfigFile();
+  ReadConfigFile();
+  EXPECT_EQ(GameDir, "D:\\");
+  EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"glixcfg.cfg"});
+  EXPECT_EQ(ReadBytes(dir / "glixcfg.cfg"), "D:\\\r\n");
+}
+
+TEST(ConfigFile, WriteFailuresKeepTheOldFile) {
+  TempDir dir;
+  WriteBytes(dir / "GLIXCFG.CFG", "C:\\OLD\\\r\n");
+  Start(dir);
+  OwnDir = dir / "gone/";
+  EXPECT_EQ(ExitCodeOf(WriteConfigFile), 3);
+  EXPECT_EQ(Rows(1)[0], "Runtime error 3 at create of " + OwnDir + "GLIXCFG.TMP.");
+
+  Means means = MakeReadOnly(dir.path);
+  Start(dir);
+  if (means == Means::Seam) InjectFileFault("create", 1, FileFaultAction::Fail, EACCES);
+  GameDir = "C:\\NEW\\";
+  EXPECT_EQ(ExitCodeOf(WriteConfigFile), 5);
+  EXPECT_EQ(ReadBytes(dir / "GLIXCFG.CFG"), "C:\\OLD\\\r\n");
+  EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"GLIXCFG.CFG"});
+}
+
+}  // namespace
