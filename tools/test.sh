@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need when it is missing, builds, and
-# runs the whole test suite.
+# runs the whole test suite: the unit and end-to-end tests, the same unit
+# suite again under AddressSanitizer and UndefinedBehaviorSanitizer, a short
+# bounded run of every fuzz target, and the file-fault runs of the real
+# program.
+#
+#   tools/test.sh          all of it
+#   tools/test.sh quick    the default build's tests only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +24,20 @@ if ((${#missing[@]})); then
 fi
 
 export LANG=C.UTF-8
+jobs="$(nproc 2>/dev/null || echo 2)"
+
 cmake --preset default
-cmake --build --preset default
-ctest --preset default
+cmake --build --preset default -j "$jobs"
+ctest --preset default -j "$jobs"
+[ "${1:-}" = quick ] && exit 0
+
+echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export ASAN_OPTIONS="detect_leaks=1"
+cmake --preset sanitize
+cmake --build --preset sanitize -j "$jobs"
+# The whole-program runs in tmux are the default build's; here the units.
+ctest --preset sanitize -j "$jobs" --label-exclude e2e
+
+echo "== fuzz targets, a short bounded run each"
+FUZZ_SECONDS="${FUZZ_SECONDS:-8}" tools/fuzz.sh
