@@ -133,27 +133,7 @@ std::string tracePath;
 
 void readFaultEnvironment() {
   if (const char* trace = std::getenv("GLIX_FILE_TRACE")) tracePath = trace;
-  const char* text = std::getenv("GLIX_FILE_FAULT");
-  if (!text) return;
-  std::string spec(text);
-  std::string kind;
-  std::size_t first = spec.find(':');
-  if (first == std::string::npos) return;
-  std::size_t second = spec.find(':', first + 1);
-  if (second != std::string::npos) {
-    kind = spec.substr(0, first);
-    spec = spec.substr(first + 1);
-    first = second - kind.size() - 1;
-  }
-  int nth = std::atoi(spec.substr(0, first).c_str());
-  std::string action = spec.substr(first + 1);
-  if (nth <= 0) return;
-  if (action == "kill")
-    InjectFileFault(kind, nth, FileFaultAction::Kill);
-  else if (action == "short")
-    InjectFileFault(kind, nth, FileFaultAction::ShortWrite);
-  else if (int error = std::atoi(action.c_str()); error > 0)
-    InjectFileFault(kind, nth, FileFaultAction::Fail, error);
+  if (const char* fault = std::getenv("GLIX_FILE_FAULT")) ArmFileFault(fault);
 }
 
 void traceOperation(const char* kind, const std::string& path) {
@@ -173,6 +153,35 @@ void InjectFileFault(const std::string& kind, int nth, FileFaultAction action, i
 }
 
 void ClearFileFaults() { plan = FaultPlan{}; }
+
+bool ArmFileFault(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t colon = text.find(':', start);
+    parts.push_back(text.substr(start, colon - start));
+    if (colon == std::string::npos) break;
+    start = colon + 1;
+  }
+  if (parts.size() == 2) parts.insert(parts.begin(), std::string());
+  if (parts.size() != 3) return false;
+  auto number = [](const std::string& digits) {
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return std::atoi(digits.c_str());
+  };
+  const int nth = number(parts[1]);
+  if (nth <= 0) return false;
+  if (parts[2] == "kill") {
+    InjectFileFault(parts[0], nth, FileFaultAction::Kill);
+  } else if (parts[2] == "short") {
+    InjectFileFault(parts[0], nth, FileFaultAction::ShortWrite);
+  } else {
+    const int error = number(parts[2]);
+    if (error <= 0) return false;
+    InjectFileFault(parts[0], nth, FileFaultAction::Fail, error);
+  }
+  return true;
+}
 
 FileFault CheckFileFault(const char* kind, const std::string& path) {
 #ifdef GLIX_FAULT_SEAM

@@ -110,5 +110,8 @@ struct FileFault {
 // from this call, does what action says.
 void InjectFileFault(const std::string& kind, int nth, FileFaultAction action, int osError = 0);
 void ClearFileFaults();
+// Arms a fault from its text form "[KIND:]N:ACTION", as GLIX_FILE_FAULT
+// gives it; false (and nothing armed) when the text is not of that form.
+bool ArmFileFault(const std::string& text);
 // Called by the system side before every operation.
 FileFault CheckFileFault(const char* kind, const std::string& path);

@@ -409,4 +409,38 @@ TEST(Failures, KilledBetweenTheTemporaryFileAndTheRename) {
   EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), "newer\r\n");
 }
 
+TEST(FaultSeam, TextForms) {
+  TempDir dir;
+  WriteBytes(dir / "bar.txt", "x\r\n");
+  struct Case {
+    std::string text;
+    bool valid;
+    int exitCode;       // of three reads of bar.txt in a row
+    std::string place;  // of the report
+  } cases[] = {
+      {"open:2:13", true, 5, "open of " + dir / "bar.txt"},
+      {"read:1:5", true, 30, "read of " + dir / "bar.txt"},
+      {"3:28", true, 101, "read of " + dir / "bar.txt"},  // list, open, then the read
+      {"rename:1:13", true, -1, ""},                       // no rename among them
+      {"", false, -1, ""},
+      {"open", false, -1, ""},
+      {"open:0:13", false, -1, ""},
+      {"open:x:13", false, -1, ""},
+      {"open:1:", false, -1, ""},
+      {"open:1:bogus", false, -1, ""},
+      {"open:1:13:4", false, -1, ""},
+      {"-1:13", false, -1, ""},
+  };
+  for (const auto& c : cases) {
+    int code = RunFiles([&] {
+      EXPECT_EQ(ArmFileFault(c.text), c.valid) << c.text;
+      for (int i = 0; i < 3; ++i) ReadTextFile(dir / "bar.txt");
+    });
+    EXPECT_EQ(code, c.exitCode) << c.text;
+    if (code > 0) {
+      EXPECT_NE(ScreenDump().find(Report(code, c.place)), std::string::npos) << c.text << "\n" << ScreenDump();
+    }
+  }
+}
+
 }  // namespace
