@@ -5,56 +5,8 @@
 # Usage: menu_test.sh path/to/glixcfg
 set -u
 
-program=${1:?usage: menu_test.sh path/to/glixcfg}
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "SKIP: tmux is not installed; the terminal test did not run"
-  exit 0
-fi
+source "$(dirname "$0")/tmux_session.sh"
 
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-work=$(cd -P "$(mktemp -d)" && pwd -P)
-# A private tmux server for each window size.
-socket=""
-tm() { tmux -u -L "$socket" -f /dev/null "$@"; }
-sockets=()
-cleanup() {
-  for socket in "${sockets[@]}"; do tm kill-server >/dev/null 2>&1; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The program runs from a copy, in a directory of its own.
-cp "$program" "$work/glixcfg" || exit 1
-chmod +x "$work/glixcfg"
-
-failures=0
-passes=0
-fail() {
-  echo "FAIL [$size]: $*"
-  failures=$((failures + 1))
-}
-pass() { passes=$((passes + 1)); }
-check() {  # check DESCRIPTION EXPECTED ACTUAL
-  if [[ "$2" == "$3" ]]; then
-    pass
-  else
-    fail "$1"$'\n'"  expected: $2"$'\n'"  actual:   $3"
-  fi
-}
-
-screen_text() { tm capture-pane -p -t e2e; }
-row_text() { screen_text | sed -n "${1}p"; }
-
-# Waits up to ten seconds for a command to succeed.
-wait_for() {
-  local tries=0
-  until "$@"; do
-    tries=$((tries + 1))
-    if ((tries > 100)); then return 1; fi
-    sleep 0.1
-  done
-}
-screen_has() { screen_text | grep -qF -- "$1"; }
 mark_on() {  # the check mark stands in column 1 of this row and of no other option row
   local r
   for r in 5 6 7; do
@@ -102,26 +54,6 @@ colour_rows() {
 }
 colour_row() { tm capture-pane -p -e -t e2e | colour_rows | sed -n "${1}p"; }
 
-# ---- The terminal after the program -------------------------------------
-check_sane() {  # check_sane WHAT
-  local stty_file="$work/stty.$1.$size"
-  tm send-keys -t e2e "stty -a > '$stty_file'" Enter
-  if ! wait_for test -s "$stty_file"; then
-    fail "$1: stty -a gave nothing"
-    return
-  fi
-  local flag
-  for flag in icanon echo isig icrnl opost; do
-    if grep -qw -- "-$flag" "$stty_file" || ! grep -qw -- "$flag" "$stty_file"; then
-      fail "$1: terminal left without $flag (raw mode not undone)"
-    else
-      pass
-    fi
-  done
-  check "$1: cursor shown" 1 "$(tm display -p -t e2e '#{cursor_flag}')"
-  check "$1: back on the normal screen" 0 "$(tm display -p -t e2e '#{alternate_on}')"
-}
-
 start_program() {  # start_program RUN-NAME; the exit code lands in $work/rc.NAME
   tm send-keys -t e2e "clear; printf 'prior line one\\nprior line two\\n'" Enter
   wait_for screen_has "prior line two" || fail "shell did not answer"
@@ -132,20 +64,9 @@ start_program() {  # start_program RUN-NAME; the exit code lands in $work/rc.NAM
 finished() { test -s "$work/rc.$1.$size"; }
 
 run_in() {  # run_in ROWS
-  size="80x$1"
-  socket="glixcfg-e2e-$$-$1"
-  sockets+=("$socket")
-  tm new-session -d -s e2e -x 80 -y "$1" "env PS1='$ ' bash --norc --noprofile" || {
-    fail "tmux would not start"
-    return
-  }
-  tm set -s escape-time 0
-  tm set -g status off
-  tm resize-window -t e2e -x 80 -y "$1" 2>/dev/null
-  wait_for screen_has '$' || fail "no shell prompt"
+  open_pane 80 "$1" || return
   # A short command line, so that it never wraps.
-  tm send-keys -t e2e "cd '$work'; run() { ./glixcfg; echo \"exit=\$?\"; echo done > \"\$1\"; }" Enter
-  check "pane size" "80x$1" "$(tm display -p -t e2e '#{pane_width}x#{pane_height}')"
+  tm send-keys -t e2e "run() { ./glixcfg; echo \"exit=\$?\"; echo done > \"\$1\"; }" Enter
 
   # ---- The menu, then Quit ----
   start_program quit
@@ -217,5 +138,4 @@ run_in() {  # run_in ROWS
 run_in 25
 run_in 24
 
-echo "$passes passed, $failures failed"
-((failures == 0))
+finish
