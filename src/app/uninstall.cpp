@@ -49,12 +49,12 @@ std::string fileNameOf(const std::string& path) {
 }
 
 // The module's files, from the module's own directory, and its data file in
-// LORD's. The program itself is deleted under whatever name it runs as here,
-// and a GLIXCFG.exe beside it as well.
+// LORD's. The program itself goes under whatever name it runs as on this
+// system, and a GLIXCFG.exe beside it as well.
 void deleteModuleFiles() {
   for (const char* name : {"GLIX.exe", "GLIX.doc", "file_id.diz", "3rdparty.txt"}) DeleteNoisily(OwnDir + name);
-  const std::string self = ProgramPath();
-  if (!self.empty() && UpperText(fileNameOf(self)) != "GLIXCFG.EXE") DeleteNoisily(self);
+  const std::string self = fileNameOf(ProgramPath());
+  if (!self.empty() && UpperText(self) != "GLIXCFG.EXE") DeleteNoisily(OwnDir + self);
   DeleteNoisily(OwnDir + "GLIXCFG.exe");
   DeleteNoisily(OwnDir + "GLIXCFG.cfg");
   DeleteNoisily(GameDir + "GLIX.dat");

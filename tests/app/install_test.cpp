@@ -1,0 +1,165 @@
+// The install procedure, driven by keys on the in-memory console against a
+// LORD installation in a temporary directory.
+#include "app/install.h"
+
+#include <gtest/gtest.h>
+
+#include "app/lord_tree.h"
+#include "platform/files.h"
+
+namespace {
+
+using Install = LordTree;
+
+const std::string NewsItem = Crlf({
+    "  `0Read all about it, Read all about it!",
+    "  `2New Lands await you in `%T`@he `%Q`@uarn `%G`@lix `2IGM",
+    "",
+    "  `2According to rumours, `0Other Places`2 is the most",
+    "    likely place to find it.",
+    "                                `2-`0=`2-`0=`2-`0=`2-",
+});
+
+const std::string BarMessage = Crlf({"  `%Stranger:", "  `0Have you recieved `%T`@he `%Q`@uarn `%G`@lix`% yet?"});
+
+MenuOutcome Installing(const std::string& keys) {
+  QueueKeys(keys);
+  return InstallModule();
+}
+
+TEST_F(Install, RegistersTheModuleAndAnnouncesIt) {
+  MakeLord();
+  // Enter at the Choice prompt counts as Y.
+  EXPECT_EQ(Installing(Typed(lord) + "\r" + " "), MenuOutcome::LeaveProgram);
+  EXPECT_EQ(QueuedKeyCount(), 0);
+
+  EXPECT_EQ(Read(module + "GLIXCFG.CFG"), lord + "\r\n");
+  EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule + Crlf({"qg\\GLIX.EXE *", DisplayNameLine}));
+  EXPECT_EQ(Read(lord + "LOGNOW.TXT"), Crlf({"  `2Old news."}) + NewsItem);
+  EXPECT_EQ(Read(lord + "bar.txt"), BarLines(3, 18) + BarMessage);
+  EXPECT_FALSE(Exists(lord + "BAR1.BAK"));
+
+  const std::string shown = Transcript();
+  for (const std::string& text : std::vector<std::string>{
+           "  Please specify which directory LORD.EXE is in.\r\n  Directory :",
+           "\r\n  That path is...VERIFIED!\r\n\r\n  Examining 3RDPARTY.DAT file..\r\n\r\n",
+           "  (1) Area A\r\n\r\n  Everything looks good!\r\n  Opening " + lord + "3RDPARTY.DAT...\r\n\r\n",
+           "  Appending Line 1: qg\\GLIX.EXE *\r\n  Appending Line 2: The Quarn Glix\r\n",
+           "\r\n  May I announce that it is here in the Daily Happenings and such?\r\n  Choice [Y] : Y\r\n",
+           "\r\n  Successfully installed The Quarn Glix. (Yes, it's that easy!)\r\n\r\n"
+           "  To try it out locally, play LORD, probably like this:\r\n"
+           "  START.BAT 1 /L  <- From the LORD directory of course!\r\n\r\n<MORE>",
+       })
+    EXPECT_NE(shown.find(text), std::string::npos) << text << "\nin\n" << ScreenDump();
+}
+
+TEST_F(Install, DirectoryKeptAsTypedAndGivenItsSeparator) {
+  MakeLord();
+  std::string typed = lord.substr(0, lord.size() - 1);  // .../Games/Lord
+  EXPECT_EQ(Installing(Typed(typed) + "n" + " "), MenuOutcome::LeaveProgram);
+  EXPECT_EQ(GameDir, lord);
+  EXPECT_EQ(Read(module + "GLIXCFG.CFG"), lord + "\r\n");
+  EXPECT_NE(Transcript().find("  Opening " + lord + "3RDPARTY.DAT..."), std::string::npos);
+}
+
+TEST_F(Install, AsksAgainUntilLordIsFound) {
+  MakeLord();
+  EXPECT_EQ(Installing(Typed(elsewhere) + Typed(lord) + "n" + " "), MenuOutcome::LeaveProgram);
+  const std::string shown = Transcript();
+  EXPECT_NE(shown.find("  That path is...BAD!\r\n\r\n  Er, sorry.  LORD.EXE isn't in there.  Try again please.\r\n"
+                       "\r\n  Please specify which directory LORD.EXE is in.\r\n"),
+            std::string::npos)
+      << ScreenDump();
+  EXPECT_EQ(Read(module + "GLIXCFG.CFG"), lord + "\r\n");
+}
+
+TEST_F(Install, AnswersOtherThanYesPostNothing) {
+  struct Case {
+    const char* name;
+    std::string key;
+    std::string echo;
+  } cases[] = {
+      {"n", "n", "N"},
+      {"Esc", "\x1b", ""},
+      // An arrow reads as 0 at the prompt; its scan code answers the pause.
+      {"an extended key", KeyUp, std::string(1, '\0')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeLord();
+    StartMemoryConsole();
+    OwnDir = module;
+    EXPECT_EQ(Installing(Typed(lord) + c.key + (c.key == KeyUp ? "" : " ")), MenuOutcome::LeaveProgram);
+    EXPECT_EQ(QueuedKeyCount(), 0);
+    EXPECT_EQ(Read(lord + "LOGNOW.TXT"), Crlf({"  `2Old news."}));
+    EXPECT_EQ(Read(lord + "bar.txt"), BarLines(1, 18));
+    EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule + Crlf({"qg\\GLIX.EXE *", DisplayNameLine}));
+    if (c.key != "\x1b") {
+      EXPECT_NE(Transcript().find("Choice [Y] : " + c.echo + "\r\n"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(Install, RefusesASecondInstall) {
+  MakeLord();
+  Remember(lord);
+  EXPECT_EQ(Installing("\r\r "), MenuOutcome::LeaveProgram);  // the remembered directory is proposed
+  const std::string once = Read(lord + "3RDPARTY.DAT");
+
+  StartMemoryConsole();
+  OwnDir = module;
+  EXPECT_EQ(Installing("\r "), MenuOutcome::BackToMenu);
+  EXPECT_EQ(QueuedKeyCount(), 0);
+  EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), once);
+  EXPECT_NE(Transcript().find("  (2) The Quarn Glix\r\n\r\n  WOAH THERE!\r\n\r\n"
+                              "  The Quarn Glix appears to already be installed.  Please\r\n"
+                              "  uninstall before using this option.\r\n\r\n<MORE>"),
+            std::string::npos)
+      << ScreenDump();
+}
+
+TEST_F(Install, RefusesWithoutARegistry) {
+  MakeLord();
+  fs::remove(lord + "3RDPARTY.DAT");
+  EXPECT_EQ(Installing(Typed(lord) + " "), MenuOutcome::BackToMenu);
+  EXPECT_EQ(QueuedKeyCount(), 0);
+  EXPECT_FALSE(Exists(lord + "3RDPARTY.DAT"));
+  EXPECT_FALSE(Exists(lord + "3rdparty.dat"));
+  // The directory is remembered all the same.
+  EXPECT_EQ(Read(module + "GLIXCFG.CFG"), lord + "\r\n");
+  EXPECT_NE(Transcript().find("  Examining 3RDPARTY.DAT file..\r\n\r\n  ERROR MAN!\r\n\r\n"
+                              "  No 3RDPARTY.DAT file found in that dir.  Remember, LORD will\r\n"
+                              "  automatically create it, after your 1st user plays.  (actually, \r\n"
+                              "  LORDBOOT.EXE does, and that is run in the START.BAT each time\r\n"
+                              "  LORD is played.\r\n\r\n<MORE>"),
+            std::string::npos)
+      << ScreenDump();
+}
+
+TEST_F(Install, CommandLineFollowsTheLayout) {
+  struct Case {
+    const char* name;
+    std::string moduleDir;
+    std::string expected;
+  } cases[] = {
+      {"LORD's own directory", "", "GLIX.EXE *"},
+      {"a subdirectory", "qg/", "qg\\GLIX.EXE *"},
+      {"beside LORD", "../Quarn/", "..\\Quarn\\GLIX.EXE *"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OwnDir = lord + c.moduleDir;
+    GameDir = lord;
+    EXPECT_EQ(ModuleCommandLine(), c.expected);
+  }
+  // LORD's directory reached through a link, and as the working directory.
+  fs::create_directory_symlink(lord, root / "link");
+  OwnDir = module;
+  GameDir = (root / "link").string() + "/./";
+  EXPECT_EQ(ModuleCommandLine(), "qg\\GLIX.EXE *");
+  fs::current_path(lord);
+  GameDir = "";
+  EXPECT_EQ(ModuleCommandLine(), "qg\\GLIX.EXE *");
+}
+
+}  // namespace

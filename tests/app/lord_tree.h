@@ -1,0 +1,85 @@
+// A LORD installation in a temporary directory for the install and uninstall
+// flows: LORD's directory, the module's directory inside it (OwnDir), and
+// another directory the program is started from.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/state.h"
+#include "support/memory_console.h"
+
+namespace fs = std::filesystem;
+
+constexpr const char* DisplayNameLine = "`%T`@he `%Q`@uarn `%G`@lix";
+
+// Lines joined with CR LF after each, as LORD's files hold them.
+inline std::string Crlf(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const auto& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+inline std::string BarLines(int from, int to) {
+  std::vector<std::string> lines;
+  for (int n = from; n <= to; ++n) lines.push_back("  bar line " + std::to_string(n));
+  return Crlf(lines);
+}
+
+const std::string OtherModule = Crlf({"; modules of Other Places", "C:\\X\\A.EXE *", "`%Area A"});
+
+class LordTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root = fs::temp_directory_path() / (std::string("glix_") + info->test_suite_name() + "_" + info->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "Games" / "Lord" / "qg");
+    fs::create_directories(root / "elsewhere");
+    root = fs::canonical(root);
+    lord = (root / "Games" / "Lord").string() + "/";
+    module = lord + "qg/";
+    elsewhere = (root / "elsewhere").string() + "/";
+    savedCwd = fs::current_path();
+    fs::current_path(elsewhere);
+    StartMemoryConsole();
+    OwnDir = module;
+  }
+  void TearDown() override {
+    fs::current_path(savedCwd);
+    fs::remove_all(root);
+  }
+
+  static void Write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static bool Exists(const std::string& path) { return fs::exists(path); }
+
+  // LORD's directory with its program, a registry and the news and bar files.
+  void MakeLord(const std::string& registry = OtherModule) {
+    Write(lord + "LORD.EXE", "MZ");
+    Write(lord + "3RDPARTY.DAT", registry);
+    Write(lord + "LOGNOW.TXT", Crlf({"  `2Old news."}));
+    Write(lord + "bar.txt", BarLines(1, 18));
+  }
+  void Remember(const std::string& dir) { Write(module + "GLIXCFG.CFG", dir + "\r\n"); }
+
+  // What the console was given, as text, from the start of the flow.
+  static std::string Transcript() { return MemoryConsoleLog(); }
+
+  fs::path root, savedCwd;
+  std::string lord, module, elsewhere;
+};
+
+// Keys that type a text into a directory field and end it with Enter: the
+// first character typed replaces the proposed text.
+inline std::string Typed(const std::string& text) { return text + "\r"; }

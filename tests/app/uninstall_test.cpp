@@ -1,0 +1,149 @@
+// The uninstall procedure and its Auto Deletion, driven by keys on the
+// in-memory console against a LORD installation in a temporary directory.
+#include "app/uninstall.h"
+
+#include <gtest/gtest.h>
+
+#include "app/lord_tree.h"
+#include "platform/process.h"
+#include "platform/screen.h"
+
+namespace {
+
+using Uninstall = LordTree;
+
+const std::string Installed = OtherModule + Crlf({"qg\\GLIX.EXE *", DisplayNameLine});
+
+MenuOutcome Uninstalling(const std::string& keys) {
+  QueueKeys(keys);
+  return UninstallModule();
+}
+
+TEST_F(Uninstall, TakesTheEntryOutAndKeepsTheFilesOnAnyOtherKey) {
+  MakeLord(Installed + Crlf({"C:\\Y\\B.EXE *", "`%Area B"}));
+  Remember(lord);
+  Write(module + "GLIX.EXE", "module");
+  for (const std::string key : {"n", "\r", "4"}) {
+    SCOPED_TRACE(key);
+    Write(lord + "3RDPARTY.DAT", Installed + Crlf({"C:\\Y\\B.EXE *", "`%Area B"}));
+    StartMemoryConsole();
+    OwnDir = module;
+    EXPECT_EQ(Uninstalling(" " + key), MenuOutcome::BackToMenu);
+    EXPECT_EQ(QueuedKeyCount(), 0);
+    EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule + Crlf({"C:\\Y\\B.EXE *", "`%Area B"}));
+    EXPECT_TRUE(Exists(module + "GLIX.EXE"));
+    EXPECT_TRUE(Exists(module + "GLIXCFG.CFG"));
+    // The key is echoed as typed.
+    EXPECT_NE(Transcript().find("Any other key to abort this option: " + key + "\r\n\r\n"), std::string::npos)
+        << ScreenDump();
+  }
+
+  const std::string shown = Transcript();
+  for (const std::string& text : std::vector<std::string>{
+           // Found where remembered: both messages share one line.
+           "\r\n  Attempting to locate 3RDPARTY.DAT file..  Examining 3RDPARTY.DAT file..\r\n\r\n",
+           "  (1) ; modules of Other Places\r\n  (2) C:\\X\\A.EXE *\r\n  (3) Area A\r\n"
+           "  (4) qg\\GLIX.EXE *\r\n  ** BINGO!  Found what to delete... **\r\n  (5) The Quarn Glix\r\n",
+           "\r\n  The Quarn Glix is successfully un-installed.  \r\n\r\n"
+           "  But why did you do it?!  Check GLIX.DOC for ways to contact the\r\n"
+           "  author, Vesk, and explain your case!  Remember, software\r\n"
+           "  doesn't get better without suggestions from those that use it.\r\n"
+           "  Customized  versions are often available on request.\r\n\r\n<MORE>",
+       })
+    EXPECT_NE(shown.find(text), std::string::npos) << text;
+  // The deletion prompt stands on a cleared screen.
+  EXPECT_EQ(RowText(3).substr(0, 63), "  Would you also like to use the Auto Deletion option?  It will");
+  EXPECT_EQ(RowText(8).substr(0, 60), " Press \"$\" to delete.  Any other key to abort this option: 4");
+  EXPECT_EQ(Screen.shape, CursorShape::Underline);
+}
+
+TEST_F(Uninstall, NotInstalledLeavesTheRegistryAsItWas) {
+  MakeLord();
+  Remember(lord);
+  EXPECT_EQ(Uninstalling(" "), MenuOutcome::BackToMenu);
+  EXPECT_EQ(QueuedKeyCount(), 0);
+  EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule);
+  EXPECT_NE(Transcript().find("  (3) Area A\r\n\r\n  YEOW!  AN ERROR!\r\n\r\n"
+                              "  The Quarn Glix has not been installed yet! Geez! Give\r\n"
+                              "  the game a chance first, ok?\r\n\r\n<MORE>"),
+            std::string::npos)
+      << ScreenDump();
+}
+
+TEST_F(Uninstall, AsksOnceForTheRegistryDirectory) {
+  MakeLord(Installed);
+  // No remembered directory, so the default is tried and the question asked.
+  EXPECT_EQ(Uninstalling(Typed(elsewhere) + " "), MenuOutcome::BackToMenu);
+  EXPECT_EQ(QueuedKeyCount(), 0);
+  EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), Installed);
+  EXPECT_NE(Transcript().find("  Attempting to locate 3RDPARTY.DAT file..\r\n"
+                              "  Please specify which directory 3RDPARTY.DAT is in.\r\n  Directory :"),
+            std::string::npos);
+  EXPECT_NE(Transcript().find("  That path is...BAD!\r\n\r\n"
+                              "  Er, sorry.  3RDPARTY.DAT isn't in there.  Try again please.\r\n<MORE>"),
+            std::string::npos)
+      << ScreenDump();
+
+  // Typed without its final separator, the directory is found.
+  StartMemoryConsole();
+  OwnDir = module;
+  EXPECT_EQ(Uninstalling(Typed(lord.substr(0, lord.size() - 1)) + " x"), MenuOutcome::BackToMenu);
+  EXPECT_EQ(GameDir, lord);
+  EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule);
+  EXPECT_NE(Transcript().find("  That path is...VERIFIED!\r\n\r\n  Examining 3RDPARTY.DAT file..\r\n\r\n"),
+            std::string::npos);
+  // A directory entered here is not remembered.
+  EXPECT_FALSE(Exists(module + "GLIXCFG.CFG"));
+}
+
+TEST_F(Uninstall, AutoDeletionRemovesExactlyTheModulesFiles) {
+  MakeLord(Installed);
+  Remember(lord);
+  // The module's files, in the letter case an unpacked archive gives them,
+  // and the running program under its own name.
+  const std::string self = fs::path(ProgramPath()).filename().string();
+  const std::vector<std::string> moduleFiles = {"GLIX.EXE", "GLIX.DOC", "FILE_ID.DIZ", "3rdparty.txt", self,
+                                                "GLIXCFG.EXE"};
+  for (const auto& name : moduleFiles) Write(module + name, name);
+  Write(module + "NOTES.TXT", "the operator's");
+  Write(lord + "GLIX.DAT", "game data");
+  // Files of the same names elsewhere are not the module's.
+  const std::vector<std::string> decoys = {"GLIX.exe", "GLIX.doc", "file_id.diz", "3rdparty.txt", "GLIXCFG.cfg"};
+  for (const auto& name : decoys) {
+    Write(elsewhere + name, "decoy");
+    if (!Exists(lord + name)) Write(lord + name, "LORD's");
+  }
+
+  QueueKeys(" $");
+  ProgramEnd end{};
+  try {
+    UninstallModule();
+    FAIL() << "the program should have ended";
+  } catch (const ProgramEnd& e) {
+    end = e;
+  }
+  EXPECT_EQ(end.code, 0);
+  EXPECT_EQ(end.kind, EndKind::LeftShowing);
+  EXPECT_EQ(Screen.shape, CursorShape::Underline);
+
+  for (const auto& name : moduleFiles) EXPECT_FALSE(Exists(module + name)) << name;
+  EXPECT_FALSE(Exists(module + "GLIXCFG.CFG"));
+  EXPECT_FALSE(Exists(lord + "GLIX.DAT"));
+  EXPECT_EQ(Read(module + "NOTES.TXT"), "the operator's");
+  for (const auto& name : decoys) {
+    EXPECT_EQ(Read(elsewhere + name), "decoy") << name;
+    EXPECT_EQ(Read(lord + name), "LORD's") << name;
+  }
+  EXPECT_TRUE(Exists(lord + "LORD.EXE"));
+  EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule);
+
+  std::string lines;
+  for (const auto& name : {std::string("GLIX.exe"), std::string("GLIX.doc"), std::string("file_id.diz"),
+                           std::string("3rdparty.txt"), self, std::string("GLIXCFG.exe"), std::string("GLIXCFG.cfg")})
+    lines += "  Deleting \"" + module + name + "\"....Ok!\r\n";
+  lines += "  Deleting \"" + lord + "GLIX.dat\"....Ok!\r\n\r\n  ALL DONE.  Goodbye.  <sniff>\r\n\r\n";
+  EXPECT_NE(Transcript().find("Any other key to abort this option: $\r\n\r\n" + lines), std::string::npos)
+      << ScreenDump();
+}
+
+}  // namespace
