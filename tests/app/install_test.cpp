@@ -42,7 +42,7 @@ TEST_F(Install, RegistersTheModuleAndAnnouncesIt) {
   const std::string shown = Transcript();
   for (const std::string& text : std::vector<std::string>{
            "  Please specify which directory LORD.EXE is in.\r\n  Directory :",
-           "\r\n  That path is...VERIFIED!\r\n\r\n  Examining 3RDPARTY.DAT file..\r\n\r\n",
+           "\r\n  That path is....VERIFIED!\r\n\r\n  Examining 3RDPARTY.DAT file...\r\n\r\n",
            "  (1) Area A\r\n\r\n  Everything looks good!\r\n  Opening " + lord + "3RDPARTY.DAT...\r\n\r\n",
            "  Appending Line 1: qg\\GLIX.EXE *\r\n  Appending Line 2: The Quarn Glix\r\n",
            "\r\n  May I announce that it is here in the Daily Happenings and such?\r\n  Choice [Y] : Y\r\n",
@@ -66,7 +66,7 @@ TEST_F(Install, AsksAgainUntilLordIsFound) {
   MakeLord();
   EXPECT_EQ(Installing(Typed(elsewhere) + Typed(lord) + "n" + " "), MenuOutcome::LeaveProgram);
   const std::string shown = Transcript();
-  EXPECT_NE(shown.find("  That path is...BAD!\r\n\r\n  Er, sorry.  LORD.EXE isn't in there.  Try again please.\r\n"
+  EXPECT_NE(shown.find("  That path is....BAD!\r\n\r\n  Er, sorry.  LORD.EXE isn't in there.  Try again please.\r\n"
                        "\r\n  Please specify which directory LORD.EXE is in.\r\n"),
             std::string::npos)
       << ScreenDump();
@@ -127,7 +127,7 @@ TEST_F(Install, RefusesWithoutARegistry) {
   EXPECT_FALSE(Exists(lord + "3rdparty.dat"));
   // The directory is remembered all the same.
   EXPECT_EQ(Read(module + "GLIXCFG.CFG"), lord + "\r\n");
-  EXPECT_NE(Transcript().find("  Examining 3RDPARTY.DAT file..\r\n\r\n  ERROR MAN!\r\n\r\n"
+  EXPECT_NE(Transcript().find("  Examining 3RDPARTY.DAT file...\r\n\r\n  ERROR MAN!\r\n\r\n"
                               "  No 3RDPARTY.DAT file found in that dir.  Remember, LORD will\r\n"
                               "  automatically create it, after your 1st user plays.  (actually, \r\n"
                               "  LORDBOOT.EXE does, and that is run in the START.BAT each time\r\n"

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -37,7 +38,9 @@ class LordTree : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::temp_directory_path() / (std::string("glix_") + info->test_suite_name() + "_" + info->name());
+    // Short, so that the directories fit the 60 columns of the directory field.
+    const std::string test = std::string(info->test_suite_name()) + "." + info->name();
+    root = fs::temp_directory_path() / ("gx" + std::to_string(std::hash<std::string>{}(test) % 1000000007));
     fs::remove_all(root);
     fs::create_directories(root / "Games" / "Lord" / "qg");
     fs::create_directories(root / "elsewhere");

@@ -41,7 +41,7 @@ TEST_F(Uninstall, TakesTheEntryOutAndKeepsTheFilesOnAnyOtherKey) {
   const std::string shown = Transcript();
   for (const std::string& text : std::vector<std::string>{
            // Found where remembered: both messages share one line.
-           "\r\n  Attempting to locate 3RDPARTY.DAT file..  Examining 3RDPARTY.DAT file..\r\n\r\n",
+           "\r\n  Attempting to locate 3RDPARTY.DAT file...  Examining 3RDPARTY.DAT file...\r\n\r\n",
            "  (1) ; modules of Other Places\r\n  (2) C:\\X\\A.EXE *\r\n  (3) Area A\r\n"
            "  (4) qg\\GLIX.EXE *\r\n  ** BINGO!  Found what to delete... **\r\n  (5) The Quarn Glix\r\n",
            "\r\n  The Quarn Glix is successfully un-installed.  \r\n\r\n"
@@ -76,10 +76,10 @@ TEST_F(Uninstall, AsksOnceForTheRegistryDirectory) {
   EXPECT_EQ(Uninstalling(Typed(elsewhere) + " "), MenuOutcome::BackToMenu);
   EXPECT_EQ(QueuedKeyCount(), 0);
   EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), Installed);
-  EXPECT_NE(Transcript().find("  Attempting to locate 3RDPARTY.DAT file..\r\n"
+  EXPECT_NE(Transcript().find("  Attempting to locate 3RDPARTY.DAT file...\r\n"
                               "  Please specify which directory 3RDPARTY.DAT is in.\r\n  Directory :"),
             std::string::npos);
-  EXPECT_NE(Transcript().find("  That path is...BAD!\r\n\r\n"
+  EXPECT_NE(Transcript().find("  That path is....BAD!\r\n\r\n"
                               "  Er, sorry.  3RDPARTY.DAT isn't in there.  Try again please.\r\n<MORE>"),
             std::string::npos)
       << ScreenDump();
@@ -90,7 +90,7 @@ TEST_F(Uninstall, AsksOnceForTheRegistryDirectory) {
   EXPECT_EQ(Uninstalling(Typed(lord.substr(0, lord.size() - 1)) + " x"), MenuOutcome::BackToMenu);
   EXPECT_EQ(GameDir, lord);
   EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule);
-  EXPECT_NE(Transcript().find("  That path is...VERIFIED!\r\n\r\n  Examining 3RDPARTY.DAT file..\r\n\r\n"),
+  EXPECT_NE(Transcript().find("  That path is....VERIFIED!\r\n\r\n  Examining 3RDPARTY.DAT file...\r\n\r\n"),
             std::string::npos);
   // A directory entered here is not remembered.
   EXPECT_FALSE(Exists(module + "GLIXCFG.CFG"));

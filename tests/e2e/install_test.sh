@@ -90,7 +90,7 @@ wait_for "Please specify which directory LORD.EXE is in."
 tm send-keys -t e2e -l "$lord"
 tm send-keys -t e2e Enter
 wait_for "Choice [Y] :"
-wait_for "That path is...VERIFIED!"
+wait_for "That path is....VERIFIED!"
 wait_for "(1) Area A"
 wait_for 'Appending Line 1: QG\GLIX.EXE *'
 wait_for "Appending Line 2: The Quarn Glix"
