@@ -215,7 +215,10 @@ int OsClose(OsFile file) {
 int OsCopyAccess(const std::string& model, OsFile file) {
   if (faulted("chmod", model)) return dosError(errno, model, true);
   struct stat info;
-  if (stat(model.c_str(), &info) != 0) return dosError(errno, model);
+  if (stat(model.c_str(), &info) != 0) {
+    // A dangling link has no permissions to pass on.
+    return errno == ENOENT ? 0 : dosError(errno, model);
+  }
   // The owner first: a change of owner may clear the set-id bits. Only a
   // privileged process may give a file away; others keep their own.
   if (fchown(fd(file), info.st_uid, info.st_gid) != 0) {

@@ -280,6 +280,18 @@ TEST(Replace, NeverFollowsWhatIsPlantedAtTheTemporaryName) {
   }
 }
 
+TEST(Replace, ALinkAtTheFilesOwnNameBecomesAPlainFile) {
+  for (bool dangling : {false, true}) {
+    TempDir dir;
+    if (!dangling) WriteBytes(dir / "elsewhere", "linked\r\n");
+    symlink((dir / "elsewhere").c_str(), (dir / "GLIXCFG.CFG").c_str());
+    EXPECT_EQ(RunFiles([&] { ReplaceFile(dir / "GLIXCFG.CFG", dir / "GLIXCFG.TMP", "new\r\n"); }), -1)
+        << dangling << "\n" << ScreenDump();
+    EXPECT_EQ(ReadBytes(dir / "GLIXCFG.CFG"), "new\r\n");
+    EXPECT_EQ(ReadBytes(dir / "elsewhere"), dangling ? "<missing>" : "linked\r\n");
+  }
+}
+
 // ---- Failures -----------------------------------------------------------
 
 TEST(Failures, MissingFileAndDirectory) {
