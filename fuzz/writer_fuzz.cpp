@@ -1,7 +1,9 @@
 // Random texts through the writer on the in-memory console, split into
 // several writer calls as texts from files and from the keyboard arrive.
-// Nothing may crash, the cursor never leaves the grid, and the interpreter's
-// state stays within its bounds.
+// Nothing may crash, the cursor never leaves the grid, the interpreter's
+// state stays within its bounds, and whatever the texts held, the bytes the
+// terminal renderer makes of the grid are only its own drawing sequences
+// and the cells' glyphs.
 //
 // Input layout (FuzzedDataProvider): texts of up to 255 characters, each
 // ended by a backslash and one more character ("\\" is a backslash); the
@@ -15,6 +17,7 @@
 #include "output/ansi.h"
 #include "output/writer.h"
 #include "platform/console.h"
+#include "platform/render.h"
 #include "terminal_bytes.h"
 
 namespace {
@@ -33,17 +36,28 @@ void checkConsole() {
   require(EscapeBuffer.empty() || EscapeBuffer.front() == '[', "EscapeBuffer not starting with [");
 }
 
-// The bytes the real terminal would be sent for this grid. The terminal
-// renderer does not yet offer its drawing as a pure function of the grid;
-// when it does, render Screen here (from a blank terminal) and the check
-// below covers it: only the renderer's own drawing sequences may appear,
-// whatever the texts held.
-std::string renderedGrid() { return ""; }
+void requireOnlyDrawing(const std::string& bytes, const char* renderer) {
+  const std::string foreign = ForeignTerminalBytes(bytes);
+  if (foreign.empty()) return;
+  std::fprintf(stderr, "writer_fuzz: %s sent %s\n", renderer, foreign.c_str());
+  std::abort();
+}
 
-void checkTerminalBytes() {
-  const std::string foreign = ForeignTerminalBytes(renderedGrid());
-  if (!foreign.empty()) std::fprintf(stderr, "writer_fuzz: terminal sent %s\n", foreign.c_str());
-  require(foreign.empty(), "the renderer emitted something other than its drawing");
+// What the terminal is sent as the texts arrive: the changes after every
+// call on a full-size terminal; after the last call, the screen on a smaller
+// Linux console and as the stream written before the program has a screen
+// of its own.
+struct Terminals {
+  DrawnScreen full;
+  DrawnScreen small;
+  InlineState stream;
+};
+
+void renderCall(Terminals& terminals, bool last) {
+  requireOnlyDrawing(RenderScreen(Screen, terminals.full, TerminalView{}), "RenderScreen");
+  if (!last) return;
+  requireOnlyDrawing(RenderScreen(Screen, terminals.small, TerminalView{24, 79, true}), "RenderScreen (24 x 79)");
+  requireOnlyDrawing(RenderInline(Screen, terminals.stream), "RenderInline");
 }
 
 }  // namespace
@@ -55,6 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ConsoleStart();
   ResetAnsiForTests();
 
+  Terminals terminals;
+
   FuzzedDataProvider input(data, size);
   while (input.remaining_bytes() > 0) {
     const bool withLineEnd = input.ConsumeBool();
@@ -64,7 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else
       WriteCodes(text);
     checkConsole();
+    renderCall(terminals, input.remaining_bytes() == 0);
   }
-  checkTerminalBytes();
+  // The last screen left on the terminal at an end that keeps it showing.
+  requireOnlyDrawing(RenderRows(Screen, LastUsedRow(Screen)), "RenderRows");
   return 0;
 }
