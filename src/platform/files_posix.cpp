@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <unordered_map>
 
 #include "platform/files.h"
 #include "platform/files_os.h"
@@ -86,8 +87,18 @@ bool faulted(const char* kind, const std::string& path, bool* shortWrite = nullp
   return false;
 }
 
-// Handles carry no path; reports about them name none.
+// Errors of handles are never about a missing path.
 const std::string NoPath;
+
+// The path each open handle was opened by, for the fault seam's trace.
+std::unordered_map<int, std::string> openPaths;
+
+const std::string& pathOf(OsFile file) { return openPaths[static_cast<int>(file)]; }
+
+OsFile opened(int handle, const std::string& path) {
+  openPaths[handle] = path;
+  return handle;
+}
 
 int fd(OsFile file) { return static_cast<int>(file); }
 
@@ -130,7 +141,7 @@ int OsOpenRead(const std::string& path, OsFile& file) {
     close(handle);
     return 5;
   }
-  file = handle;
+  file = opened(handle, path);
   return 0;
 }
 
@@ -139,7 +150,7 @@ int OsOpenUpdate(const std::string& path, OsFile& file) {
   if (faulted("open", path)) return dosError(errno, path);
   int handle = open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (handle < 0) return dosError(errno, path);
-  file = handle;
+  file = opened(handle, path);
   return 0;
 }
 
@@ -148,13 +159,13 @@ int OsCreateNew(const std::string& path, OsFile& file) {
   if (faulted("create", path)) return dosError(errno, path, true);
   int handle = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
   if (handle < 0) return dosError(errno, path, true);
-  file = handle;
+  file = opened(handle, path);
   return 0;
 }
 
 int OsRead(OsFile file, std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) {
   got = 0;
-  if (faulted("read", NoPath)) return dosError(errno, NoPath);
+  if (faulted("read", pathOf(file))) return dosError(errno, NoPath);
   for (;;) {
     ssize_t n = pread(fd(file), buffer, size, static_cast<off_t>(offset));
     if (n >= 0) {
@@ -168,7 +179,7 @@ int OsRead(OsFile file, std::uint64_t offset, char* buffer, std::size_t size, st
 int OsWrite(OsFile file, std::uint64_t offset, const char* data, std::size_t size, std::size_t& done) {
   done = 0;
   bool shortWrite = false;
-  if (faulted("write", NoPath, &shortWrite)) return dosError(errno, NoPath, true);
+  if (faulted("write", pathOf(file), &shortWrite)) return dosError(errno, NoPath, true);
   if (shortWrite) size /= 2;
   for (;;) {
     ssize_t n = pwrite(fd(file), data, size, static_cast<off_t>(offset));
@@ -182,7 +193,7 @@ int OsWrite(OsFile file, std::uint64_t offset, const char* data, std::size_t siz
 
 int OsSize(OsFile file, std::uint64_t& size) {
   size = 0;
-  if (faulted("size", NoPath)) return dosError(errno, NoPath);
+  if (faulted("size", pathOf(file))) return dosError(errno, NoPath);
   struct stat info;
   if (fstat(fd(file), &info) != 0) return dosError(errno, NoPath);
   size = static_cast<std::uint64_t>(info.st_size);
@@ -190,21 +201,23 @@ int OsSize(OsFile file, std::uint64_t& size) {
 }
 
 int OsTruncate(OsFile file, std::uint64_t size) {
-  if (faulted("truncate", NoPath)) return dosError(errno, NoPath, true);
+  if (faulted("truncate", pathOf(file))) return dosError(errno, NoPath, true);
   if (ftruncate(fd(file), static_cast<off_t>(size)) != 0) return dosError(errno, NoPath, true);
   return 0;
 }
 
 int OsSync(OsFile file) {
-  if (faulted("sync", NoPath)) return dosError(errno, NoPath, true);
+  if (faulted("sync", pathOf(file))) return dosError(errno, NoPath, true);
   if (fsync(fd(file)) != 0) return dosError(errno, NoPath, true);
   return 0;
 }
 
 int OsClose(OsFile file) {
   if (file == NoOsFile) return 0;
-  if (faulted("close", NoPath)) {
-    int error = errno;
+  const bool fail = faulted("close", pathOf(file));
+  const int error = errno;
+  openPaths.erase(fd(file));
+  if (fail) {
     close(fd(file));  // the handle goes in any case
     return dosError(error, NoPath, true);
   }
