@@ -7,7 +7,7 @@
 set -euo pipefail
 
 program="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-export LANG=C.UTF-8
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 tmp="$(mktemp -d)"
 socket="glix_e2e_$$"
 tm() { tmux -u -L "$socket" -f /dev/null "$@"; }
