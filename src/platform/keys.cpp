@@ -118,10 +118,14 @@ std::optional<std::uint8_t> lookUpModified(std::string_view bytes) {
 
 enum class Match { NeedMore, Known, NotKnown };
 
+// No key's sequence is longer; a longer one (garbage, a paste) is no key.
+constexpr std::size_t LongestSequence = 16;
+
 // Where an escape sequence stands; pending starts with Esc.
 Match matchEscape(const std::string& pending, std::uint8_t& scan) {
   std::string_view body = std::string_view(pending).substr(1);
   if (body.empty()) return Match::NeedMore;
+  if (body.size() > LongestSequence) return Match::NotKnown;
   auto finish = [&](std::optional<std::uint8_t> found) {
     if (!found) return Match::NotKnown;
     scan = *found;

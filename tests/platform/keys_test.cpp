@@ -98,6 +98,7 @@ TEST(KeyDecoder, WhatNoRowKnowsComesOutAsItsBytes) {
       {"begun sequence settled by silence", "\x1b[", "\x1b["},
       {"begun SS3 settled by silence", "\x1bO", "\x1bO"},
       {"lone Esc", "\x1b", "\x1b"},
+      {"endless parameters", "\x1b[" + std::string(40, '1') + "A", "\x1b[" + std::string(40, '1') + "A"},
   };
   for (const auto& c : cases) EXPECT_EQ(printable(decode(c.bytes).codes), printable(c.codes)) << c.name;
 }

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/cp437.h"
+#include "support/terminal_model.h"
 
 namespace {
 
@@ -189,6 +192,50 @@ TEST_F(RenderTest, LastScreenAsLines) {
   EXPECT_EQ(LastUsedRow(grid), 9);
   grid.row = 3;
   EXPECT_EQ(LastUsedRow(grid), 4) << "text below the cursor is kept";
+}
+
+// Random changes to the grid, the cursor and the terminal's size, each frame
+// replayed on a model terminal: what it shows must be the grid's window.
+TEST(RenderReplay, TerminalShowsTheGridAfterEveryFrame) {
+  std::mt19937 random(437);
+  auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  ConsoleGrid grid;
+  DrawnScreen drawn;
+  TerminalView view;
+  TerminalModel model;
+  for (int frame = 0; frame < 300; ++frame) {
+    if (pick(0, 19) == 0) {  // a resize: the terminal is drawn anew
+      view.rows = pick(1, 30);
+      view.columns = pick(1, 100);
+      ResizeModel(model, view.rows, view.columns);
+      drawn.valid = false;
+    }
+    for (int n = pick(0, 30); n > 0; --n)
+      grid.cells[pick(0, ScreenRows - 1)][pick(0, ScreenColumns - 1)] =
+          Cell{static_cast<std::uint8_t>(pick(0, 255)), static_cast<std::uint8_t>(pick(0, 255))};
+    if (pick(0, 3) == 0) {
+      grid.column = pick(1, ScreenColumns);
+      grid.row = pick(1, ScreenRows);
+    }
+    if (pick(0, 5) == 0) grid.shape = static_cast<CursorShape>(pick(0, 2));
+
+    FeedModel(model, RenderScreen(grid, drawn, view));
+    ASSERT_EQ(model.error, "") << "frame " << frame;
+    const int shown = std::min(ScreenRows, view.rows);
+    ASSERT_GE(grid.row, drawn.top) << "frame " << frame;
+    ASSERT_LT(grid.row, drawn.top + shown) << "frame " << frame;
+    for (int r = 1; r <= shown; ++r)
+      for (int c = 1; c <= std::min(ScreenColumns, view.columns); ++c) {
+        Cell want = grid.cells[drawn.top + r - 2][c - 1];
+        if (want.ch == 0) want.ch = ' ';
+        ASSERT_EQ(model.at(r, c), want) << "frame " << frame << " row " << r << " column " << c;
+      }
+    ASSERT_EQ(model.cursorVisible, grid.shape != CursorShape::Hidden) << "frame " << frame;
+    if (model.cursorVisible) {
+      ASSERT_EQ(model.row, grid.row - drawn.top + 1) << "frame " << frame;
+      ASSERT_EQ(model.column, std::min(grid.column, view.columns)) << "frame " << frame;
+    }
+  }
 }
 
 }  // namespace
