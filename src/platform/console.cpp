@@ -89,7 +89,8 @@ void ConsoleWrite(std::uint8_t ch) {
   checkBreak();
   if (inMemory()) memoryLog.push_back(static_cast<char>(ch));
   switch (ch) {
-    case 7:  // bell: nothing to draw
+    case 7:  // the bell: nothing in the grid, a beep on the terminal
+      if (terminalUp) TerminalBell();
       break;
     case 8:
       if (Screen.column > 1) --Screen.column;

@@ -14,6 +14,8 @@ void TerminalFlush();
 // Waits up to timeoutMs (-1: for ever) for input and decodes it into the
 // console's key queue. Returns false when input has ended for good.
 bool TerminalPollInput(int timeoutMs);
+// Rings the terminal's bell with the next flush.
+void TerminalBell();
 // Called once by SaveScreen: the terminal's own screen as it is now is what
 // the program gives back at the orderly end.
 void TerminalScreenSaved();

@@ -50,6 +50,7 @@ struct Terminal {
   DrawnScreen drawn;
   InlineState inlineOut;
   KeyDecoder decoder;
+  int bells = 0;  // rung since the last flush
   int wakeRead = -1;  // self-pipe: signal handlers wake a waiting poll
   int wakeWrite = -1;
 };
@@ -61,6 +62,7 @@ volatile std::sig_atomic_t rawActive = 0;  // savedModes must be put back
 volatile std::sig_atomic_t onAlternate = 0;
 volatile std::sig_atomic_t linuxConsole = 0;
 volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t continued = 0;
 volatile std::sig_atomic_t interrupted = 0;
 volatile std::sig_atomic_t restored = 0;  // the terminal was put back already
 int wakeWriteFd = -1;
@@ -108,6 +110,14 @@ void onInterrupt(int) {
 }
 
 void onResize(int) {
+  resized = 1;
+  wake();
+}
+
+// Stopped and continued (kill -STOP, job control): whatever ran meanwhile
+// may have changed the modes and the screen.
+void onContinue(int) {
+  continued = 1;
   resized = 1;
   wake();
 }
@@ -196,18 +206,20 @@ std::int64_t nowMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+termios rawModes;
+
 void enterRawMode() {
   if (tcgetattr(In, &savedModes) != 0) return;
-  termios raw = savedModes;
+  rawModes = savedModes;
   // Keys byte by byte, unechoed; Ctrl-C, Ctrl-S and Ctrl-Z arrive as bytes.
-  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
-  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  raw.c_cflag |= CS8;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
+  rawModes.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
+  rawModes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  rawModes.c_cflag |= CS8;
+  rawModes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+  rawModes.c_cc[VMIN] = 1;
+  rawModes.c_cc[VTIME] = 0;
   // TCSANOW: keys typed before the start stay for the program.
-  if (tcsetattr(In, TCSANOW, &raw) == 0) rawActive = 1;
+  if (tcsetattr(In, TCSANOW, &rawModes) == 0) rawActive = 1;
 }
 
 }  // namespace
@@ -235,6 +247,7 @@ void TerminalStart() {
   std::atexit(atExitRestore);
   handle(SIGINT, onInterrupt, 0);
   handle(SIGWINCH, onResize, SA_RESTART);
+  handle(SIGCONT, onContinue, SA_RESTART);
   handle(SIGTERM, onTerminate, 0);
   handle(SIGHUP, onTerminate, 0);
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT}) handle(sig, onCrash, SA_RESETHAND | SA_NODEFER);
@@ -245,10 +258,16 @@ void TerminalStart() {
 
 void TerminalFlush() {
   if (!Term.started || Term.ended) return;
-  if (Term.alternate)
-    send(RenderScreen(Screen, Term.drawn, Term.view));
-  else
-    send(RenderInline(Screen, Term.inlineOut));
+  std::string bytes =
+      Term.alternate ? RenderScreen(Screen, Term.drawn, Term.view) : RenderInline(Screen, Term.inlineOut);
+  bytes.append(static_cast<std::size_t>(Term.bells), '\a');
+  Term.bells = 0;
+  send(bytes);
+}
+
+void TerminalBell() {
+  // A text full of bells rings a few times, not for minutes.
+  if (Term.bells < 3) ++Term.bells;
 }
 
 void TerminalScreenSaved() {
@@ -282,6 +301,10 @@ bool TerminalPollInput(int timeoutMs) {
 
     bool happened = false;
     if (Term.wakeRead >= 0) drainWake();
+    if (continued) {
+      continued = 0;
+      if (rawActive) tcsetattr(In, TCSANOW, &rawModes);
+    }
     if (resized) {
       resized = 0;
       readSize();
