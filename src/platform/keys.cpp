@@ -3,7 +3,6 @@
 // table row knows comes out as Esc and its bytes, as keys, never dropped.
 #include "platform/keys.h"
 
-#include <array>
 #include <charconv>
 #include <optional>
 
@@ -19,7 +18,7 @@ enum : std::uint8_t {
   F11 = 133, F12 = 134,
 };
 
-constexpr std::array<KeySequence, 44> Sequences = {{
+constexpr KeySequence Sequences[] = {
     {"[A", Up},     // xterm, tmux, screen, linux console: cursor keys in normal mode
     {"[B", Down},
     {"[C", Right},
@@ -64,20 +63,20 @@ constexpr std::array<KeySequence, 44> Sequences = {{
     {"[Z", ShiftTab},  // xterm, tmux, rxvt: Shift-Tab (DOS gives 0, 15)
     {"[E", 76},     // xterm: the keypad's centre key (DOS keypad 5)
     {"OE", 76},     // xterm in application cursor mode
-}};
+};
 
 // DOS codes of keys held with Shift, Ctrl or Alt, where DOS has one; 0 means
 // DOS has none and the plain key's code is given.
 struct ModifiedCodes {
   std::uint8_t key, shift, ctrl, alt;
 };
-constexpr std::array<ModifiedCodes, 18> Modified = {{
+constexpr ModifiedCodes Modified[] = {
     {F1, 84, 94, 104}, {F2, 85, 95, 105}, {F3, 86, 96, 106}, {F4, 87, 97, 107}, {F5, 88, 98, 108},
     {F6, 89, 99, 109}, {F7, 90, 100, 110}, {F8, 91, 101, 111}, {F9, 92, 102, 112}, {F10, 93, 103, 113},
     {F11, 135, 137, 139}, {F12, 136, 138, 140},
     {Left, 0, 115, 0}, {Right, 0, 116, 0}, {End, 0, 117, 0}, {PgDn, 0, 118, 0}, {Home, 0, 119, 0},
     {PgUp, 0, 132, 0},
-}};
+};
 
 std::optional<std::uint8_t> lookUp(std::string_view bytes) {
   for (const auto& row : Sequences)

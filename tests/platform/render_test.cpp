@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "support/terminal_model.h"
@@ -60,25 +61,27 @@ TEST_F(RenderTest, FirstDrawIsCompleteThenNothingIsSentTwice) {
 
 TEST_F(RenderTest, OnlyChangedCellsAreSent) {
   render();
+  struct Put {
+    int column, row;
+    char ch;
+    std::uint8_t attr;
+  };
   struct Case {
     const char* name;
-    std::function<void(RenderTest&)> change;
+    std::vector<Put> puts;
     std::string expected;
   } cases[] = {
-      {"one cell", [](RenderTest& t) { t.put(10, 5, 'X'); }, "\x1b[5;10HX"},
-      {"adjacent cells need no move", [](RenderTest& t) { t.putText(10, 5, "XYZ"); }, "\x1b[5;10HXYZ"},
-      {"a gap needs a move", [](RenderTest& t) { t.put(10, 5, 'X'), t.put(12, 5, 'Y'); },
-       "\x1b[5;10HX\x1b[5;12HY"},
-      {"colour only when it changes", [](RenderTest& t) { t.putText(1, 2, "ab", 0x1E), t.put(3, 2, 'c'); },
+      {"one cell", {{10, 5, 'X', 0x07}}, "\x1b[5;10HX"},
+      {"adjacent cells need no move", {{10, 5, 'X', 0x07}, {11, 5, 'Y', 0x07}, {12, 5, 'Z', 0x07}}, "\x1b[5;10HXYZ"},
+      {"a gap needs a move", {{10, 5, 'X', 0x07}, {12, 5, 'Y', 0x07}}, "\x1b[5;10HX\x1b[5;12HY"},
+      {"colour only when it changes", {{1, 2, 'a', 0x1E}, {2, 2, 'b', 0x1E}, {3, 2, 'c', 0x07}},
        "\x1b[2;1H\x1b[0;93;44mab\x1b[0;37;40mc"},
-      {"a new attribute alone redraws the cell", [](RenderTest& t) { t.put(1, 1, ' ', 0x47); },
-       "\x1b[1;1H\x1b[0;37;41m "},
-      {"last column, then the next row", [](RenderTest& t) { t.put(80, 3, 'a'), t.put(1, 4, 'b'); },
-       "\x1b[3;80Ha\x1b[4;1Hb"},
+      {"a new attribute alone redraws the cell", {{1, 1, ' ', 0x47}}, "\x1b[1;1H\x1b[0;37;41m "},
+      {"last column, then the next row", {{80, 3, 'a', 0x07}, {1, 4, 'b', 0x07}}, "\x1b[3;80Ha\x1b[4;1Hb"},
   };
   for (const auto& c : cases) {
     ConsoleGrid before = grid;
-    c.change(*this);
+    for (const Put& p : c.puts) put(p.column, p.row, p.ch, p.attr);
     EXPECT_EQ(render(), c.expected) << c.name;
     grid = before;
     render();  // back to the blank screen for the next case
