@@ -1,0 +1,381 @@
+// The console attachment on the Windows console. The grid is drawn with the
+// console API (WriteConsoleOutputW), whose attribute bytes have the PC's
+// layout, so colours need no translation; the console has no blink, so
+// blinking cells are redrawn on and off while the program waits. Keys come
+// as console input events whose scan codes are the PC's own.
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/terminal.h"
+#include "platform/wide_windows.h"
+
+namespace {
+
+// How the console was found, to be put back at every end.
+struct ConsoleSetup {
+  HANDLE in = INVALID_HANDLE_VALUE;
+  HANDLE out = INVALID_HANDLE_VALUE;
+  bool inIsConsole = false;
+  bool outIsConsole = false;
+  DWORD inMode = 0;
+  DWORD outMode = 0;
+  CONSOLE_CURSOR_INFO cursor{};
+  WORD attributes = 0x07;
+  HANDLE wake = nullptr;  // set by the control handler to end a wait
+};
+
+// The operator's screen as it was when the program saved it: the visible
+// window's cells and the cursor, given back at the orderly end.
+struct SavedWindow {
+  bool taken = false;
+  SMALL_RECT window{};
+  std::vector<CHAR_INFO> cells;
+  COORD cursor{};
+};
+
+// What the console shows of the grid now.
+struct Drawn {
+  bool drawing = false;  // from the screen save on
+  COORD origin{};        // the grid's top-left cell in the console buffer
+  bool valid = false;    // cells hold what the console shows
+  CHAR_INFO cells[ScreenRows][ScreenColumns]{};
+  bool blinkVisible = true;
+  int column = 0, row = 0;
+  CursorShape shape = CursorShape::Underline;
+  bool shapeValid = false;
+};
+
+ConsoleSetup Setup;
+SavedWindow Saved;
+Drawn Shown;
+std::atomic<bool> breakRequested{false};
+
+// PC blink: on and off about twice a second.
+constexpr std::int64_t BlinkHalfPeriodMs = 267;
+
+bool blinkPhaseVisible() { return (MonotonicMilliseconds() / BlinkHalfPeriodMs) % 2 == 0; }
+
+bool anyBlinking() {
+  for (const auto& row : Screen.cells)
+    for (const Cell& cell : row)
+      if (cell.attr & 0x80) return true;
+  return false;
+}
+
+// The console's attribute is the cell's without the blink bit, which would
+// mean a bright background there; a blinking cell in its off phase shows
+// only its background.
+CHAR_INFO shownCell(const Cell& cell, bool blinkVisible) {
+  CHAR_INFO info{};
+  bool hidden = (cell.attr & 0x80) && !blinkVisible;
+  info.Char.UnicodeChar = hidden ? L' ' : GlyphOf(cell.ch);
+  info.Attributes = static_cast<WORD>(cell.attr & 0x7F);
+  return info;
+}
+
+bool sameCell(const CHAR_INFO& a, const CHAR_INFO& b) {
+  return a.Char.UnicodeChar == b.Char.UnicodeChar && a.Attributes == b.Attributes;
+}
+
+void drawGrid(bool blinkersShown = false) {
+  if (!Shown.drawing || !Setup.outIsConsole) return;
+  bool blink = blinkersShown || blinkPhaseVisible();
+  for (int r = 0; r < ScreenRows; ++r) {
+    CHAR_INFO row[ScreenColumns];
+    int first = ScreenColumns, last = -1;
+    for (int c = 0; c < ScreenColumns; ++c) {
+      row[c] = shownCell(Screen.cells[r][c], blink);
+      if (!Shown.valid || !sameCell(row[c], Shown.cells[r][c])) {
+        if (first > c) first = c;
+        last = c;
+      }
+      Shown.cells[r][c] = row[c];
+    }
+    if (last < 0) continue;
+    // Only the changed stretch of the row is written.
+    COORD size{static_cast<SHORT>(ScreenColumns), 1};
+    COORD from{static_cast<SHORT>(first), 0};
+    SMALL_RECT area{static_cast<SHORT>(Shown.origin.X + first), static_cast<SHORT>(Shown.origin.Y + r),
+                    static_cast<SHORT>(Shown.origin.X + last), static_cast<SHORT>(Shown.origin.Y + r)};
+    WriteConsoleOutputW(Setup.out, row, size, from, &area);
+  }
+  Shown.valid = true;
+  Shown.blinkVisible = blink;
+
+  if (Shown.column != Screen.column || Shown.row != Screen.row) {
+    SetConsoleCursorPosition(Setup.out, COORD{static_cast<SHORT>(Shown.origin.X + Screen.column - 1),
+                                              static_cast<SHORT>(Shown.origin.Y + Screen.row - 1)});
+    Shown.column = Screen.column;
+    Shown.row = Screen.row;
+  }
+  if (!Shown.shapeValid || Shown.shape != Screen.shape) {
+    // Sizes are the filled part of the cell in percent: the underline is the
+    // bottom two of 16 scan lines, the block all but the top one.
+    CONSOLE_CURSOR_INFO info{};
+    info.dwSize = Screen.shape == CursorShape::Block ? 94 : 13;
+    info.bVisible = Screen.shape != CursorShape::Hidden;
+    SetConsoleCursorInfo(Setup.out, &info);
+    Shown.shape = Screen.shape;
+    Shown.shapeValid = true;
+  }
+}
+
+// ---- Keys -------------------------------------------------------------
+
+// The PC's scan code for an extended key, 0 for keys that give none. The
+// console's scan codes are the keyboard's, which are the PC's except for
+// F11 and F12; modifiers give the PC's separate codes.
+std::uint8_t extendedScan(WORD scan, DWORD state) {
+  bool shift = state & SHIFT_PRESSED;
+  bool ctrl = state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED);
+  bool alt = state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED);
+  if (scan >= 59 && scan <= 68) {  // F1-F10
+    if (alt) return static_cast<std::uint8_t>(scan + 45);
+    if (ctrl) return static_cast<std::uint8_t>(scan + 35);
+    if (shift) return static_cast<std::uint8_t>(scan + 25);
+    return static_cast<std::uint8_t>(scan);
+  }
+  if (scan == 87 || scan == 88) {  // F11, F12
+    int base = alt ? 139 : ctrl ? 137 : shift ? 135 : 133;
+    return static_cast<std::uint8_t>(base + (scan - 87));
+  }
+  if (ctrl) {
+    switch (scan) {
+      case 75: return 115;  // Ctrl-Left
+      case 77: return 116;  // Ctrl-Right
+      case 79: return 117;  // Ctrl-End
+      case 81: return 118;  // Ctrl-PgDn
+      case 71: return 119;  // Ctrl-Home
+      case 73: return 132;  // Ctrl-PgUp
+    }
+  }
+  switch (scan) {
+    case 71: case 72: case 73: case 75: case 77: case 79: case 80: case 81: case 82: case 83:
+      return static_cast<std::uint8_t>(scan);
+  }
+  return 0;
+}
+
+void decodeKey(const KEY_EVENT_RECORD& key) {
+  if (!key.bKeyDown) return;
+  wchar_t ch = key.uChar.UnicodeChar;
+  for (WORD n = 0; n < (key.wRepeatCount ? key.wRepeatCount : 1); ++n) {
+    // Ctrl-C and Ctrl-Break as keys: what Windows gives with processed input off.
+    if (ch == 3 || key.wVirtualKeyCode == VK_CANCEL) {
+      SignalBreak();
+      return;
+    }
+    if (ch == 9 && (key.dwControlKeyState & SHIFT_PRESSED)) {  // Shift-Tab
+      PushKeyCode(0);
+      PushKeyCode(15);
+    } else if (ch != 0) {
+      // A character code page 437 lacks is dropped.
+      if (std::uint8_t code = Cp437Of(ch)) PushKeyCode(code);
+    } else if (std::uint8_t scan = extendedScan(key.wVirtualScanCode, key.dwControlKeyState)) {
+      PushKeyCode(0);
+      PushKeyCode(scan);
+    }
+  }
+}
+
+// Ctrl-C and Ctrl-Break as control events (what wine delivers, even with
+// processed input off). The handler runs on a thread of its own: it only
+// raises a flag and wakes the wait.
+BOOL WINAPI onControl(DWORD type) {
+  if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT) return FALSE;
+  breakRequested = true;
+  if (Setup.wake) SetEvent(Setup.wake);
+  return TRUE;
+}
+
+bool takeBreak() {
+  if (!breakRequested.exchange(false)) return false;
+  SignalBreak();
+  return true;
+}
+
+// Standard input that is no console (a pipe or a file): its bytes are the
+// key codes. False when it has ended.
+bool pollStream(int timeoutMs) {
+  DWORD available = 0;
+  if (timeoutMs >= 0 && PeekNamedPipe(Setup.in, nullptr, 0, nullptr, &available, nullptr) && available == 0) {
+    Sleep(static_cast<DWORD>(timeoutMs));
+    return true;
+  }
+  unsigned char buffer[256];
+  DWORD got = 0;
+  if (!ReadFile(Setup.in, buffer, sizeof buffer, &got, nullptr) || got == 0) return false;
+  for (DWORD i = 0; i < got; ++i) PushKeyCode(buffer[i]);
+  return true;
+}
+
+// Reads the console events waiting; true when a key or a break came.
+bool readEvents() {
+  INPUT_RECORD records[64];
+  DWORD got = 0;
+  if (!ReadConsoleInputW(Setup.in, records, 64, &got)) return false;
+  bool keys = false;
+  for (DWORD i = 0; i < got; ++i) {
+    if (records[i].EventType == KEY_EVENT && records[i].Event.KeyEvent.bKeyDown) {
+      decodeKey(records[i].Event.KeyEvent);
+      keys = true;
+    } else if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) {
+      Shown.valid = false;  // the console may have lost what it showed
+      drawGrid();
+    }
+  }
+  return keys;
+}
+
+// The grid up to the cursor as lines of text at the console's own cursor
+// (before the program's screen is drawn).
+void writeGridAsText() {
+  for (int r = 1; r <= Screen.row; ++r) {
+    int end = r < Screen.row ? ScreenColumns : Screen.column - 1;
+    if (r < Screen.row)
+      while (end > 0 && Screen.cells[r - 1][end - 1] == Cell{}) --end;
+    std::wstring text;
+    for (int c = 0; c < end; ++c) text.push_back(GlyphOf(Screen.cells[r - 1][c].ch));
+    if (r < Screen.row) text += L"\r\n";
+    DWORD written = 0;
+    if (!text.empty()) WriteConsoleW(Setup.out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  }
+}
+
+void writeOut(const std::string& text) {
+  if (text.empty()) return;
+  if (Setup.outIsConsole) {
+    std::wstring wide = WideText(text);
+    DWORD written = 0;
+    WriteConsoleW(Setup.out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+  } else {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  }
+}
+
+}  // namespace
+
+void TerminalStart() {
+  Setup.in = GetStdHandle(STD_INPUT_HANDLE);
+  Setup.inIsConsole = GetConsoleMode(Setup.in, &Setup.inMode);
+  Setup.out = GetStdHandle(STD_OUTPUT_HANDLE);
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  Setup.outIsConsole = GetConsoleScreenBufferInfo(Setup.out, &info);
+  if (!Setup.outIsConsole) {
+    // Output redirected: the screen is still drawn on the console, if any.
+    HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr);
+    if (console != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(console, &info)) {
+      Setup.out = console;
+      Setup.outIsConsole = true;
+    }
+  }
+  if (Setup.outIsConsole) {
+    GetConsoleMode(Setup.out, &Setup.outMode);
+    GetConsoleCursorInfo(Setup.out, &Setup.cursor);
+    Setup.attributes = info.wAttributes;
+  }
+  if (Setup.inIsConsole) {
+    // Keys one by one, no echo; Ctrl-C as a key (Windows) or as a control
+    // event (wine); window size changes reported for a redraw.
+    DWORD mode = ENABLE_EXTENDED_FLAGS | ENABLE_WINDOW_INPUT | (Setup.inMode & ENABLE_QUICK_EDIT_MODE);
+    SetConsoleMode(Setup.in, mode);
+  }
+  Setup.wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  SetConsoleCtrlHandler(onControl, TRUE);
+  Shown = Drawn{};
+  Saved = SavedWindow{};
+}
+
+void TerminalScreenSaved() {
+  if (!Setup.outIsConsole || Shown.drawing) return;
+  // What the program wrote before the save goes onto the operator's screen
+  // as text, as it would on the PC, and that screen is what the orderly end
+  // gives back.
+  writeGridAsText();
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (GetConsoleScreenBufferInfo(Setup.out, &info)) {
+    Saved.window = info.srWindow;
+    Saved.cursor = info.dwCursorPosition;
+    COORD size{static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1),
+               static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1)};
+    Saved.cells.resize(static_cast<std::size_t>(size.X) * static_cast<std::size_t>(size.Y));
+    SMALL_RECT area = info.srWindow;
+    Saved.taken = ReadConsoleOutputW(Setup.out, Saved.cells.data(), size, COORD{0, 0}, &area);
+    // The program's screen is the window's top-left 80 x 25, the rest blank.
+    Shown.origin = COORD{info.srWindow.Left, info.srWindow.Top};
+    DWORD done = 0;
+    for (SHORT y = info.srWindow.Top; y <= info.srWindow.Bottom; ++y) {
+      COORD at{info.srWindow.Left, y};
+      FillConsoleOutputCharacterW(Setup.out, L' ', static_cast<DWORD>(size.X), at, &done);
+      FillConsoleOutputAttribute(Setup.out, 0x07, static_cast<DWORD>(size.X), at, &done);
+    }
+  }
+  Shown.drawing = true;
+  Shown.valid = false;
+  drawGrid();
+}
+
+void TerminalFlush() {
+  takeBreak();
+  drawGrid();
+}
+
+bool TerminalPollInput(int timeoutMs) {
+  if (takeBreak()) return true;
+  if (!Setup.inIsConsole) return pollStream(timeoutMs);
+  std::int64_t deadline = timeoutMs < 0 ? -1 : MonotonicMilliseconds() + timeoutMs;
+  for (;;) {
+    DWORD wait = INFINITE;
+    std::int64_t now = MonotonicMilliseconds();
+    if (deadline >= 0) wait = static_cast<DWORD>(deadline > now ? deadline - now : 0);
+    bool blinking = Shown.drawing && anyBlinking();
+    if (blinking) {
+      DWORD toToggle = static_cast<DWORD>(BlinkHalfPeriodMs - now % BlinkHalfPeriodMs);
+      if (toToggle < wait) wait = toToggle;
+    }
+    HANDLE handles[2] = {Setup.in, Setup.wake};
+    DWORD woke = WaitForMultipleObjects(Setup.wake ? 2 : 1, handles, FALSE, wait);
+    if (takeBreak()) return true;
+    if (woke == WAIT_OBJECT_0) {
+      if (readEvents()) return true;
+    } else if (woke == WAIT_FAILED) {
+      return false;
+    }
+    if (blinking) drawGrid();
+    if (deadline >= 0 && MonotonicMilliseconds() >= deadline) return true;
+  }
+}
+
+void TerminalEnd(int code, EndKind kind, const std::string& farewell) {
+  if (Setup.outIsConsole) {
+    if (kind == EndKind::Restored && Saved.taken) {
+      COORD size{static_cast<SHORT>(Saved.window.Right - Saved.window.Left + 1),
+                 static_cast<SHORT>(Saved.window.Bottom - Saved.window.Top + 1)};
+      SMALL_RECT area = Saved.window;
+      WriteConsoleOutputW(Setup.out, Saved.cells.data(), size, COORD{0, 0}, &area);
+      SetConsoleCursorPosition(Setup.out, Saved.cursor);
+    } else {
+      // The last screen stays, blinking cells shown, the cursor where the
+      // program left it.
+      Shown.shapeValid = true;  // the operator's own shape comes back below
+      if (Shown.drawing)
+        drawGrid(true);
+      else
+        writeGridAsText();
+    }
+    SetConsoleCursorInfo(Setup.out, &Setup.cursor);
+    SetConsoleTextAttribute(Setup.out, Setup.attributes);
+    SetConsoleMode(Setup.out, Setup.outMode);
+  }
+  if (Setup.inIsConsole) SetConsoleMode(Setup.in, Setup.inMode);
+  SetConsoleCtrlHandler(onControl, FALSE);
+  if (!farewell.empty()) writeOut(farewell + "\r\n");
+  std::exit(code);
+}
