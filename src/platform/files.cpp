@@ -8,7 +8,6 @@
 
 #include "platform/console.h"
 #include "platform/files_os.h"
-#include "platform/process.h"
 
 namespace {
 
@@ -58,7 +57,6 @@ struct ResolvedName {
 ResolvedName resolveName(const std::string& path) {
   ResolvedName result;
   result.path = path;
-  if (FileNamesIgnoreCase()) return result;
   SplitPath parts = splitPath(path);
   if (parts.name.empty()) return result;
   std::vector<std::string> names;

@@ -1,9 +1,10 @@
 // LORD's files and the installer's own: probes, text files, appending,
 // replacing and deleting, with every failure ending in the fatal I/O error.
 //
-// Names: on a system whose file names distinguish letter case, the last part
-// of every path is matched against the entries of its directory without
-// regard to case, as DOS would. An existing file is read, appended to and
+// Names: the last part of every path is matched against the entries of its
+// directory without regard to case, as DOS would (also where the system
+// ignores case itself, so that reports and replaced files keep a file's own
+// name there too). An existing file is read, appended to and
 // replaced under its own name; a file that does not exist yet is created
 // under the name given. When two or more entries differ only in case, no one
 // of them is the file: probes answer true, and every other operation ends in

@@ -1,17 +1,265 @@
-// Placeholder until the file layer lands.
+// The file layer's system calls on Windows. GetLastError already counts in
+// DOS's numbers (2 file not found, 3 path not found, 5 access denied, ...),
+// so its numbers are passed on; only the disk-full codes become DOS's 101.
 #include <windows.h>
 
+#include <cerrno>
+
 #include "platform/files.h"
+#include "platform/files_os.h"
 #include "platform/wide_windows.h"
 
-bool FileExists(const std::string& path) {
-  HANDLE file = CreateFileW(WideText(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(file);
-  return true;
+namespace {
+
+constexpr int DiskFull = 101;
+
+int lastError() {
+  DWORD error = GetLastError();
+  if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) return DiskFull;
+  return error == 0 ? 31 : static_cast<int>(error);
 }
 
-void DeleteIfExists(const std::string& path) {
-  if (FileExists(path)) DeleteFileW(WideText(path).c_str());
+bool isDirectory(const std::wstring& path) {
+  DWORD attributes = GetFileAttributesW(path.empty() ? L"." : path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
+
+std::wstring directoryOf(const std::string& path) {
+  std::size_t cut = path.find_last_of("\\/");
+  return cut == std::string::npos ? std::wstring() : WideText(path.substr(0, cut + 1));
+}
+
+// The fault seam speaks in errno numbers on every system; they become the
+// DOS numbers the system itself would have given.
+int injectedError(int error, const std::string& path, bool writing) {
+  switch (error) {
+    case ENOENT:
+      return isDirectory(directoryOf(path)) ? 2 : 3;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+    case EBUSY:
+      return 5;
+    case EBADF:
+      return 6;
+    case ENOMEM:
+      return 8;
+    case EXDEV:
+      return 17;
+    case EIO:
+      return writing ? 29 : 30;
+    case EEXIST:
+      return 80;
+    case EINVAL:
+      return 87;
+    case ENOSPC:
+    case EFBIG:
+      return DiskFull;
+    default:
+      return 31;
+  }
+}
+
+// Asks the fault seam; a DOS number when the operation is to fail, else 0.
+int faulted(const char* kind, const std::string& path, bool writing = false, bool* shortWrite = nullptr) {
+  FileFault fault = CheckFileFault(kind, path);
+  switch (fault.action) {
+    case FileFaultAction::None:
+      return 0;
+    case FileFaultAction::Kill:
+      TerminateProcess(GetCurrentProcess(), 9);
+      return 0;
+    case FileFaultAction::ShortWrite:
+      if (shortWrite) *shortWrite = true;
+      return 0;
+    case FileFaultAction::Fail:
+      return injectedError(fault.osError, path, writing);
+  }
+  return 0;
+}
+
+// Handles carry no path; reports about them name none.
+const std::string NoPath;
+
+HANDLE handleOf(OsFile file) { return reinterpret_cast<HANDLE>(file); }
+OsFile fileOf(HANDLE handle) { return reinterpret_cast<OsFile>(handle); }
+
+// Opens path, refusing anything that is not a file on a disk (a directory
+// cannot be opened this way; a device such as CON or NUL can).
+int openFile(const std::string& path, DWORD access, DWORD share, DWORD disposition, OsFile& file) {
+  file = NoOsFile;
+  HANDLE handle = CreateFileW(WideText(path).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return lastError();
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    return 5;
+  }
+  file = fileOf(handle);
+  return 0;
+}
+
+OVERLAPPED at(std::uint64_t offset) {
+  OVERLAPPED place{};
+  place.Offset = static_cast<DWORD>(offset);
+  place.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return place;
+}
+
+// One call moves at most this much.
+constexpr std::size_t MaxTransfer = 1u << 30;
+
+}  // namespace
+
+int OsEntryKind(const std::string& path, OsEntry& kind) {
+  kind = OsEntry::Missing;
+  if (int error = faulted("stat", path)) return error;
+  DWORD attributes = GetFileAttributesW(WideText(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return 0;
+    return lastError();
+  }
+  // A link or junction is never followed: it is "other".
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    kind = OsEntry::Other;
+  else if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+    kind = OsEntry::Directory;
+  else
+    kind = OsEntry::Regular;
+  return 0;
+}
+
+int OsListDirectory(const std::string& dir, std::vector<std::string>& names) {
+  names.clear();
+  if (int error = faulted("list", dir.empty() ? std::string(".") : dir)) return error;
+  std::wstring pattern = WideText(dir);
+  if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern.push_back(L'\\');
+  pattern.push_back(L'*');
+  WIN32_FIND_DATAW entry{};
+  HANDLE search = FindFirstFileW(pattern.c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND ? 0 : lastError();
+  do {
+    std::wstring name = entry.cFileName;
+    if (name != L"." && name != L"..") names.push_back(NarrowText(name));
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+  return 0;
+}
+
+int OsOpenRead(const std::string& path, OsFile& file) {
+  file = NoOsFile;
+  if (int error = faulted("open", path)) return error;
+  // Read access only, and every other process stays free to read, write and
+  // delete the file meanwhile (DOS's deny-none).
+  return openFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING, file);
+}
+
+int OsOpenUpdate(const std::string& path, OsFile& file) {
+  file = NoOsFile;
+  if (int error = faulted("open", path)) return error;
+  return openFile(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, file);
+}
+
+int OsCreateNew(const std::string& path, OsFile& file) {
+  file = NoOsFile;
+  if (int error = faulted("create", path, true)) return error;
+  // CREATE_NEW fails on any existing name, a link included.
+  return openFile(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, file);
+}
+
+int OsRead(OsFile file, std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) {
+  got = 0;
+  if (int error = faulted("read", NoPath)) return error;
+  OVERLAPPED place = at(offset);
+  DWORD n = 0;
+  if (!ReadFile(handleOf(file), buffer, static_cast<DWORD>(size < MaxTransfer ? size : MaxTransfer), &n, &place)) {
+    if (GetLastError() == ERROR_HANDLE_EOF) return 0;  // at or past the end
+    return lastError();
+  }
+  got = n;
+  return 0;
+}
+
+int OsWrite(OsFile file, std::uint64_t offset, const char* data, std::size_t size, std::size_t& done) {
+  done = 0;
+  bool shortWrite = false;
+  if (int error = faulted("write", NoPath, true, &shortWrite)) return error;
+  if (shortWrite) size /= 2;
+  OVERLAPPED place = at(offset);
+  DWORD n = 0;
+  if (!WriteFile(handleOf(file), data, static_cast<DWORD>(size < MaxTransfer ? size : MaxTransfer), &n, &place))
+    return lastError();
+  done = n;
+  return 0;
+}
+
+int OsSize(OsFile file, std::uint64_t& size) {
+  size = 0;
+  if (int error = faulted("size", NoPath)) return error;
+  LARGE_INTEGER length{};
+  if (!GetFileSizeEx(handleOf(file), &length)) return lastError();
+  size = static_cast<std::uint64_t>(length.QuadPart);
+  return 0;
+}
+
+int OsTruncate(OsFile file, std::uint64_t size) {
+  if (int error = faulted("truncate", NoPath, true)) return error;
+  FILE_END_OF_FILE_INFO end{};
+  end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+  if (!SetFileInformationByHandle(handleOf(file), FileEndOfFileInfo, &end, sizeof end)) return lastError();
+  return 0;
+}
+
+int OsSync(OsFile file) {
+  if (int error = faulted("sync", NoPath, true)) return error;
+  if (!FlushFileBuffers(handleOf(file))) return lastError();
+  return 0;
+}
+
+int OsClose(OsFile file) {
+  if (file == NoOsFile) return 0;
+  if (int error = faulted("close", NoPath, true)) {
+    CloseHandle(handleOf(file));  // the handle goes in any case
+    return error;
+  }
+  if (!CloseHandle(handleOf(file))) return lastError();
+  return 0;
+}
+
+int OsCopyAccess(const std::string& model, OsFile) {
+  // A new file takes its access from its directory, as the old one did;
+  // there are no permission bits to carry over.
+  if (int error = faulted("chmod", model, true)) return error;
+  return 0;
+}
+
+int OsDelete(const std::string& path) {
+  if (int error = faulted("delete", path, true)) return error;
+  if (!DeleteFileW(WideText(path).c_str())) return lastError();
+  return 0;
+}
+
+int OsRename(const std::string& from, const std::string& to) {
+  if (int error = faulted("rename", from, true)) return error;
+  // Replaces the file in one step, and returns once the move is on the disk.
+  if (!MoveFileExW(WideText(from).c_str(), WideText(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return lastError();
+  return 0;
+}
+
+int OsSyncDirectory(const std::string& dir) {
+  // The rename's MOVEFILE_WRITE_THROUGH has put the directory on the disk.
+  if (int error = faulted("syncdir", dir.empty() ? std::string(".") : dir, true)) return error;
+  return 0;
+}
+
+bool OsIsSeparator(char ch) { return ch == '\\' || ch == '/'; }

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
+#include "platform/render.h"
 #include "platform/terminal.h"
 #include "platform/wide_windows.h"
 
@@ -27,6 +30,8 @@ struct ConsoleSetup {
   CONSOLE_CURSOR_INFO cursor{};
   WORD attributes = 0x07;
   HANDLE wake = nullptr;  // set by the control handler to end a wait
+  KeyDecoder decoder;     // for input that is no console
+  bool inputEnded = false;
 };
 
 // The operator's screen as it was when the program saved it: the visible
@@ -58,6 +63,8 @@ std::atomic<bool> breakRequested{false};
 // PC blink: on and off about twice a second.
 constexpr std::int64_t BlinkHalfPeriodMs = 267;
 
+wchar_t glyph(std::uint8_t ch) { return static_cast<wchar_t>(Cp437ToUnicode(ch)); }
+
 bool blinkPhaseVisible() { return (MonotonicMilliseconds() / BlinkHalfPeriodMs) % 2 == 0; }
 
 bool anyBlinking() {
@@ -73,7 +80,7 @@ bool anyBlinking() {
 CHAR_INFO shownCell(const Cell& cell, bool blinkVisible) {
   CHAR_INFO info{};
   bool hidden = (cell.attr & 0x80) && !blinkVisible;
-  info.Char.UnicodeChar = hidden ? L' ' : GlyphOf(cell.ch);
+  info.Char.UnicodeChar = hidden ? L' ' : glyph(cell.ch);
   info.Attributes = static_cast<WORD>(cell.attr & 0x7F);
   return info;
 }
@@ -175,7 +182,7 @@ void decodeKey(const KEY_EVENT_RECORD& key) {
       PushKeyCode(15);
     } else if (ch != 0) {
       // A character code page 437 lacks is dropped.
-      if (std::uint8_t code = Cp437Of(ch)) PushKeyCode(code);
+      if (auto code = UnicodeToCp437(ch)) PushKeyCode(*code);
     } else if (std::uint8_t scan = extendedScan(key.wVirtualScanCode, key.dwControlKeyState)) {
       PushKeyCode(0);
       PushKeyCode(scan);
@@ -199,18 +206,36 @@ bool takeBreak() {
   return true;
 }
 
-// Standard input that is no console (a pipe or a file): its bytes are the
-// key codes. False when it has ended.
+void hand(const DecodedKeys& keys) {
+  for (char code : keys.codes) PushKeyCode(static_cast<std::uint8_t>(code));
+  if (keys.ctrlBreak) SignalBreak();
+}
+
+// Standard input that is no console (a pipe or a file) carries a terminal's
+// bytes, decoded as on a terminal. False when it has ended.
 bool pollStream(int timeoutMs) {
+  if (Setup.inputEnded) return false;
+  DecodedKeys keys;
   DWORD available = 0;
+  int escapeWait = KeyWaitMs(Setup.decoder);
+  if (escapeWait >= 0 && (timeoutMs < 0 || escapeWait < timeoutMs)) timeoutMs = escapeWait;
+  // A pipe can be asked what it holds; a file always has its bytes ready.
   if (timeoutMs >= 0 && PeekNamedPipe(Setup.in, nullptr, 0, nullptr, &available, nullptr) && available == 0) {
     Sleep(static_cast<DWORD>(timeoutMs));
+    KeySilence(Setup.decoder, timeoutMs, keys);
+    hand(keys);
     return true;
   }
   unsigned char buffer[256];
   DWORD got = 0;
-  if (!ReadFile(Setup.in, buffer, sizeof buffer, &got, nullptr) || got == 0) return false;
-  for (DWORD i = 0; i < got; ++i) PushKeyCode(buffer[i]);
+  if (!ReadFile(Setup.in, buffer, sizeof buffer, &got, nullptr) || got == 0) {
+    KeyInputEnded(Setup.decoder, keys);
+    hand(keys);
+    Setup.inputEnded = true;
+    return !keys.codes.empty() || keys.ctrlBreak;
+  }
+  for (DWORD i = 0; i < got; ++i) FeedKeyByte(Setup.decoder, buffer[i], keys);
+  hand(keys);
   return true;
 }
 
@@ -240,22 +265,10 @@ void writeGridAsText() {
     if (r < Screen.row)
       while (end > 0 && Screen.cells[r - 1][end - 1] == Cell{}) --end;
     std::wstring text;
-    for (int c = 0; c < end; ++c) text.push_back(GlyphOf(Screen.cells[r - 1][c].ch));
+    for (int c = 0; c < end; ++c) text.push_back(glyph(Screen.cells[r - 1][c].ch));
     if (r < Screen.row) text += L"\r\n";
     DWORD written = 0;
     if (!text.empty()) WriteConsoleW(Setup.out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-  }
-}
-
-void writeOut(const std::string& text) {
-  if (text.empty()) return;
-  if (Setup.outIsConsole) {
-    std::wstring wide = WideText(text);
-    DWORD written = 0;
-    WriteConsoleW(Setup.out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-  } else {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
   }
 }
 
@@ -362,13 +375,18 @@ void TerminalEnd(int code, EndKind kind, const std::string& farewell) {
       WriteConsoleOutputW(Setup.out, Saved.cells.data(), size, COORD{0, 0}, &area);
       SetConsoleCursorPosition(Setup.out, Saved.cursor);
     } else {
-      // The last screen stays, blinking cells shown, the cursor where the
-      // program left it.
+      // The last screen stays, blinking cells shown; what comes after it
+      // goes below its last used row.
       Shown.shapeValid = true;  // the operator's own shape comes back below
-      if (Shown.drawing)
+      if (Shown.drawing) {
         drawGrid(true);
-      else
+        int below = LastUsedRow(Screen);
+        SetConsoleCursorPosition(Setup.out, COORD{Shown.origin.X, static_cast<SHORT>(Shown.origin.Y + (below > 0 ? below - 1 : 0))});
+        DWORD written = 0;
+        if (below > 0) WriteConsoleW(Setup.out, L"\r\n", 2, &written, nullptr);
+      } else {
         writeGridAsText();
+      }
     }
     SetConsoleCursorInfo(Setup.out, &Setup.cursor);
     SetConsoleTextAttribute(Setup.out, Setup.attributes);
@@ -376,6 +394,6 @@ void TerminalEnd(int code, EndKind kind, const std::string& farewell) {
   }
   if (Setup.inIsConsole) SetConsoleMode(Setup.in, Setup.inMode);
   SetConsoleCtrlHandler(onControl, FALSE);
-  if (!farewell.empty()) writeOut(farewell + "\r\n");
+  if (!farewell.empty()) std::fprintf(stderr, "%s\n", farewell.c_str());
   std::exit(code);
 }

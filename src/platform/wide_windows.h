@@ -1,7 +1,6 @@
 // The program's texts are bytes; Windows wants UTF-16 (Windows only).
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 // A path or text from the program: UTF-8, or, where it is not valid UTF-8
@@ -9,7 +8,3 @@
 std::wstring WideText(const std::string& text);
 // The system's UTF-16 as UTF-8.
 std::string NarrowText(const std::wstring& text);
-
-// The Unicode glyph of a code page 437 character, and back (0: none).
-wchar_t GlyphOf(std::uint8_t ch);
-std::uint8_t Cp437Of(wchar_t glyph);

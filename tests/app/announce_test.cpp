@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <sys/stat.h>
 
@@ -105,9 +106,11 @@ TEST(PostAnnouncements, UpperCaseNamesAndALeftoverTemporaryFile) {
   EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"BAR.TXT", "lognow.txt"}));
   EXPECT_EQ(ReadBytes(dir / "lognow.txt"), "n\r\n" + NewsItem);
   EXPECT_EQ(ReadBytes(dir / "BAR.TXT"), Numbered(16, "\r\n", 3) + Message);
+#ifndef _WIN32  // no permission bits there
   struct stat info;
   ASSERT_EQ(stat((dir / "BAR.TXT").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0664u);
+#endif
 }
 
 TEST(AnnouncementFailures, ReadOnlyDirectory) {
@@ -137,7 +140,7 @@ TEST(AnnouncementFailures, FullDisk) {
   for (const auto& c : cases) {
     TempDir outer;
     const std::string disk = outer / "lord/";
-    mkdir(disk.c_str(), 0755);
+    std::filesystem::create_directory(disk);
     Means means = MakeFullDisk(disk, c.files);
     const auto before = Entries(disk);
     StartMemoryConsole();

@@ -6,9 +6,12 @@
 #include <cerrno>
 #include <csignal>
 #include <optional>
+#include <filesystem>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "app/registry.h"
 #include "app/state.h"
@@ -260,7 +263,7 @@ TEST(RegistryFailures, ReadOnlyDirectory) {
 TEST(RegistryFailures, FullDisk) {
   TempDir outer;
   const std::string disk = outer / "lord/";
-  mkdir(disk.c_str(), 0755);
+  std::filesystem::create_directory(disk);
   // A registry filling its last page exactly, so the append needs a new one.
   const std::string full = Registry + std::string(4096 - Registry.size() - 2, ';') + "\r\n";
   Means means = MakeFullDisk(disk, {{"3RDPARTY.DAT", full}});
@@ -284,6 +287,7 @@ TEST(RegistryFailures, FullDisk) {
   EXPECT_EQ(Entries(disk), before);
 }
 
+#ifndef _WIN32  // a child process killed midway: fork
 TEST(RegistryFailures, KilledBeforeTheRename) {
   TempDir dir;
   WriteBytes(dir / "3RDPARTY.DAT", Registry);
@@ -307,6 +311,7 @@ TEST(RegistryFailures, KilledBeforeTheRename) {
   EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"});
   EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), "A.EXE\r\nArea A\r\n");
 }
+#endif
 
 // ---- GLIXCFG.CFG ---------------------------------------------------------------
 
@@ -344,11 +349,13 @@ TEST(ConfigFile, WriteReplacesTheOldOne) {
   WriteConfigFile();
   EXPECT_EQ(ReadBytes(dir / "GLIXCFG.CFG"), "\r\n");
   rename((dir / "GLIXCFG.CFG").c_str(), (dir / "glixcfg.cfg").c_str());
+  // (wine reports a rename of letter case alone as done and keeps the name)
+  const auto renamed = Entries(dir.path);
   GameDir = "D:\\";
   WriteConfigFile();
   ReadConfigFile();
   EXPECT_EQ(GameDir, "D:\\");
-  EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"glixcfg.cfg"});
+  EXPECT_EQ(Entries(dir.path), renamed);
   EXPECT_EQ(ReadBytes(dir / "glixcfg.cfg"), "D:\\\r\n");
 }
 

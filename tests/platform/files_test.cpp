@@ -5,11 +5,15 @@
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "platform/files.h"
+#include "platform/process.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
 
@@ -35,7 +39,11 @@ std::vector<std::string> AllLines(TextFile file) {
   return lines;
 }
 
+#ifdef _WIN32
+int OpenDescriptors() { return OpenHandleCount(); }
+#else
 int OpenDescriptors() { return static_cast<int>(Entries("/proc/self/fd/").size()); }
+#endif
 
 // ---- Text lines ---------------------------------------------------------
 
@@ -80,11 +88,11 @@ TEST(FileExists, Answers) {
   WriteBytes(dir / "LORD.EXE", "MZ");
   WriteBytes(dir / "readonly.dat", "x");
   chmod((dir / "readonly.dat").c_str(), 0444);
-  mkdir((dir / "SUB").c_str(), 0755);
+  std::filesystem::create_directory(dir / "SUB");
   std::string deep = dir.path;
   while (deep.size() < 200) {
     deep += "a_rather_long_directory_name/";
-    mkdir(deep.c_str(), 0755);
+    std::filesystem::create_directory(deep);
   }
   WriteBytes(deep + "3RDPARTY.DAT", "");
   struct Case {
@@ -170,6 +178,7 @@ TEST(FileNames, ExistingFilesKeepTheirOwnName) {
 }
 
 TEST(FileNames, TwoEntriesDifferingOnlyInCaseAreRefused) {
+  if (FileNamesIgnoreCase()) GTEST_SKIP() << "such names are one and the same file here";
   TempDir dir;
   WriteBytes(dir / "bar.txt", "lower\r\n");
   WriteBytes(dir / "BAR.TXT", "upper\r\n");
@@ -244,27 +253,32 @@ TEST(Replace, NewAndExistingFilesAndLeftovers) {
   EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"GLIXCFG.CFG", "bar.txt"}));
   EXPECT_EQ(ReadBytes(dir / "bar.txt"), "new\r\n");
   EXPECT_EQ(ReadBytes(dir / "GLIXCFG.CFG"), "C:\\LORD\\\r\n");
+#ifndef _WIN32  // no permission bits there
   struct stat info;
   ASSERT_EQ(stat((dir / "bar.txt").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u) << "the new file keeps the old one's permissions";
+#endif
 }
 
 TEST(Replace, NeverFollowsWhatIsPlantedAtTheTemporaryName) {
+  std::error_code made;  // how planting the name went
   struct Case {
     const char* name;
     std::function<void(const TempDir&)> plant;
     int error;
   } cases[] = {
-      {"symbolic link", [](const TempDir& d) { symlink((d / "victim").c_str(), (d / "BAR1.BAK").c_str()); }, 5},
-      {"dangling symbolic link", [](const TempDir& d) { symlink((d / "nothing").c_str(), (d / "BAR1.BAK").c_str()); }, 5},
-      {"directory", [](const TempDir& d) { mkdir((d / "BAR1.BAK").c_str(), 0755); }, 5},
-      {"hard link", [](const TempDir& d) { link((d / "victim").c_str(), (d / "BAR1.BAK").c_str()); }, -1},
+      {"symbolic link", [&](const TempDir& d) { std::filesystem::create_symlink(d / "victim", d / "BAR1.BAK", made); }, 5},
+      {"dangling symbolic link",
+       [&](const TempDir& d) { std::filesystem::create_symlink(d / "nothing", d / "BAR1.BAK", made); }, 5},
+      {"directory", [&](const TempDir& d) { std::filesystem::create_directory(d / "BAR1.BAK", made); }, 5},
+      {"hard link", [&](const TempDir& d) { std::filesystem::create_hard_link(d / "victim", d / "BAR1.BAK", made); }, -1},
   };
   for (const auto& c : cases) {
     TempDir dir;
     WriteBytes(dir / "bar.txt", "old\r\n");
     WriteBytes(dir / "victim", "precious");
     c.plant(dir);
+    if (made) continue;  // a kind of link this system cannot make
     EXPECT_EQ(RunFiles([&] { ReplaceFile(dir / "bar.txt", dir / "BAR1.BAK", "new\r\n"); }), c.error) << c.name;
     EXPECT_EQ(ReadBytes(dir / "victim"), "precious") << c.name;
     EXPECT_FALSE(PathExists(dir / "nothing")) << c.name;
@@ -341,7 +355,7 @@ TEST(Failures, FullDisk) {
   const std::string bar = "old bar\r\n";
   TempDir outer;
   const std::string disk = outer / "disk/";
-  mkdir(disk.c_str(), 0755);
+  std::filesystem::create_directory(disk);
   Means means = MakeFullDisk(disk, {{"LOGNOW.TXT", log}, {"bar.txt", bar}});
   auto entriesBefore = Entries(disk);
 
@@ -377,7 +391,10 @@ TEST(Failures, ErrorNumbers) {
   } cases[] = {
       {"open", ENOENT, 2, "open"},       {"open", EACCES, 5, "open"},    {"open", EPERM, 5, "open"},
       {"open", EMFILE, 4, "open"},       {"open", ENFILE, 4, "open"},    {"read", EIO, 30, "read"},
-      {"create", EROFS, 5, "create"},    {"create", EEXIST, 80, "create"}, {"create", EDQUOT, 101, "create"},
+      {"create", EROFS, 5, "create"},    {"create", EEXIST, 80, "create"},
+#ifdef EDQUOT
+      {"create", EDQUOT, 101, "create"},
+#endif
       {"write", EIO, 29, "write"},       {"write", EFBIG, 101, "write"}, {"sync", EIO, 29, "sync"},
       {"rename", EACCES, 5, "rename"},   {"rename", EXDEV, 17, "rename"}, {"rename", ENOMEM, 8, "rename"},
       {"close", EINVAL, 87, "close"},    {"open", 9999, 31, "open"},
@@ -398,6 +415,7 @@ TEST(Failures, ErrorNumbers) {
   }
 }
 
+#ifndef _WIN32  // a child process killed midway: fork
 TEST(Failures, KilledBetweenTheTemporaryFileAndTheRename) {
   TempDir dir;
   WriteBytes(dir / "3RDPARTY.DAT", "old\r\n");
@@ -420,6 +438,7 @@ TEST(Failures, KilledBetweenTheTemporaryFileAndTheRename) {
   EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"});
   EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), "newer\r\n");
 }
+#endif
 
 TEST(FaultSeam, TextForms) {
   TempDir dir;

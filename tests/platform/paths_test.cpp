@@ -19,7 +19,7 @@ class CanonicalDirectoryTest : public ::testing::Test {
     root = fs::canonical(root);
   }
   void TearDown() override { fs::remove_all(root); }
-  std::string dir(const fs::path& p) { return p.string() + "/"; }
+  std::string dir(const fs::path& p) { return p.string() + PathSeparator(); }
   fs::path root;
 };
 
@@ -27,10 +27,12 @@ TEST_F(CanonicalDirectoryTest, DotStepsAndLinksAreResolved) {
   EXPECT_EQ(CanonicalDirectory(dir(root / "lord")), dir(root / "lord"));
   EXPECT_EQ(CanonicalDirectory((root / "lord").string()), dir(root / "lord"));
   EXPECT_EQ(CanonicalDirectory(dir(root / "lord" / "." / "qg" / "..")), dir(root / "lord"));
-  fs::create_directory_symlink(root / "lord", root / "link");
-  EXPECT_EQ(CanonicalDirectory(dir(root / "link" / "qg")), dir(root / "lord" / "qg"));
+  std::error_code noLinks;  // where making a link takes privileges
+  fs::create_directory_symlink(root / "lord", root / "link", noLinks);
+  const fs::path link = noLinks ? root / "lord" : root / "link";
+  EXPECT_EQ(CanonicalDirectory(dir(link / "qg")), dir(root / "lord" / "qg"));
   // A directory that is not there is tidied as far as it goes.
-  EXPECT_EQ(CanonicalDirectory(dir(root / "link" / "gone" / ".." / "none")), dir(root / "lord" / "none"));
+  EXPECT_EQ(CanonicalDirectory(dir(link / "gone" / ".." / "none")), dir(root / "lord" / "none"));
 }
 
 TEST_F(CanonicalDirectoryTest, RelativeAndEmptyTextsStartAtTheWorkingDirectory) {

@@ -1,20 +1,24 @@
 #include "support/file_fixtures.h"
 
-#include <dirent.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sched.h>
-#include <stdlib.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/mount.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace {
 
+#ifndef _WIN32
 std::vector<std::string> mounts;  // in the order they were made
 
 bool privateNamespace() {
@@ -26,21 +30,35 @@ bool privateNamespace() {
   }
   return state == 1;
 }
+#endif
 
 }  // namespace
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "glixfiles.XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path = pattern + "/";
+  // A short name: the paths show in one-line error reports on the screen.
+  std::random_device random;
+  const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (int tries = 0; tries < 100; ++tries) {
+    std::string name = "glix.";
+    for (int i = 0; i < 6; ++i) name.push_back(letters[random() % letters.size()]);
+    auto candidate = std::filesystem::temp_directory_path() / name;
+    if (std::filesystem::create_directory(candidate)) {
+      std::filesystem::permissions(candidate, std::filesystem::perms::owner_all);
+      path = candidate.string() + "/";
+      return;
+    }
+  }
+  throw std::runtime_error("no temporary directory could be made");
 }
 
 TempDir::~TempDir() {
+#ifndef _WIN32
   const std::string root = path.substr(0, path.size() - 1);
   auto inside = [&](const std::string& m) { return m == root || m.rfind(path, 0) == 0; };
   for (auto it = mounts.rbegin(); it != mounts.rend(); ++it)
     if (inside(*it)) umount2(it->c_str(), MNT_DETACH);
   std::erase_if(mounts, inside);
+#endif
   std::error_code ignored;
   std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
   for (const auto& entry : std::filesystem::recursive_directory_iterator(path, ignored))
@@ -64,8 +82,8 @@ std::string ReadBytes(const std::string& path) {
 }
 
 bool PathExists(const std::string& path) {
-  struct stat info;
-  return lstat(path.c_str(), &info) == 0;
+  std::error_code ignored;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }
 
 std::vector<std::string> Entries(const std::string& dir) {
@@ -75,6 +93,22 @@ std::vector<std::string> Entries(const std::string& dir) {
   return names;
 }
 
+#ifdef _WIN32
+int OpenHandleCount() {
+  DWORD handles = 0;
+  GetProcessHandleCount(GetCurrentProcess(), &handles);
+  return static_cast<int>(handles);
+}
+
+// Windows has neither binding permissions on directories nor mounts here:
+// the refusals are injected.
+Means MakeReadOnly(const std::string&) { return Means::Seam; }
+
+Means MakeFullDisk(const std::string& dir, const std::vector<std::pair<std::string, std::string>>& files) {
+  for (const auto& [name, bytes] : files) WriteBytes(dir + name, bytes);
+  return Means::Seam;
+}
+#else
 Means MakeReadOnly(const std::string& dir) {
   std::string target = dir;
   if (target.size() > 1 && target.back() == '/') target.pop_back();
@@ -112,3 +146,4 @@ Means MakeFullDisk(const std::string& dir, const std::vector<std::pair<std::stri
   }
   return Means::System;
 }
+#endif

@@ -23,6 +23,11 @@ bool PathExists(const std::string& path);
 // The directory's entries, sorted.
 std::vector<std::string> Entries(const std::string& dir);
 
+#ifdef _WIN32
+// The handles the process holds open.
+int OpenHandleCount();
+#endif
+
 // How a failure condition was brought about.
 enum class Means { System, Seam };
 
