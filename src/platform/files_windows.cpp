@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <unordered_map>
 
 #include "platform/files.h"
 #include "platform/files_os.h"
@@ -87,8 +88,11 @@ int faulted(const char* kind, const std::string& path, bool writing = false, boo
   return 0;
 }
 
-// Handles carry no path; reports about them name none.
-const std::string NoPath;
+
+// The path each open handle was opened by, for the fault seam's trace.
+std::unordered_map<OsFile, std::string> openPaths;
+
+const std::string& pathOf(OsFile file) { return openPaths[file]; }
 
 HANDLE handleOf(OsFile file) { return reinterpret_cast<HANDLE>(file); }
 OsFile fileOf(HANDLE handle) { return reinterpret_cast<OsFile>(handle); }
@@ -104,6 +108,7 @@ int openFile(const std::string& path, DWORD access, DWORD share, DWORD dispositi
     return 5;
   }
   file = fileOf(handle);
+  openPaths[file] = path;
   return 0;
 }
 
@@ -178,7 +183,7 @@ int OsCreateNew(const std::string& path, OsFile& file) {
 
 int OsRead(OsFile file, std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) {
   got = 0;
-  if (int error = faulted("read", NoPath)) return error;
+  if (int error = faulted("read", pathOf(file))) return error;
   OVERLAPPED place = at(offset);
   DWORD n = 0;
   if (!ReadFile(handleOf(file), buffer, static_cast<DWORD>(size < MaxTransfer ? size : MaxTransfer), &n, &place)) {
@@ -192,7 +197,7 @@ int OsRead(OsFile file, std::uint64_t offset, char* buffer, std::size_t size, st
 int OsWrite(OsFile file, std::uint64_t offset, const char* data, std::size_t size, std::size_t& done) {
   done = 0;
   bool shortWrite = false;
-  if (int error = faulted("write", NoPath, true, &shortWrite)) return error;
+  if (int error = faulted("write", pathOf(file), true, &shortWrite)) return error;
   if (shortWrite) size /= 2;
   OVERLAPPED place = at(offset);
   DWORD n = 0;
@@ -204,7 +209,7 @@ int OsWrite(OsFile file, std::uint64_t offset, const char* data, std::size_t siz
 
 int OsSize(OsFile file, std::uint64_t& size) {
   size = 0;
-  if (int error = faulted("size", NoPath)) return error;
+  if (int error = faulted("size", pathOf(file))) return error;
   LARGE_INTEGER length{};
   if (!GetFileSizeEx(handleOf(file), &length)) return lastError();
   size = static_cast<std::uint64_t>(length.QuadPart);
@@ -212,7 +217,7 @@ int OsSize(OsFile file, std::uint64_t& size) {
 }
 
 int OsTruncate(OsFile file, std::uint64_t size) {
-  if (int error = faulted("truncate", NoPath, true)) return error;
+  if (int error = faulted("truncate", pathOf(file), true)) return error;
   FILE_END_OF_FILE_INFO end{};
   end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
   if (!SetFileInformationByHandle(handleOf(file), FileEndOfFileInfo, &end, sizeof end)) return lastError();
@@ -220,14 +225,16 @@ int OsTruncate(OsFile file, std::uint64_t size) {
 }
 
 int OsSync(OsFile file) {
-  if (int error = faulted("sync", NoPath, true)) return error;
+  if (int error = faulted("sync", pathOf(file), true)) return error;
   if (!FlushFileBuffers(handleOf(file))) return lastError();
   return 0;
 }
 
 int OsClose(OsFile file) {
   if (file == NoOsFile) return 0;
-  if (int error = faulted("close", NoPath, true)) {
+  const int error = faulted("close", pathOf(file), true);
+  openPaths.erase(file);
+  if (error) {
     CloseHandle(handleOf(file));  // the handle goes in any case
     return error;
   }

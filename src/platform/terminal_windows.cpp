@@ -53,6 +53,7 @@ struct Drawn {
   int column = 0, row = 0;
   CursorShape shape = CursorShape::Underline;
   bool shapeValid = false;
+  bool bell = false;  // to ring with the next flush
 };
 
 ConsoleSetup Setup;
@@ -338,7 +339,15 @@ void TerminalScreenSaved() {
 void TerminalFlush() {
   takeBreak();
   drawGrid();
+  if (Shown.bell && Setup.outIsConsole) {
+    // Processed output sounds the bell and prints nothing.
+    DWORD written = 0;
+    WriteConsoleW(Setup.out, L"\a", 1, &written, nullptr);
+  }
+  Shown.bell = false;
 }
+
+void TerminalBell() { Shown.bell = true; }
 
 bool TerminalPollInput(int timeoutMs) {
   if (takeBreak()) return true;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/state.h"
+#include "platform/process.h"
 #include "support/memory_console.h"
 
 namespace fs = std::filesystem;
@@ -45,9 +46,14 @@ class LordTree : public ::testing::Test {
     fs::create_directories(root / "Games" / "Lord" / "qg");
     fs::create_directories(root / "elsewhere");
     root = fs::canonical(root);
-    lord = (root / "Games" / "Lord").string() + "/";
-    module = lord + "qg/";
-    elsewhere = (root / "elsewhere").string() + "/";
+    // Where names ignore case the program upper-cases a typed directory, so
+    // the directories are written as it keeps them.
+    const std::string separator(1, PathSeparator());
+    lord = (root / "Games" / "Lord").string() + separator;
+    if (FileNamesIgnoreCase()) lord = UpperText(lord);
+    module = lord + "qg" + separator;
+    elsewhere = (root / "elsewhere").string() + separator;
+    if (FileNamesIgnoreCase()) elsewhere = UpperText(elsewhere);
     savedCwd = fs::current_path();
     fs::current_path(elsewhere);
     StartMemoryConsole();

@@ -298,7 +298,9 @@ TEST(Replace, ALinkAtTheFilesOwnNameBecomesAPlainFile) {
   for (bool dangling : {false, true}) {
     TempDir dir;
     if (!dangling) WriteBytes(dir / "elsewhere", "linked\r\n");
-    symlink((dir / "elsewhere").c_str(), (dir / "GLIXCFG.CFG").c_str());
+    std::error_code noLinks;  // where making a link takes privileges
+    std::filesystem::create_symlink(dir / "elsewhere", dir / "GLIXCFG.CFG", noLinks);
+    if (noLinks) continue;
     EXPECT_EQ(RunFiles([&] { ReplaceFile(dir / "GLIXCFG.CFG", dir / "GLIXCFG.TMP", "new\r\n"); }), -1)
         << dangling << "\n" << ScreenDump();
     EXPECT_EQ(ReadBytes(dir / "GLIXCFG.CFG"), "new\r\n");
