@@ -25,6 +25,10 @@ if ((${#targets[@]} == 0)); then
   exit 1
 fi
 
+# Targets that work on files keep them in the temporary directory; a file
+# system in memory spares the disk their many small writes and flushes.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+
 artifacts=build/fuzz/artifacts
 mkdir -p "$artifacts"
 # Sanitizer findings stop the run instead of scrolling past.

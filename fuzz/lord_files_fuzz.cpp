@@ -1,0 +1,202 @@
+// LORD's files of random contents through the installer's passes: the
+// registry's listing scan, the append of the module's entry and the
+// uninstall's filter, the news and bar announcements, and the reading of
+// GLIXCFG.CFG, all on real files in a directory of their own and on the
+// in-memory console.
+//
+// Nothing may crash, the cursor never leaves the grid, the terminal is sent
+// only the renderer's drawing, and the passes keep their promises whatever
+// the files hold (bytes 0 and 26, lone CR and LF, very long lines):
+// - after the filter no line of the registry names GLIX.EXE, and the scan
+//   no longer finds the module;
+// - an entry appended to a registry without a character 26 is found by the
+//   filter;
+// - the rotated bar file is eighteen lines ending in the new message;
+// - the news file is its old text followed by the six lines of the item;
+// - no temporary file is left behind.
+//
+// Input layout: one byte of flags, then (FuzzedDataProvider) the registry,
+// the bar file, the news file and the configuration file, each ended by a
+// backslash and one more character ("\\" is a backslash).
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/announce.h"
+#include "app/registry.h"
+#include "app/state.h"
+#include "fuzz_check.h"
+#include "output/ansi.h"
+#include "platform/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Registry = "3RDPARTY.DAT";
+const std::string Bar = "bar.txt";
+const std::string News = "LOGNOW.TXT";
+const std::string Config = "GLIXCFG.CFG";
+
+// The flags byte.
+constexpr std::uint8_t BarPresent = 1;
+constexpr std::uint8_t NewsPresent = 2;
+// Bits 2 and 3 both set: one file gets a line of 64 KiB, far beyond the 255
+// characters a text holds; bits 4-5 say which (0 registry, 1 bar, 2 news,
+// 3 configuration). A megabyte takes the instrumented passes most of a
+// second, so lines of a megabyte are left to the bad-input tests.
+constexpr std::uint8_t LongLine = 4 | 8;
+constexpr int LongLineFileShift = 4;
+constexpr std::size_t LongLineLength = 64 * 1024;
+
+std::string lordDir() {
+  static const std::string dir = [] {
+    fs::path path = fs::temp_directory_path() / ("glix-lord-fuzz-" + std::to_string(std::random_device{}()));
+    fs::create_directories(path);
+    return path.string() + "/";
+  }();
+  return dir;
+}
+
+void writeFile(const std::string& name, const std::string& bytes) {
+  std::ofstream out(lordDir() + name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  Require(out.good(), "could not write a fixture file");
+}
+
+std::string readFile(const std::string& name) {
+  std::ifstream in(lordDir() + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> textLines(const std::string& bytes) {
+  TextFile text = TextFromBytes(bytes);
+  std::vector<std::string> lines;
+  while (!TextEnded(text)) lines.push_back(ReadTextLine(text));
+  return lines;
+}
+
+bool namesProgram(const std::string& line) { return UpperText(line).find("GLIX.EXE") != std::string::npos; }
+
+// A long line made of the file's own bytes (line ends and 26 taken
+// out, so that it stays one line), put in the middle of the file.
+std::string withLongLine(const std::string& bytes) {
+  std::string filler;
+  for (char ch : bytes)
+    if (ch != '\r' && ch != '\n' && ch != TextEndMark) filler.push_back(ch);
+  if (filler.empty()) filler = "GLIX.EXE ";
+  std::string line;
+  line.reserve(LongLineLength);
+  while (line.size() < LongLineLength) line += filler;
+  line.resize(LongLineLength);
+  const std::size_t middle = bytes.size() / 2;
+  return bytes.substr(0, middle) + line + "\r\n" + bytes.substr(middle);
+}
+
+void freshConsole() {
+  ChooseConsole(ConsoleKind::Memory);
+  ResetMemoryConsole();
+  ConsoleStart();
+  ResetAnsiForTests();
+  ClearFileFaults();
+  OwnDir = lordDir();
+  GameDir = lordDir();
+}
+
+// Runs one pass; a pass may not end the program, since every file it uses
+// is there and may be read and written.
+template <typename Pass>
+void runPass(const char* what, Pass pass) {
+  try {
+    pass();
+  } catch (const ProgramEnd& end) {
+    std::fprintf(stderr, "fuzz: %s ended the program with %d\n", what, end.code);
+    Require(false, "a pass over readable files ended the program");
+  }
+  RequireCursorOnGrid();
+}
+
+void checkNoTemporaries() {
+  const std::set<std::string> allowed = {Registry, Bar, News, Config};
+  for (const auto& entry : fs::directory_iterator(lordDir()))
+    Require(allowed.count(entry.path().filename().string()) == 1, "a temporary file was left behind");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::uint8_t flags = data[0];
+  FuzzedDataProvider input(data + 1, size - 1);
+  std::string files[4];
+  for (std::string& bytes : files) bytes = input.ConsumeRandomLengthString(4096);
+  if ((flags & LongLine) == LongLine) {
+    std::string& target = files[(flags >> LongLineFileShift) & 3];
+    target = withLongLine(target);
+  }
+  const std::string& registry = files[0];
+  const std::string& bar = files[1];
+  const std::string& news = files[2];
+
+  for (const auto& entry : fs::directory_iterator(lordDir())) fs::remove(entry.path());
+  writeFile(Registry, registry);
+  if (flags & BarPresent) writeFile(Bar, bar);
+  if (flags & NewsPresent) writeFile(News, news);
+  writeFile(Config, files[3]);
+
+  freshConsole();
+
+  runPass("ReadConfigFile", ReadConfigFile);
+  Require(GameDir.size() <= ShortTextMax, "GameDir longer than a text");
+  GameDir = lordDir();
+
+  bool registered = false;
+  runPass("ScanRegistry", [&] { registered = ScanRegistry(); });
+  const bool announced = !registered;
+  if (!registered) {
+    runPass("AppendEntry", [] { AppendEntry("QG\\GLIX.EXE *", ModuleDisplayName); });
+    runPass("PostAnnouncements", PostAnnouncements);
+  }
+
+  bool found = false;
+  runPass("FilterRegistry", [&] { found = FilterRegistry(); });
+  if (!registered && registry.find(TextEndMark) == std::string::npos)
+    Require(found, "the filter missed the entry just appended");
+  for (const std::string& line : textLines(readFile(Registry)))
+    Require(!namesProgram(line), "a line naming GLIX.EXE is left in the registry");
+  runPass("ScanRegistry after the filter", [&] { registered = ScanRegistry(); });
+  Require(!registered, "the scan still finds the module after the filter took it out");
+
+  if ((flags & BarPresent) && announced) {
+    const std::vector<std::string> lines = textLines(readFile(Bar));
+    Require(lines.size() == 18, "the rotated bar file is not eighteen lines");
+    Require(lines[16] == "  `%Stranger:", "the bar message's speaker is not line 17");
+  }
+  if ((flags & NewsPresent) && announced) {
+    const std::string item = TextLinesBytes({
+        "  `0Read all about it, Read all about it!",
+        "  `2New Lands await you in `%T`@he `%Q`@uarn `%G`@lix `2IGM",
+        "",
+        "  `2According to rumours, `0Other Places`2 is the most",
+        "    likely place to find it.",
+        "                                `2-`0=`2-`0=`2-`0=`2-",
+    });
+    // The old text stays, up to a 26 among its last 128 bytes.
+    const std::size_t tail = news.size() > 128 ? news.size() - 128 : 0;
+    const std::size_t mark = news.find(TextEndMark, tail);
+    const std::string kept = mark == std::string::npos ? news : news.substr(0, mark);
+    Require(readFile(News) == kept + item, "the news file is not its old text and the item");
+  }
+  checkNoTemporaries();
+  FuzzTerminals terminals;
+  RequireCleanRender(terminals);
+  return 0;
+}
