@@ -57,13 +57,23 @@ constexpr std::uint8_t LongLine = 4 | 8;
 constexpr int LongLineFileShift = 4;
 constexpr std::size_t LongLineLength = 64 * 1024;
 
-std::string lordDir() {
-  static const std::string dir = [] {
-    fs::path path = fs::temp_directory_path() / ("glix-lord-fuzz-" + std::to_string(std::random_device{}()));
-    fs::create_directories(path);
-    return path.string() + "/";
-  }();
-  return dir;
+// LORD's directory, made once and removed when the fuzzer ends.
+struct LordDir {
+  std::string path;
+  LordDir() {
+    fs::path dir = fs::temp_directory_path() / ("glix-lord-fuzz-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+    path = dir.string() + "/";
+  }
+  ~LordDir() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+
+const std::string& lordDir() {
+  static LordDir dir;
+  return dir.path;
 }
 
 void writeFile(const std::string& name, const std::string& bytes) {

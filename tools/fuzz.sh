@@ -29,7 +29,7 @@ fi
 # system in memory spares the disk their many small writes and flushes.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
-artifacts=build/fuzz/artifacts
+artifacts="$PWD/build/fuzz/artifacts"
 mkdir -p "$artifacts"
 # Sanitizer findings stop the run instead of scrolling past.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
@@ -37,14 +37,19 @@ export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
 
 for exe in "${targets[@]}"; do
   name="$(basename "$exe" _fuzz)"
-  seeds="fuzz/corpus/$name"
+  seeds="$PWD/fuzz/corpus/$name"
   # New inputs go to a scratch directory; the committed corpus stays as it is.
+  # Each target runs as a copy in a directory of its own: the whole-program
+  # target's automatic deletion removes the module's files beside the
+  # program, the program itself included.
   scratch="$(mktemp -d)"
   trap 'rm -rf "$scratch"' EXIT
+  mkdir "$scratch/corpus" "$scratch/run"
+  cp "$exe" "$scratch/run/"
   echo "== $name: ${seconds}s"
-  corpora=("$scratch")
+  corpora=("$scratch/corpus")
   [ -d "$seeds" ] && corpora+=("$seeds")
-  "$exe" -max_total_time="$seconds" -max_len=4096 -timeout=10 -print_final_stats=1 \
+  "$scratch/run/$(basename "$exe")" -max_total_time="$seconds" -max_len=4096 -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$artifacts/${name}-" "${corpora[@]}"
   rm -rf "$scratch"
   trap - EXIT

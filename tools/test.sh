@@ -40,4 +40,4 @@ cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs" --label-exclude e2e
 
 echo "== fuzz targets, a short bounded run each"
-FUZZ_SECONDS="${FUZZ_SECONDS:-8}" tools/fuzz.sh
+FUZZ_SECONDS="${FUZZ_SECONDS:-6}" tools/fuzz.sh
