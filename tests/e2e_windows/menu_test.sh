@@ -22,6 +22,8 @@ wt_expect_colours 3 '\e[32m-=-=-=-=\e[97mT\e[94mhe \e[97mQ\e[94muarn \e[97mG\e[9
 wt_expect_colours 5 ' (\e[92mI\e[32m)nstall \e[97mT\e[94mhe \e[97mQ\e[94muarn \e[97mG\e[94mlix\e[32m to LORD'"'"'s I G M Section'
 wt_expect_colours 7 '  (\e[92mQ\e[32m)uit To Dos'
 wt_expect_colours 9 '\e[92mCurrent Directory is \e[97mZ:'
+# The menu is driven by the check mark: no cursor.
+[ "$(wt_cursor_shown)" == 0 ] || wt_fail "the cursor shows at the menu"
 
 # The arrow keys move the mark and wrap; Esc draws the menu again with the
 # mark where it was.

@@ -56,6 +56,16 @@ wt_wait_for() {
   wt_fail "row $row never showed '$text'"
 }
 
+# Waits (up to 30 s) until the screen shows TEXT anywhere.
+wt_wait_screen() {
+  local text=$1
+  for _ in $(seq 300); do
+    wt_screen | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  wt_fail "the screen never showed '$text'"
+}
+
 # Waits until the program has ended and prints its exit code.
 wt_exit_code() {
   for _ in $(seq 300); do
@@ -67,6 +77,9 @@ wt_exit_code() {
   done
   wt_fail "the program did not end"
 }
+
+# 1 when the terminal shows its cursor, 0 when it is hidden.
+wt_cursor_shown() { tmux -S "$WT_SOCKET" display-message -p '#{cursor_flag}'; }
 
 wt_keys() { tmux -S "$WT_SOCKET" send-keys "$@"; }
 # Home and End as the console under wine knows them (tmux's own forms,
