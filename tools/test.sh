@@ -2,8 +2,8 @@
 # Installs what the build and the tests need when it is missing, builds, and
 # runs the whole test suite: the unit and end-to-end tests, the same unit
 # suite again under AddressSanitizer and UndefinedBehaviorSanitizer, a short
-# bounded run of every fuzz target, and the file-fault runs of the real
-# program.
+# bounded run of every fuzz target, the file-fault runs of the real
+# program, and the Windows build's tests under wine (tools/test_windows.sh).
 #
 #   tools/test.sh          all of it
 #   tools/test.sh quick    the default build's tests only
@@ -41,3 +41,6 @@ ctest --preset sanitize -j "$jobs" --label-exclude e2e
 
 echo "== fuzz targets, a short bounded run each"
 FUZZ_SECONDS="${FUZZ_SECONDS:-6}" tools/fuzz.sh
+
+echo "== the Windows build (GLIXCFG.EXE, mingw-w64), its tests under wine"
+tools/test_windows.sh
