@@ -39,6 +39,9 @@ cmake --build --preset sanitize -j "$jobs"
 # The whole-program runs in tmux are the default build's; here the units.
 ctest --preset sanitize -j "$jobs" --label-exclude e2e
 
+echo "== file faults and kills at every file operation of an install and an uninstall"
+tools/faults.sh build/default/glixcfg
+
 echo "== fuzz targets, a short bounded run each"
 FUZZ_SECONDS="${FUZZ_SECONDS:-6}" tools/fuzz.sh
 

@@ -1,0 +1,241 @@
+#!/usr/bin/env bash
+# File faults on the real program: keys piped on standard input drive (a) a
+# full install with announcements and (b) an uninstall with the Auto Deletion,
+# each in a LORD directory of its own with the module in a subdirectory. A
+# clean run of each, traced (GLIX_FILE_TRACE), counts its file operations;
+# then for every operation k:
+#
+#   1. k fails with EIO, ENOSPC, EACCES in turn, and then as a short write:
+#      the program must end with "Runtime error N at KIND of PATH." naming
+#      operation k, exit code N (EIO 29 or 30, ENOSPC 101, EACCES 5, a short
+#      write 101), and the terminal put back (its output ends with the
+#      restore sequence: the alternate screen left, the cursor shown, no mode
+#      of the program's left set). A failed probe (the open that only asks
+#      whether a file is there) means "not there": the program goes on and
+#      ends as that makes it end.
+#   2. the process is killed (SIGKILL) at k.
+#
+# After every run, fault or kill: each of 3RDPARTY.DAT, bar.txt and
+# GLIXCFG.CFG is byte for byte its old or its new content (new: as the clean
+# run left it, which for the uninstall's GLIXCFG.CFG is deleted), LOGNOW.TXT
+# begins with its old content, and none of LORD's files is missing. The
+# program must end within a time limit every time.
+#
+# Usage: tools/faults.sh [PROGRAM]   (default build/default/glixcfg; the
+# program must be built with GLIX_FAULT_SEAM, as the default preset does)
+# FAULT_JOBS sets how many runs go at once (default 4 per processor: the
+# program's waits sleep).
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+program="${1:-$top/build/default/glixcfg}"
+program="$(cd "$(dirname "$program")" && pwd)/$(basename "$program")"
+[ -x "$program" ] || { echo "faults.sh: no program at $program" >&2; exit 2; }
+jobs="${FAULT_JOBS:-$((4 * $(nproc 2>/dev/null || echo 2)))}"
+
+work="$(mktemp -d)"
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+# The restore sequence the program sends when it leaves the alternate screen.
+restore=$'\e[r\e[0m\e[?25h\e[0 q\e[?7h\e[?1049l'
+
+# ---- the trees ----------------------------------------------------------
+crlf() { sed 's/$/\r/'; }
+
+# A LORD directory L with the module in L/QG, GLIXCFG.CFG pointing at L.
+make_tree() {
+  local top="$1" lord="$1/L"
+  mkdir -p "$lord/QG"
+  printf 'MZ' > "$lord/LORD.EXE"
+  crlf > "$lord/3RDPARTY.DAT" <<'TEXT'
+; modules of Other Places
+C:\X\A.EXE *
+`%Area A
+TEXT
+  crlf > "$lord/LOGNOW.TXT" <<'TEXT'
+  `2The daily happenings start here.
+
+TEXT
+  for i in $(seq 1 18); do printf '  `0Line %d of the bar\r\n' "$i"; done > "$lord/bar.txt"
+  printf 'game data\r\n' > "$lord/GLIX.dat"
+  printf 'another module\r\n' > "$lord/OTHER.DAT"
+  cp "$program" "$lord/QG/glixcfg"
+  for name in GLIX.EXE GLIX.DOC FILE_ID.DIZ; do printf '%s\r\n' "$name" > "$lord/QG/$name"; done
+  # Relative, so that a copy of the tree is a tree of its own.
+  printf '../\r\n' > "$lord/QG/GLIXCFG.CFG"
+}
+
+# Runs the program in tree $1 (a copy is made at $2) with keys $3 and the
+# fault $4 (empty for none); leaves out, err, rc (124 on a hang) in $2.
+run_program() {
+  local from="$1" dir="$2" keys="$3" fault="$4"
+  rm -rf "$dir"
+  cp -a "$from" "$dir"
+  local rc=0
+  (
+    cd "$dir/L/QG"
+    if [ -n "$fault" ]; then export GLIX_FILE_FAULT="$fault"; fi
+    if [ -n "${TRACE:-}" ]; then export GLIX_FILE_TRACE="$dir/trace"; fi
+    # timeout's 124 is a hang; the seam's own kill is 137.
+    printf '%s' "$keys" | timeout -k 5 30 ./glixcfg > "$dir/out" 2> "$dir/err"
+  ) 2> /dev/null || rc=$?
+  echo "$rc" > "$dir/rc"
+}
+
+# The same bytes as $2, or both missing.
+same() {
+  if [ -e "$1" ] || [ -e "$2" ]; then cmp -s "$1" "$2"; else return 0; fi
+}
+
+# Checks LORD's files in run $1 against the old tree $2 and the new one $3;
+# prints what is damaged, nothing when all is well.
+damage() {
+  local run="$1/L" old="$2/L" new="$3/L" name
+  for name in 3RDPARTY.DAT bar.txt QG/GLIXCFG.CFG; do
+    same "$run/$name" "$old/$name" || same "$run/$name" "$new/$name" || echo "$name is neither old nor new"
+  done
+  if [ -e "$run/LOGNOW.TXT" ]; then
+    head -c "$(stat -c %s "$old/LOGNOW.TXT")" "$run/LOGNOW.TXT" | cmp -s - "$old/LOGNOW.TXT" ||
+      echo "LOGNOW.TXT lost its old content"
+  fi
+  for name in LORD.EXE 3RDPARTY.DAT LOGNOW.TXT bar.txt OTHER.DAT; do
+    [ -e "$run/$name" ] || echo "$name is missing"
+  done
+}
+
+# The screen text of a run's output: sequences and line ends taken out, and
+# spaces too, so that a message wrapped at column 80 reads whole.
+screen_text() { sed 's/\x1b\[[0-9;?]*[ -\/]*[@-~]//g' "$1" | tr -d '\r\n '; }
+
+# ---- the flows ------------------------------------------------------------
+# Install: "I", Enter takes the remembered directory, "Y" announces, a key
+# for "<MORE>". Uninstall: "U", a key for "<MORE>", "$" for the deletion.
+install_keys='I'$'\r''Y '
+uninstall_keys='U $'
+
+make_tree "$work/install.old"
+TRACE=1 run_program "$work/install.old" "$work/install.new" "$install_keys" ""
+[ "$(cat "$work/install.new/rc")" = 0 ] || { echo "faults.sh: the clean install failed" >&2; cat "$work/install.new/err" >&2; exit 1; }
+rm -rf "$work/uninstall.old"
+cp -a "$work/install.new" "$work/uninstall.old"
+rm -f "$work/uninstall.old/"{trace,out,err,rc}
+TRACE=1 run_program "$work/uninstall.old" "$work/uninstall.new" "$uninstall_keys" ""
+[ "$(cat "$work/uninstall.new/rc")" = 0 ] || { echo "faults.sh: the clean uninstall failed" >&2; cat "$work/uninstall.new/err" >&2; exit 1; }
+grep -q 'GLIX.EXE' "$work/uninstall.old/L/3RDPARTY.DAT" && ! grep -q 'GLIX.EXE' "$work/uninstall.new/L/3RDPARTY.DAT" ||
+  { echo "faults.sh: the clean runs did not install and uninstall" >&2; exit 1; }
+
+# One fault point: flow, k, action. Prints one result line:
+#   flow k action verdict [detail]
+# verdict: ok, absorbed (see below), kill, or BAD.
+one_point() {
+  local flow="$1" k="$2" action="$3" keys
+  [ "$flow" = install ] && keys="$install_keys" || keys="$uninstall_keys"
+  local dir="$work/run.$flow.$k.$action"
+  local fault="$k:$action" expect=""
+  case "$action" in
+    eio) fault="$k:5"; expect="29 30" ;;      # EIO is errno 5
+    enospc) fault="$k:28"; expect="101" ;;
+    eacces) fault="$k:13"; expect="5" ;;
+    short) fault="$k:short"; expect="101" ;;
+    kill) fault="$k:kill" ;;
+  esac
+  run_program "$work/$flow.old" "$dir" "$keys" "$fault"
+  local rc problems verdict="ok" detail=""
+  rc="$(cat "$dir/rc")"
+  problems="$(damage "$dir" "$work/$flow.old" "$work/$flow.new")"
+  local line kind path label text
+  line="$(sed -n "${k}p" "$work/$flow.new/trace")"
+  kind="$(echo "$line" | cut -d' ' -f2)"
+  path="$(echo "$line" | cut -d' ' -f3-)"
+  path="${path//$work\/$flow.new/$dir}"
+  # How the report names the operation: the directory's flush is a "sync",
+  # the look at what is in the temporary file's place part of its "create",
+  # and giving the old file's permissions is a "chmod" of the new file
+  # beside it (only the directory is compared).
+  local report
+  case "$kind" in
+    syncdir) label=sync ;;
+    stat) label=create ;;
+    *) label="$kind" ;;
+  esac
+  report="Runtime error $rc at $label of $path."
+  [ "$kind" = chmod ] && report="Runtime error $rc at chmod of ${path%/*}/"
+  text="$(screen_text "$dir/out")"
+  if [ "$rc" = 124 ]; then
+    verdict="BAD"; detail="no end within 30 seconds"
+  elif [ -n "$problems" ]; then
+    verdict="BAD"; detail="damaged: ${problems//$'\n'/; }"
+  elif [ "$action" = kill ]; then
+    [ "$rc" = 137 ] && verdict="kill" || { verdict="BAD"; detail="not killed (exit $rc)"; }
+  elif [[ " $expect " == *" $rc "* ]] &&
+       [[ "$text" == *"$(echo "$report" | tr -d ' ')"* ]]; then
+    verdict="ok"
+  elif grep -qx "$k" "$work/$flow.probes" || [ "$kind" = list ] || [ "$kind" = stat ]; then
+    # Failures the file layer answers by design rather than reports: a probe
+    # that cannot open a file finds it missing, a directory that cannot be
+    # listed has its names taken as given, a target whose kind cannot be
+    # told keeps the new file's own permissions. The run must still end
+    # well: normally, or with a report whose number is its exit code.
+    if [ "$rc" = 0 ] || [ "$rc" = 254 ] || [[ "$text" == *"Runtimeerror${rc}at"* ]]; then
+      verdict="absorbed"; detail="exit $rc"
+    else
+      verdict="BAD"; detail="exit $rc without a report"
+    fi
+  else
+    verdict="BAD"; detail="exit $rc, expected ${expect// / or } and the report naming $label of $path"
+  fi
+  # Every end but the kill puts the terminal back: the restore sequence
+  # comes after the last switch to the alternate screen.
+  if [ "$action" != kill ] && [ "$rc" != 124 ]; then
+    local out
+    out="$(cat "$dir/out")"
+    if [[ "$out" != *"$restore"* ]] || [[ "$out" == *"$restore"*$'\e[?1049h'* ]]; then
+      verdict="BAD"; detail="the terminal was not put back; $detail"
+    fi
+  fi
+  echo "$flow $k $action $verdict $kind $path ${detail}"
+  rm -rf "$dir"
+}
+export -f one_point run_program damage same screen_text
+export work program restore install_keys uninstall_keys
+
+# The probes among the operations: an open (after the listing of its
+# directory) that nothing reads from, and its close.
+find_probes() {
+  awk '{ kind[NR] = $2; path[NR] = $3 }
+       END { for (i = 2; i <= NR; i++) {
+               if (kind[i] != "open") continue
+               if ((kind[i + 1] == "read" || kind[i + 1] == "size") && path[i + 1] == path[i]) continue
+               if (kind[i - 1] == "list") print i - 1
+               print i
+               if (kind[i + 1] == "close" && path[i + 1] == path[i]) print i + 1
+             } }' "$1"
+}
+for flow in install uninstall; do find_probes "$work/$flow.new/trace" > "$work/$flow.probes"; done
+
+points="$work/points"
+: > "$points"
+for flow in install uninstall; do
+  count="$(wc -l < "$work/$flow.new/trace")"
+  echo "$flow: $count file operations"
+  for k in $(seq 1 "$count"); do
+    actions="eio enospc eacces kill"
+    # A short write is a fault of writes alone.
+    [ "$(sed -n "${k}p" "$work/$flow.new/trace" | cut -d' ' -f2)" = write ] && actions="$actions short"
+    for action in $actions; do echo "$flow $k $action" >> "$points"; done
+  done
+done
+
+results="$work/results"
+xargs -P "$jobs" -L 1 bash -c 'one_point "$@"' _ < "$points" > "$results"
+sort -k1,1 -k2,2n "$results" -o "$results"
+
+tried="$(wc -l < "$results")"
+reported="$(grep -c ' ok ' "$results" || true)"
+bad="$(grep -c ' BAD ' "$results" || true)"
+damaged="$(grep -c ' BAD .*damaged' "$results" || true)"
+absorbed="$(grep -c ' absorbed ' "$results" || true)"
+kills="$(grep -c ' kill ' "$results" || true)"
+grep ' BAD ' "$results" || true
+echo "faults.sh: $tried fault points tried: $reported failures reported naming the operation, $absorbed answered" \
+  "by design (probes, listings), $kills kills; $damaged left a file damaged, $bad failed a check"
+[ "$bad" = 0 ]
