@@ -49,7 +49,6 @@ struct Drawn {
   COORD origin{};        // the grid's top-left cell in the console buffer
   bool valid = false;    // cells hold what the console shows
   CHAR_INFO cells[ScreenRows][ScreenColumns]{};
-  bool blinkVisible = true;
   int column = 0, row = 0;
   CursorShape shape = CursorShape::Underline;
   bool shapeValid = false;
@@ -113,7 +112,6 @@ void drawGrid(bool blinkersShown = false) {
     WriteConsoleOutputW(Setup.out, row, size, from, &area);
   }
   Shown.valid = true;
-  Shown.blinkVisible = blink;
 
   if (Shown.column != Screen.column || Shown.row != Screen.row) {
     SetConsoleCursorPosition(Setup.out, COORD{static_cast<SHORT>(Shown.origin.X + Screen.column - 1),
