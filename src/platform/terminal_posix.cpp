@@ -222,11 +222,29 @@ void enterRawMode() {
   if (tcsetattr(In, TCSANOW, &rawModes) == 0) rawActive = 1;
 }
 
+// A standard descriptor closed at the start would be handed out by the next
+// open: to the wake pipe (input would then never end) or to one of LORD's
+// files (the screen's bytes would be written into it). Each closed one is
+// given /dev/null instead: input that has ended, output that fails (so the
+// program stops at its first write), a silent error stream.
+void fillClosedStandardDescriptors() {
+  const int modes[3] = {O_RDONLY, O_RDONLY, O_WRONLY};
+  for (int fd = 0; fd < 3; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int opened = open("/dev/null", modes[fd]);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
 }  // namespace
 
 void TerminalStart() {
   if (Term.started) return;
   Term.started = true;
+  fillClosedStandardDescriptors();
   Term.inputIsTerminal = isatty(In) == 1;
   Term.outputIsTerminal = isatty(Out) == 1;
   const char* term = std::getenv("TERM");
