@@ -4,10 +4,13 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/files_os.h"
+#include "platform/process.h"
 #include "platform/wide_windows.h"
 
 namespace {
@@ -121,6 +124,83 @@ OVERLAPPED at(std::uint64_t offset) {
 
 // One call moves at most this much.
 constexpr std::size_t MaxTransfer = 1u << 30;
+
+// ---- The running program's own file -------------------------------------------
+
+std::wstring fullPath(const std::wstring& path) {
+  DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return path;
+  std::vector<wchar_t> buffer(needed);
+  DWORD length = GetFullPathNameW(path.c_str(), needed, buffer.data(), nullptr);
+  if (length == 0 || length >= needed) return path;
+  return std::wstring(buffer.data(), length);
+}
+
+bool isRunningProgram(const std::wstring& path) {
+  std::string self = ProgramPath();
+  if (self.empty()) return false;
+  std::wstring a = fullPath(path), b = fullPath(WideText(self));
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+         CSTR_EQUAL;
+}
+
+HANDLE openForDeletion(const std::wstring& path) {
+  return CreateFileW(path.c_str(), DELETE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Renames the stream that file was opened by to another stream of the same
+// file (":name", or "::$DATA" for the file's own data).
+bool renameStream(HANDLE file, const std::wstring& name, bool replace) {
+  const std::size_t bytes = name.size() * sizeof(wchar_t);
+  std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + bytes);
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = replace;
+  rename->FileNameLength = static_cast<DWORD>(bytes);
+  std::memcpy(rename->FileName, name.data(), bytes);
+  return SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(buffer.size()));
+}
+
+constexpr wchar_t SideStream[] = L":gone";
+
+// The uninstall deletes the program's own file, which Windows refuses by
+// name while the file is mapped as the running image. On NTFS the file's
+// data can move to a side stream, after which the file itself can be marked
+// for deletion: it goes when the last handle closes, at once with POSIX
+// semantics (which newer Windows needs), else when the program ends. Only
+// where the volume has streams: wine, for one, would take ":gone" for a new
+// name in the directory.
+bool deleteRunningProgram(const std::wstring& path) {
+  HANDLE file = openForDeletion(path);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD features = 0;
+  bool moved = GetVolumeInformationByHandleW(file, nullptr, 0, nullptr, nullptr, &features, nullptr, 0) &&
+               (features & FILE_NAMED_STREAMS) && renameStream(file, SideStream, false);
+  CloseHandle(file);
+  if (!moved) return false;
+
+  bool marked = false;
+  file = openForDeletion(path);
+  if (file != INVALID_HANDLE_VALUE) {
+    // FileDispositionInfoEx and its flags DELETE | POSIX_SEMANTICS, which
+    // mingw-w64's headers leave out.
+    const auto dispositionEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+    DWORD flags = 0x1 | 0x2;
+    FILE_DISPOSITION_INFO plain{TRUE};
+    marked = SetFileInformationByHandle(file, dispositionEx, &flags, sizeof flags) ||
+             SetFileInformationByHandle(file, FileDispositionInfo, &plain, sizeof plain);
+    CloseHandle(file);
+  }
+  if (!marked) {
+    // The data goes back, so that the program stays whole for the report.
+    file = openForDeletion(path + SideStream);
+    if (file != INVALID_HANDLE_VALUE) {
+      renameStream(file, L"::$DATA", true);
+      CloseHandle(file);
+    }
+  }
+  return marked;
+}
 
 }  // namespace
 
@@ -251,8 +331,11 @@ int OsCopyAccess(const std::string& model, OsFile) {
 
 int OsDelete(const std::string& path) {
   if (int error = faulted("delete", path, true)) return error;
-  if (!DeleteFileW(WideText(path).c_str())) return lastError();
-  return 0;
+  std::wstring wide = WideText(path);
+  if (DeleteFileW(wide.c_str())) return 0;
+  const int error = lastError();
+  if (isRunningProgram(wide) && deleteRunningProgram(wide)) return 0;
+  return error;
 }
 
 int OsRename(const std::string& from, const std::string& to) {
