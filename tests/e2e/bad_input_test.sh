@@ -161,4 +161,27 @@ fi
 tm send-keys -t e2e "cd '$work'" Enter
 check_sane resize
 
+# ---- A failing write in a real terminal ---------------------------------------
+# The append to the registry fails (the fault seam: the second write of the
+# run fails with EIO): the report stays on the screen, the exit code is its
+# number, and the terminal is sane again.
+dir="$work/fatal"
+make_tree "$dir"
+tm send-keys -t e2e "clear; cd '$dir/L/QG' && GLIX_FILE_FAULT=write:2:5 ./glixcfg; echo \"fatal exit=\$?\"; cd '$work'" Enter
+fatal_shown() { screen_text | grep -q "^fatal exit="; }
+if wait_for screen_has "V1.0"; then
+  tm send-keys -t e2e i
+  wait_for screen_has "Directory :" && tm send-keys -t e2e Enter
+  if wait_for fatal_shown; then
+    check "fatal: exit code" 29 "$(screen_text | sed -n 's/^fatal exit=//p')"
+    if screen_text | tr -d '\n' | grep -qF "Runtime error 29 at write of ../3RDPARTY.DAT."; then pass; else fail "fatal: no report"$'\n'"$(screen_text)"; fi
+  else
+    fail "fatal: the program did not end"$'\n'"$(screen_text)"
+  fi
+  check "fatal: the registry as it was" 0 "$(grep -c 'GLIX.EXE' "$dir/L/3RDPARTY.DAT")"
+else
+  fail "fatal: the menu did not appear"
+fi
+check_sane fatal
+
 finish
