@@ -21,13 +21,13 @@
 # begins with its old content, and none of LORD's files is missing. The
 # program must end within a time limit every time.
 #
-# Usage: tools/faults.sh [PROGRAM]   (default build/default/glixcfg; the
-# program must be built with GLIX_FAULT_SEAM, as the default preset does)
+# Usage: tools/faults.sh [PROGRAM]   (default build/default/tests/glixcfg_faults:
+# the program as the tests build it, arming its faults from the environment)
 # FAULT_JOBS sets how many runs go at once (default 4 per processor: the
 # program's waits sleep).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-program="${1:-$top/build/default/glixcfg}"
+program="${1:-$top/build/default/tests/glixcfg_faults}"
 program="$(cd "$(dirname "$program")" && pwd)/$(basename "$program")"
 [ -x "$program" ] || { echo "faults.sh: no program at $program" >&2; exit 2; }
 jobs="${FAULT_JOBS:-$((4 * $(nproc 2>/dev/null || echo 2)))}"

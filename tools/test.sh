@@ -40,9 +40,9 @@ cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs" --label-exclude e2e
 
 echo "== file faults and kills at every file operation of an install and an uninstall"
-tools/faults.sh build/default/glixcfg
+tools/faults.sh build/default/tests/glixcfg_faults
 # Again with the sanitizers' program: the error paths, free of memory faults.
-tools/faults.sh build/sanitize/glixcfg
+tools/faults.sh build/sanitize/tests/glixcfg_faults
 
 echo "== fuzz targets, a short bounded run each"
 FUZZ_SECONDS="${FUZZ_SECONDS:-6}" tools/fuzz.sh

@@ -124,15 +124,8 @@ struct FaultPlan {
 
 FaultPlan plan;
 
-#ifdef GLIX_FAULT_SEAM
-bool environmentRead = false;
 long operationCount = 0;
-std::string tracePath;
-
-void readFaultEnvironment() {
-  if (const char* trace = std::getenv("GLIX_FILE_TRACE")) tracePath = trace;
-  if (const char* fault = std::getenv("GLIX_FILE_FAULT")) ArmFileFault(fault);
-}
+std::string tracePath;  // empty: no trace
 
 void traceOperation(const char* kind, const std::string& path) {
   ++operationCount;
@@ -142,7 +135,6 @@ void traceOperation(const char* kind, const std::string& path) {
     std::fclose(trace);
   }
 }
-#endif
 
 }  // namespace
 
@@ -181,16 +173,10 @@ bool ArmFileFault(const std::string& text) {
   return true;
 }
 
+void TraceFileOperations(const std::string& path) { tracePath = path; }
+
 FileFault CheckFileFault(const char* kind, const std::string& path) {
-#ifdef GLIX_FAULT_SEAM
-  if (!environmentRead) {
-    environmentRead = true;
-    readFaultEnvironment();
-  }
   traceOperation(kind, path);
-#else
-  (void)path;
-#endif
   if (!plan.armed) return {};
   if (!plan.kind.empty() && plan.kind != kind) return {};
   if (++plan.seen < plan.nth) return {};

@@ -89,11 +89,11 @@ void ReplaceFile(const std::string& path, const std::string& tempPath, const std
 // "truncate", "chmod", "sync", "close", "delete", "rename", "syncdir".
 // Nothing of this acts unless a fault is injected.
 //
-// Builds with GLIX_FAULT_SEAM defined also read, at the first file
-// operation, the environment variable GLIX_FILE_FAULT="[KIND:]N:ACTION"
-// (the Nth operation of that kind, or of any kind, counted from the start;
-// ACTION an errno number, "short" or "kill"), and GLIX_FILE_TRACE=FILE,
-// which appends "N KIND PATH" for every operation to FILE.
+// The test build of the whole program (glixcfg_faults) arms a fault from
+// GLIX_FILE_FAULT="[KIND:]N:ACTION" (the Nth operation of that kind, or of
+// any kind, counted from the start; ACTION an errno number, "short" or
+// "kill") and traces to GLIX_FILE_TRACE=FILE, which gets "N KIND PATH" for
+// every operation. The program itself reads no environment.
 
 enum class FileFaultAction {
   None,
@@ -114,5 +114,7 @@ void ClearFileFaults();
 // Arms a fault from its text form "[KIND:]N:ACTION", as GLIX_FILE_FAULT
 // gives it; false (and nothing armed) when the text is not of that form.
 bool ArmFileFault(const std::string& text);
+// Appends "N KIND PATH" to the file at path for every operation from now on.
+void TraceFileOperations(const std::string& path);
 // Called by the system side before every operation.
 FileFault CheckFileFault(const char* kind, const std::string& path);

@@ -7,7 +7,7 @@
 # normally, or when the keys run out (254, saying so), or with a
 # "Runtime error N at PLACE." report and exit code N; none of LORD's files
 # goes missing; the terminal is put back.
-# Usage: bad_input_test.sh path/to/glixcfg
+# Usage: bad_input_test.sh path/to/glixcfg path/to/glixcfg_faults
 set -u
 
 source "$(dirname "$0")/tmux_session.sh"
@@ -167,6 +167,7 @@ check_sane resize
 # number, and the terminal is sane again.
 dir="$work/fatal"
 make_tree "$dir"
+cp "${2:?the fault-arming test build of the program is the second argument}" "$dir/L/QG/glixcfg"
 tm send-keys -t e2e "clear; cd '$dir/L/QG' && GLIX_FILE_FAULT=write:2:5 ./glixcfg; echo \"fatal exit=\$?\"; cd '$work'" Enter
 fatal_shown() { screen_text | grep -q "^fatal exit="; }
 if wait_for screen_has "V1.0"; then
