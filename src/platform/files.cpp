@@ -3,6 +3,7 @@
 // calls themselves are behind files_os.h.
 #include "platform/files.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -137,6 +138,49 @@ void traceOperation(const char* kind, const std::string& path) {
 }
 
 }  // namespace
+
+// ---- Error numbers ----------------------------------------------------------
+
+int DosErrorOfErrno(int error, bool directoryMissing, bool writing) {
+  switch (error) {
+    case ENOENT:
+      return directoryMissing ? 3 : 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+    case EBUSY:
+      return 5;
+    case EBADF:
+      return 6;
+    case ENOMEM:
+      return 8;
+    case EXDEV:
+      return 17;
+    case EIO:
+      return writing ? 29 : 30;
+    case EEXIST:
+      return 80;
+    case EINVAL:
+      return 87;
+    case ENOSPC:
+    case EFBIG:
+#ifdef EDQUOT
+    case EDQUOT:  // not on every system
+#endif
+      return DiskFull;
+    default:
+      return 31;
+  }
+}
 
 void InjectFileFault(const std::string& kind, int nth, FileFaultAction action, int osError) {
   plan = FaultPlan{true, kind, nth, 0, FileFault{action, osError}};

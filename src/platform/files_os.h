@@ -44,5 +44,12 @@ int OsRename(const std::string& from, const std::string& to);
 // The directory's entries on the disk ("" is the working directory).
 int OsSyncDirectory(const std::string& dir);
 
+// The DOS number of a C library error number (errno): 2 file not found,
+// 3 path not found, 4 too many open files, 5 access denied, 6 invalid
+// handle, 8 out of memory, 17 not the same device, 29 write fault, 30 read
+// fault, 31 general failure, 80 file exists, 87 invalid parameter, 101 disk
+// full. A missing entry is 3 when its directory is missing too.
+int DosErrorOfErrno(int error, bool directoryMissing, bool writing);
+
 // The separator between a directory and a name in paths.
 bool OsIsSeparator(char ch);

@@ -24,48 +24,8 @@ std::string directoryOf(const std::string& path) {
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
-// DOS numbers: 2 file not found, 3 path not found, 4 too many open files,
-// 5 access denied, 6 invalid handle, 8 out of memory, 17 not the same
-// device, 29 write fault, 30 read fault, 31 general failure, 80 file exists,
-// 87 invalid parameter, 101 disk full.
 int dosError(int error, const std::string& path, bool writing = false) {
-  switch (error) {
-    case ENOENT:
-      // DOS tells a missing directory apart from a missing file.
-      return isDirectory(directoryOf(path)) ? 2 : 3;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-      return 3;
-    case EMFILE:
-    case ENFILE:
-      return 4;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY:
-    case EBUSY:
-      return 5;
-    case EBADF:
-      return 6;
-    case ENOMEM:
-      return 8;
-    case EXDEV:
-      return 17;
-    case EIO:
-      return writing ? 29 : 30;
-    case EEXIST:
-      return 80;
-    case EINVAL:
-      return 87;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return 101;
-    default:
-      return 31;
-  }
+  return DosErrorOfErrno(error, error == ENOENT && !isDirectory(directoryOf(path)), writing);
 }
 
 // Asks the fault seam; true (with errno set) when the operation is to fail.

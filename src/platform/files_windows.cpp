@@ -36,41 +36,7 @@ std::wstring directoryOf(const std::string& path) {
 // The fault seam speaks in errno numbers on every system; they become the
 // DOS numbers the system itself would have given.
 int injectedError(int error, const std::string& path, bool writing) {
-  switch (error) {
-    case ENOENT:
-      return isDirectory(directoryOf(path)) ? 2 : 3;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-      return 3;
-    case EMFILE:
-    case ENFILE:
-      return 4;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY:
-    case EBUSY:
-      return 5;
-    case EBADF:
-      return 6;
-    case ENOMEM:
-      return 8;
-    case EXDEV:
-      return 17;
-    case EIO:
-      return writing ? 29 : 30;
-    case EEXIST:
-      return 80;
-    case EINVAL:
-      return 87;
-    case ENOSPC:
-    case EFBIG:
-      return DiskFull;
-    default:
-      return 31;
-  }
+  return DosErrorOfErrno(error, error == ENOENT && !isDirectory(directoryOf(path)), writing);
 }
 
 // Asks the fault seam; a DOS number when the operation is to fail, else 0.
