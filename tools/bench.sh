@@ -29,16 +29,9 @@ case "${1:-}" in
 esac
 
 # What the measurements use, installed when missing (Debian).
-need=()
-for tool in tmux:tmux dialog:dialog strace:strace /usr/bin/time:time; do
-  command -v "${tool%%:*}" >/dev/null 2>&1 || need+=("${tool##*:}")
-done
-if ((${#need[@]})) && [ "$what" != benchmarks ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${need[@]}"
-fi
+source "$top/tools/packages.sh"
+install_missing cmake ninja-build g++ libbenchmark-dev
+[ "$what" = benchmarks ] || install_missing tmux dialog strace time
 
 cmake --preset bench >/dev/null
 cmake --build --preset bench

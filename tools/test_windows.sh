@@ -6,18 +6,8 @@ cd "$(dirname "$0")/.."
 
 # The posix thread model: the default win32 one has no std::mutex, which
 # GoogleTest needs. libgtest-dev brings GoogleTest's source, built here too.
-packages=(cmake ninja-build tmux g++-mingw-w64-x86-64-posix wine64 libgtest-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+source tools/packages.sh
+install_missing cmake ninja-build tmux g++-mingw-w64-x86-64-posix wine64 libgtest-dev
 
 export LANG=C.UTF-8
 cmake --preset windows
