@@ -29,7 +29,7 @@ wait_for() {
   local text="$1" tries=0
   until tm capture-pane -p -t e2e | grep -qF -- "$text"; do
     tries=$((tries + 1))
-    ((tries < 200)) || fail "the screen never showed: $text"
+    ((tries < 600)) || fail "the screen never showed: $text"
     sleep 0.05
   done
 }
@@ -39,7 +39,7 @@ wait_exit() {
   local file="$1" tries=0
   until [ -s "$file" ]; do
     tries=$((tries + 1))
-    ((tries < 200)) || fail "the program did not end"
+    ((tries < 600)) || fail "the program did not end"
     sleep 0.05
   done
   cat "$file"

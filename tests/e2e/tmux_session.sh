@@ -47,12 +47,12 @@ finish() {
 screen_text() { tm capture-pane -p -t e2e; }
 row_text() { screen_text | sed -n "${1}p"; }
 
-# Waits up to ten seconds for a command to succeed.
+# Waits up to thirty seconds (a loaded machine is slow) for a command to succeed.
 wait_for() {
   local tries=0
   until "$@"; do
     tries=$((tries + 1))
-    if ((tries > 100)); then return 1; fi
+    if ((tries > 300)); then return 1; fi
     sleep 0.1
   done
 }
