@@ -45,7 +45,7 @@ wait_exit() {
   cat "$file"
 }
 
-crlf() { sed 's/$/\r/'; }
+source "$(dirname "$0")/lord_files.sh"
 
 # ---- the tree: LORD, the module inside it, a directory to start from ----
 lord="$tmp/lord"
@@ -53,16 +53,7 @@ module="$lord/QG"
 elsewhere="$tmp/elsewhere"
 mkdir -p "$module" "$elsewhere"
 
-printf 'MZ' > "$lord/LORD.EXE"
-crlf > "$lord/3RDPARTY.DAT" <<'TEXT'
-; modules of Other Places
-C:\X\A.EXE *
-`%Area A
-TEXT
-crlf > "$lord/LOGNOW.TXT" <<'TEXT'
-  `2Old news.
-TEXT
-for n in $(seq 1 18); do echo "  bar line $n"; done | crlf > "$lord/bar.txt"
+make_lord_files "$lord" "$tmp"
 printf 'game data' > "$lord/GLIX.DAT"
 printf "LORD's" > "$lord/3rdparty.txt"
 
@@ -71,9 +62,6 @@ for name in GLIX.EXE GLIX.DOC FILE_ID.DIZ; do printf '%s' "$name" > "$module/$na
 printf 'the operator' > "$module/NOTES.TXT"
 for name in GLIX.exe file_id.diz 3rdparty.txt GLIXCFG.cfg; do printf 'decoy' > "$elsewhere/$name"; done
 
-cp "$lord/3RDPARTY.DAT" "$tmp/registry.before"
-cp "$lord/bar.txt" "$tmp/bar.before"
-cp "$lord/LOGNOW.TXT" "$tmp/news.before"
 
 run_in_pane() {  # command line for the pane: start the program, keep its exit code
   echo "cd '$elsewhere' && '$module/glixcfg'; echo \$? > '$tmp/$1'"
@@ -104,29 +92,8 @@ if tm capture-pane -p -t e2e | grep -qF "Successfully installed"; then fail "the
 
 { printf '%s/\r\n' "$lord"; } > "$tmp/cfg.expected"
 cmp "$module/GLIXCFG.CFG" "$tmp/cfg.expected" || fail "GLIXCFG.CFG"
-{ cat "$tmp/registry.before"; printf '%s\r\n' 'QG\GLIX.EXE *' '`%T`@he `%Q`@uarn `%G`@lix'; } > "$tmp/registry.expected"
-cmp "$lord/3RDPARTY.DAT" "$tmp/registry.expected" || fail "3RDPARTY.DAT after the install"
-{
-  cat "$tmp/news.before"
-  crlf <<'TEXT'
-  `0Read all about it, Read all about it!
-  `2New Lands await you in `%T`@he `%Q`@uarn `%G`@lix `2IGM
-
-  `2According to rumours, `0Other Places`2 is the most
-    likely place to find it.
-                                `2-`0=`2-`0=`2-`0=`2-
-TEXT
-} > "$tmp/news.expected"
-cmp "$lord/LOGNOW.TXT" "$tmp/news.expected" || fail "LOGNOW.TXT"
-{
-  tail -n 16 "$tmp/bar.before"
-  crlf <<'TEXT'
-  `%Stranger:
-  `0Have you recieved `%T`@he `%Q`@uarn `%G`@lix`% yet?
-TEXT
-} > "$tmp/bar.expected"
-cmp "$lord/bar.txt" "$tmp/bar.expected" || fail "bar.txt"
-[ ! -e "$lord/BAR1.BAK" ] || fail "BAR1.BAK left behind"
+differ="$(installed_files_differ "$lord" "$tmp" 'QG\GLIX.EXE *')"
+[ -z "$differ" ] || fail "after the install: $differ"
 
 # ---- uninstall, with the Auto Deletion ----
 tm respawn-pane -k -t e2e "$(run_in_pane rc.uninstall)"

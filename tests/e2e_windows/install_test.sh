@@ -5,24 +5,12 @@
 source "$(dirname "$0")/wine_tmux.sh"
 wt_setup "$@"
 
-crlf() { sed 's/$/\r/'; }
+source "$(dirname "$0")/../e2e/lord_files.sh"
 
 lord=$WT_TMP/LORD
 module=$lord/QG
 mkdir -p "$module"
-printf 'MZ' > "$lord/LORD.EXE"
-crlf > "$lord/3RDPARTY.DAT" <<'TEXT'
-; modules of Other Places
-C:\X\A.EXE *
-`%Area A
-TEXT
-crlf > "$lord/LOGNOW.TXT" <<'TEXT'
-  `2Old news.
-TEXT
-for n in $(seq 1 18); do echo "  bar line $n"; done | crlf > "$lord/bar.txt"
-cp "$lord/3RDPARTY.DAT" "$WT_TMP/registry.before"
-cp "$lord/bar.txt" "$WT_TMP/bar.before"
-cp "$lord/LOGNOW.TXT" "$WT_TMP/news.before"
+make_lord_files "$lord" "$WT_TMP"
 cp "$WT_EXE" "$module/GLIXCFG.EXE"
 
 wt_start "$module"
@@ -58,28 +46,7 @@ wt_expect_row 1 "loading.."
 
 printf '%s\\\r\n' "$upper" > "$WT_TMP/cfg.expected"
 cmp "$module/GLIXCFG.CFG" "$WT_TMP/cfg.expected" || wt_fail "GLIXCFG.CFG: $(cat -A "$module/GLIXCFG.CFG")"
-{ cat "$WT_TMP/registry.before"; printf '%s\r\n' 'QG\GLIX.EXE *' '`%T`@he `%Q`@uarn `%G`@lix'; } > "$WT_TMP/registry.expected"
-cmp "$lord/3RDPARTY.DAT" "$WT_TMP/registry.expected" || wt_fail "3RDPARTY.DAT"
-{
-  cat "$WT_TMP/news.before"
-  crlf <<'TEXT'
-  `0Read all about it, Read all about it!
-  `2New Lands await you in `%T`@he `%Q`@uarn `%G`@lix `2IGM
-
-  `2According to rumours, `0Other Places`2 is the most
-    likely place to find it.
-                                `2-`0=`2-`0=`2-`0=`2-
-TEXT
-} > "$WT_TMP/news.expected"
-cmp "$lord/LOGNOW.TXT" "$WT_TMP/news.expected" || wt_fail "LOGNOW.TXT"
-{
-  tail -n 16 "$WT_TMP/bar.before"
-  crlf <<'TEXT'
-  `%Stranger:
-  `0Have you recieved `%T`@he `%Q`@uarn `%G`@lix`% yet?
-TEXT
-} > "$WT_TMP/bar.expected"
-cmp "$lord/bar.txt" "$WT_TMP/bar.expected" || wt_fail "bar.txt"
-[ ! -e "$lord/BAR1.BAK" ] || wt_fail "BAR1.BAK left behind"
+differ="$(installed_files_differ "$lord" "$WT_TMP" 'QG\GLIX.EXE *')"
+[ -z "$differ" ] || wt_fail "after the install: $differ"
 [ "$(ls "$lord")" == "$(printf '%s\n' 3RDPARTY.DAT LOGNOW.TXT LORD.EXE QG bar.txt)" ] || wt_fail "LORD's directory: $(ls "$lord")"
 echo "install under wine: passed"
