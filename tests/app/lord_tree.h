@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -38,11 +39,12 @@ const std::string OtherModule = Crlf({"; modules of Other Places", "C:\\X\\A.EXE
 class LordTree : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // Short, so that the directories fit the 60 columns of the directory field.
-    const std::string test = std::string(info->test_suite_name()) + "." + info->name();
-    root = fs::temp_directory_path() / ("gx" + std::to_string(std::hash<std::string>{}(test) % 1000000007));
-    fs::remove_all(root);
+    // Short, so that the directories fit the 60 columns of the directory
+    // field; fresh for each run, so that runs side by side keep apart.
+    std::random_device random;
+    do {
+      root = fs::temp_directory_path() / ("gx" + std::to_string(random() % 1000000007));
+    } while (!fs::create_directory(root));
     fs::create_directories(root / "Games" / "Lord" / "qg");
     fs::create_directories(root / "elsewhere");
     root = fs::canonical(root);
