@@ -41,7 +41,7 @@ std::string HelpText() {
          "Exit codes: 0 a normal end; 2, 3, 4, 5, 101, ... a file operation failed\n"
          "(the DOS error number); 254 keys piped in ran out; 255 Ctrl-C.\n"
          "Any other argument: the usage line on standard error, exit code 2.\n"
-         "The operator's guide GLIXCFG.TXT and the manual page glixcfg(1) tell more.\n";
+         "The operator's guide, GLIXCFG.TXT, tells more (on Linux also glixcfg(1)).\n";
 }
 
 int AnswerRequest(Request request) {
