@@ -8,8 +8,8 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 # Its targets come with the names find_package(GTest) gives: GTest::gtest ...
 add_subdirectory(${GLIX_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-if(NOT GLIX_WINE64 OR NOT GLIX_WINESERVER)
-  message(FATAL_ERROR "The Windows tests need wine64 and wineserver (Debian's wine64 package).")
+if(NOT GLIX_WINE OR NOT GLIX_WINESERVER)
+  message(FATAL_ERROR "The Windows tests need wine and its wineserver (Debian's wine32:i386 for the 32-bit build, wine64 for the 64-bit one).")
 endif()
 
 # One wineserver for the whole run: without it every wine start sets one up
@@ -17,7 +17,7 @@ endif()
 # prefix here makes the first test not pay for creating it.
 add_test(NAME wine_start
          COMMAND env ${GLIX_WINE_ENV} sh -c
-                 "mkdir -p '${GLIX_WINEPREFIX}' && '${GLIX_WINESERVER}' -p >/dev/null 2>&1 </dev/null && '${GLIX_WINE64}' wineboot --init >/dev/null 2>&1 </dev/null")
+                 "mkdir -p '${GLIX_WINEPREFIX}' && '${GLIX_WINESERVER}' -p >/dev/null 2>&1 </dev/null && '${GLIX_WINE}' wineboot --init >/dev/null 2>&1 </dev/null")
 add_test(NAME wine_stop COMMAND env ${GLIX_WINE_ENV} ${GLIX_WINESERVER} -k)
 set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 120)
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)

@@ -3,7 +3,9 @@
 # runs the whole test suite: the unit and end-to-end tests, the same unit
 # suite again under AddressSanitizer and UndefinedBehaviorSanitizer, a short
 # bounded run of every fuzz target, the file-fault runs of the real
-# program, and the Windows build's tests under wine (tools/test_windows.sh).
+# program, the 32-bit Windows build's tests under wine (tools/test_windows.sh),
+# and the release bundles, each unpacked and installed from
+# (tools/test_bundles.sh).
 #
 #   tools/test.sh          all of it
 #   tools/test.sh quick    the default build's tests only
@@ -37,5 +39,8 @@ tools/faults.sh build/sanitize/tests/glixcfg_faults
 echo "== fuzz targets, a short bounded run each"
 FUZZ_SECONDS="${FUZZ_SECONDS:-6}" tools/fuzz.sh
 
-echo "== the Windows build (GLIXCFG.EXE, mingw-w64), its tests under wine"
+echo "== the 32-bit Windows build (GLIXCFG.EXE, mingw-w64 i686), its tests under wine"
 tools/test_windows.sh
+
+echo "== the release bundles, each unpacked into a LORD tree and installed from"
+tools/test_bundles.sh

@@ -1,0 +1,59 @@
+// The command line's requests and their plain-text answers.
+#include "app/arguments.h"
+
+#include "platform/streams.h"
+
+#ifndef GLIX_VERSION
+#error "GLIX_VERSION comes from the build (the project's version)"
+#endif
+
+namespace {
+
+constexpr int ExitAnswered = 0;
+constexpr int ExitUsage = 2;
+constexpr int ExitUnwritten = 1;
+
+}  // namespace
+
+Request RequestOf(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return Request::Menu;
+  if (arguments.size() == 1 && arguments[0] == "--help") return Request::Help;
+  if (arguments.size() == 1 && arguments[0] == "--version") return Request::Version;
+  return Request::Usage;
+}
+
+std::string UsageText() { return "usage: glixcfg [--help | --version]\n"; }
+
+std::string VersionText() { return "glixcfg " GLIX_VERSION "\n"; }
+
+std::string HelpText() {
+  return UsageText() +
+         "\n"
+         "The configuration program of The Quarn Glix, an add-on module for LORD.\n"
+         "Run without arguments from the module's directory (beside GLIX.EXE), it\n"
+         "shows its menu on the whole screen: Install adds the module's entry to\n"
+         "LORD's 3RDPARTY.DAT and can announce it in LORD's news and bar; Uninstall\n"
+         "removes the entry and can delete the module's files. Keys may be piped in.\n"
+         "\n"
+         "  --help     print this text and exit\n"
+         "  --version  print the version and exit\n"
+         "\n"
+         "Exit codes: 0 a normal end; 2, 3, 4, 5, 101, ... a file operation failed\n"
+         "(the DOS error number); 254 keys piped in ran out; 255 Ctrl-C.\n"
+         "Any other argument: the usage line on standard error, exit code 2.\n"
+         "The operator's guide, GLIXCFG.TXT, tells more (on Linux also glixcfg(1)).\n";
+}
+
+int AnswerRequest(Request request) {
+  switch (request) {
+    case Request::Help:
+      return WriteStandardOutput(HelpText()) ? ExitAnswered : ExitUnwritten;
+    case Request::Version:
+      return WriteStandardOutput(VersionText()) ? ExitAnswered : ExitUnwritten;
+    case Request::Menu:
+    case Request::Usage:
+      break;
+  }
+  WriteStandardError(UsageText());
+  return ExitUsage;
+}
