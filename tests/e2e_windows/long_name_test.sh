@@ -11,6 +11,7 @@ mkdir -p "$module"
 printf 'MZ' > "$lord/LORD.EXE"
 printf '; modules of Other Places\r\n' > "$lord/3RDPARTY.DAT"
 cp "$WT_EXE" "$module/GLIXCFG.EXE"
+printf 'MZ' > "$module/GLIX.EXE"
 
 wt_start "$module"
 wt_wait_for 9 "Current Directory is"
@@ -28,6 +29,11 @@ code=$(wt_exit_code)
 line=$(sed -n '2p' "$lord/3RDPARTY.DAT" | tr -d '\r')
 # One step of at most eight characters, a dot and three more, none of the
 # characters DOS forbids.
-[[ $line =~ ^[^].\"/\\[:|\<\>+=\;,*?\ ]{1,8}(\.[^].\"/\\[:|\<\>+=\;,*?\ ]{1,3})?\\GLIX\.EXE\ \*$ ]] ||
-  wt_fail "the registered line is no DOS line: $line"
+part='[^].\"/:|<>+=;,*? \[]'
+dos_line="^$part{1,8}(\.$part{1,3})?\\\\GLIX\.EXE \\*\$"
+[[ $line =~ $dos_line ]] || wt_fail "the registered line is no DOS line: $line"
+# The alias names the module's directory: from LORD's directory, where LORD
+# looks, the program word is found through it.
+found=$(cd "$lord" && "$WT_WINE" cmd /c "if exist ${line%% *} echo found" 2>/dev/null | tr -d '\r')
+[ "$found" == found ] || wt_fail "${line%% *} is not found from LORD's directory: $found"
 echo "install from a long-named directory under wine: passed ($line)"
