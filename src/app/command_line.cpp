@@ -28,6 +28,21 @@ std::vector<std::string> stepsOf(const std::string& path, char separator) {
   return steps;
 }
 
+// The start of a path up to the end of its first count steps, ending in the
+// separator.
+std::string throughStep(const std::string& path, char separator, std::size_t count) {
+  std::string prefix;
+  std::size_t steps = 0;
+  for (std::size_t at = 0; at < path.size(); ++at) {
+    prefix.push_back(path[at]);
+    const bool stepEnds = !isSeparator(path[at], separator) &&
+                          (at + 1 == path.size() || isSeparator(path[at + 1], separator));
+    if (stepEnds && ++steps == count) break;
+  }
+  prefix.push_back(separator);
+  return prefix;
+}
+
 bool sameName(const std::string& a, const std::string& b, bool ignoreCase) {
   return ignoreCase ? UpperText(a) == UpperText(b) : a == b;
 }
@@ -40,28 +55,56 @@ ShortText TypedDirectory(const ShortText& typed, bool namesIgnoreCase, char sepa
   return dir;
 }
 
-ShortText CommandLineFor(const std::string& moduleDir, const std::string& lordDir, const std::string& shortModuleDir,
-                         char separator, bool namesIgnoreCase) {
+bool IsDosName(const std::string& name) {
+  if (name == "." || name == "..") return true;
+  static const std::string forbidden = ".\"/\\[]:|<>+=;,*? ";
+  const std::size_t dot = name.find('.');
+  const std::string base = name.substr(0, dot);
+  const std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
+  if (dot != std::string::npos && extension.empty()) return false;
+  for (const std::string& part : {base, extension})
+    for (char ch : part) {
+      const auto byte = static_cast<unsigned char>(ch);
+      if (byte < 32 || byte > 127 || forbidden.find(ch) != std::string::npos) return false;
+    }
+  // DOS opens these devices whatever the directory, with or without extension.
+  static const char* const devices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
+                                        "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
+  for (const char* device : devices)
+    if (UpperText(base) == device) return false;
+  return true;
+}
+
+EntryCommand CommandLineFor(const std::string& moduleDir, const std::string& lordDir,
+                            const std::string& shortModuleDir, char separator, bool namesIgnoreCase) {
   const std::vector<std::string> module = stepsOf(moduleDir, separator);
   const std::vector<std::string> lord = stepsOf(lordDir, separator);
+  // The short form names the same steps; where it does not (a form the
+  // system gave back differently), the long names are all there is.
+  std::vector<std::string> written = stepsOf(shortModuleDir, separator);
+  if (written.size() != module.size()) written = module;
+
   auto [moduleLeft, lordLeft] = std::mismatch(module.begin(), module.end(), lord.begin(), lord.end(),
                                               [&](const std::string& a, const std::string& b) {
                                                 return sameName(a, b, namesIgnoreCase);
                                               });
   const bool windows = separator == '\\';
-  const bool belowLord = lordLeft == lord.end();
   // Another drive shares nothing with LORD's directory, so the absolute form
-  // is the only one there is.
+  // is the only one there is; its first step is the drive (or the server).
   const bool otherDrive = windows && moduleLeft == module.begin();
+  const auto firstWritten = static_cast<std::size_t>(otherDrive ? 1 : moduleLeft - module.begin());
 
   std::string line;
-  if (windows && (otherDrive || !belowLord)) {
-    line = shortModuleDir;
+  if (otherDrive) {
+    line = throughStep(shortModuleDir, separator, 1);
     std::replace(line.begin(), line.end(), '/', '\\');
-    if (line.empty() || line.back() != '\\') line.push_back('\\');
-    return Short(line + ProgramWord);
+  } else {
+    for (auto step = lordLeft; step != lord.end(); ++step) line += "..\\";
   }
-  for (auto step = lordLeft; step != lord.end(); ++step) line += "..\\";
-  for (auto step = moduleLeft; step != module.end(); ++step) line += *step + "\\";
-  return Short(line + ProgramWord);
+  for (std::size_t step = firstWritten; step < written.size(); ++step) {
+    if (!IsDosName(written[step])) return {"", throughStep(moduleDir, separator, step + 1)};
+    line += written[step] + "\\";
+  }
+  return {Short(line + ProgramWord), ""};
 }

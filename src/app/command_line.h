@@ -12,12 +12,28 @@
 // "\"). The empty text stays empty: it means the working directory.
 ShortText TypedDirectory(const ShortText& typed, bool namesIgnoreCase, char separator);
 
+// Whether DOS can use the name as one step of a path: 1 to 8 characters,
+// optionally a dot and 1 to 3 more, none of them a space, a control
+// character, a byte above 127 (the host's UTF-8 is not DOS's code page) or
+// one of . " / \ [ ] : | < > + = ; , * ?, and no device name (CON, NUL, ...).
+// "." and ".." count as usable. Letter case does not matter to DOS.
+bool IsDosName(const std::string& name);
+
+// The registry entry's command line, or, when a directory on its way has a
+// name DOS cannot use, that directory (host form, ending in the separator)
+// and an empty line.
+struct EntryCommand {
+  ShortText line;
+  std::string undosDir;
+};
+
 // The command line of the module's registry entry. moduleDir and lordDir are
-// canonical directories; shortModuleDir is moduleDir's short (8.3) form.
-// LORD runs the line from its own directory, so a module at or below it is
-// named relative to it ("GLIX.EXE *", "QG\GLIX.EXE *"). Elsewhere, with "\"
-// as the separator (Windows), the line is the short absolute path; with "/"
-// (POSIX), where no host path means anything to LORD, the relative path with
-// "..\" steps. The line always uses DOS backslashes.
-ShortText CommandLineFor(const std::string& moduleDir, const std::string& lordDir, const std::string& shortModuleDir,
-                         char separator, bool namesIgnoreCase);
+// canonical directories; shortModuleDir is moduleDir's short (8.3) form, with
+// a short alias for each long name where the file system keeps them.
+// LORD runs the line from its own directory, so the line is relative to it:
+// "GLIX.EXE *", "QG\GLIX.EXE *", or with "..\" steps for a module beside or
+// above it. Only a module on another drive (Windows) gets the absolute short
+// form. The steps written are taken from shortModuleDir, so each must be a
+// DOS name; the line always uses DOS backslashes.
+EntryCommand CommandLineFor(const std::string& moduleDir, const std::string& lordDir,
+                            const std::string& shortModuleDir, char separator, bool namesIgnoreCase);

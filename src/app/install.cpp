@@ -31,15 +31,15 @@ void askForLordDirectory() {
   }
 }
 
-MenuOutcome notice(std::initializer_list<const char*> lines) {
-  for (const char* line : lines) WriteCodesLn(line);
+MenuOutcome notice(std::initializer_list<ShortText> lines) {
+  for (const ShortText& line : lines) WriteCodesLn(line);
   PauseMore();
   return MenuOutcome::BackToMenu;
 }
 
 }  // namespace
 
-ShortText ModuleCommandLine() {
+EntryCommand ModuleCommandLine() {
   const std::string moduleDir = CanonicalDirectory(OwnDir);
   const std::string lordDir = CanonicalDirectory(GameDir);
   return CommandLineFor(moduleDir, lordDir, ShortPathName(moduleDir), PathSeparator(), FileNamesIgnoreCase());
@@ -74,9 +74,18 @@ MenuOutcome InstallModule() {
     return notice({"  `%WOAH THERE!`2", "", "  The Quarn Glix appears to already be installed.  Please",
                    "  uninstall before using this option.", ""});
 
+  // LORD could not start a line through a directory DOS has no name for;
+  // better no entry than one that fails when a player picks it.
+  const EntryCommand command = ModuleCommandLine();
+  if (!command.undosDir.empty())
+    return notice({"  `%NOT SO FAST!`2", "", "  `0DOS has no name for the directory `%" + command.undosDir,
+                   "  `0so LORD could never start The Quarn Glix from there.  Please rename",
+                   "  it to a DOS name such as `%QG `0(1 to 8 letters or digits), best inside",
+                   "  LORD's directory, and install again.  `2(docs/layout.md tells why.)", ""});
+
   WriteCodesLn("  `%Everything looks good!");
   DelayHundredths(40);
-  const ShortText commandLine = ModuleCommandLine();
+  const ShortText commandLine = command.line;
   const ShortText displayName = ModuleDisplayName;
   WriteCodesLn("  `2Opening " + GameDir + "3RDPARTY.DAT...");
   // The registry may have gone since it was examined.

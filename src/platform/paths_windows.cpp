@@ -6,9 +6,9 @@
 #include "platform/process.h"
 #include "platform/wide_windows.h"
 
-// The 8.3 form, which COMMAND.COM can run even where the long name has
-// spaces or is too long for DOS; file systems without short names give the
-// path unchanged.
+// The 8.3 form, each long name replaced by its alias, which DOS can use
+// where the long name has spaces or is too long; a volume without aliases
+// (8.3 names turned off, or not a FAT or NTFS volume) gives its long names.
 std::string ShortPathName(const std::string& path) {
   std::wstring wide = WideText(path);
   DWORD needed = GetShortPathNameW(wide.c_str(), nullptr, 0);

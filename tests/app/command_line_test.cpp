@@ -1,6 +1,8 @@
 // Typed directories and the registry entry's command line.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/command_line.h"
 
 namespace {
@@ -24,46 +26,97 @@ TEST(TypedDirectory, KeptAsTypedOrUpperCasedAndEndingInTheSeparator) {
   for (const auto& c : cases) EXPECT_EQ(TypedDirectory(c.typed, c.ignoreCase, c.separator), c.expected) << c.typed;
 }
 
-TEST(CommandLineFor, LayoutsOnPosix) {
+TEST(IsDosName, EightDotThreeWithoutWhatDosForbids) {
   struct Case {
-    const char* layout;
-    const char* moduleDir;
-    const char* lordDir;
-    const char* expected;
+    const char* name;
+    bool dos;
   } cases[] = {
-      {"the same directory", "/home/bbs/lord/", "/home/bbs/lord/", "GLIX.EXE *"},
-      {"a subdirectory", "/home/bbs/lord/qg/", "/home/bbs/lord/", "qg\\GLIX.EXE *"},
-      {"two levels below", "/home/bbs/lord/doors/QG/", "/home/bbs/lord/", "doors\\QG\\GLIX.EXE *"},
-      {"beside", "/home/bbs/qg/", "/home/bbs/lord/", "..\\qg\\GLIX.EXE *"},
-      {"far away", "/srv/doors/qg/", "/home/bbs/lord/", "..\\..\\..\\srv\\doors\\qg\\GLIX.EXE *"},
-      {"above", "/home/bbs/", "/home/bbs/lord/", "..\\GLIX.EXE *"},
-      {"the root", "/", "/home/lord/", "..\\..\\GLIX.EXE *"},
-      {"a name that starts like LORD's", "/home/bbs/lord2/", "/home/bbs/lord/", "..\\lord2\\GLIX.EXE *"},
-      {"names differing in case only", "/home/bbs/LORD/qg/", "/home/bbs/lord/", "..\\LORD\\qg\\GLIX.EXE *"},
+      {"QG", true},         {"qg", true},        {"QUARNGLX", true},   {"QUARNGLIX", false}, {"Q.G", true},
+      {"QUARNGLX.DIR", true}, {"Q.DIRS", false}, {"q.g.x", false},     {".qg", false},       {"qg.", false},
+      {"..", true},         {".", true},         {"quarn-gl", true},   {"QUARNG~1", true},   {"quarn glix", false},
+      {"q g", false},       {"q+g", false},      {"q=g", false},       {"q;g", false},       {"q,g", false},
+      {"q[g]", false},      {"q\"g", false},     {"q|g", false},       {"q<g", false},       {"q\\g", false},
+      {"q:g", false},       {"q*g", false},      {"q?g", false},       {"q\tg", false},      {"q\x1bg", false},
+      {"q\xc3\xa9", false},  // UTF-8 is not what DOS reads
+      {"nul", false},       {"CON.DIR", false},  {"lpt1", false},      {"console", true},    {"", false},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(CommandLineFor(c.moduleDir, c.lordDir, c.moduleDir, '/', false), c.expected) << c.layout;
+  for (const auto& c : cases) EXPECT_EQ(IsDosName(c.name), c.dos) << c.name;
+}
+
+struct LayoutCase {
+  const char* layout;
+  const char* moduleDir;
+  const char* shortDir;
+  const char* lordDir;
+  const char* line;      // empty where refused
+  const char* undosDir;  // the directory named in the refusal
+};
+
+void ExpectLines(const std::vector<LayoutCase>& cases, char separator, bool ignoreCase) {
+  for (const auto& c : cases) {
+    const EntryCommand command = CommandLineFor(c.moduleDir, c.lordDir, c.shortDir, separator, ignoreCase);
+    EXPECT_EQ(command.line, c.line) << c.layout;
+    EXPECT_EQ(command.undosDir, c.undosDir) << c.layout;
+  }
+}
+
+TEST(CommandLineFor, LayoutsOnPosix) {
+  ExpectLines(
+      {
+          {"the same directory", "/home/bbs/lord/", "/home/bbs/lord/", "/home/bbs/lord/", "GLIX.EXE *", ""},
+          {"a subdirectory", "/home/bbs/lord/qg/", "/home/bbs/lord/qg/", "/home/bbs/lord/", "qg\\GLIX.EXE *", ""},
+          {"two levels below", "/home/bbs/lord/doors/QG/", "/home/bbs/lord/doors/QG/", "/home/bbs/lord/",
+           "doors\\QG\\GLIX.EXE *", ""},
+          {"beside", "/home/bbs/qg/", "/home/bbs/qg/", "/home/bbs/lord/", "..\\qg\\GLIX.EXE *", ""},
+          {"far away", "/srv/doors/qg/", "/srv/doors/qg/", "/home/bbs/lord/", "..\\..\\..\\srv\\doors\\qg\\GLIX.EXE *",
+           ""},
+          {"above", "/home/bbs/", "/home/bbs/", "/home/bbs/lord/", "..\\GLIX.EXE *", ""},
+          {"the root", "/", "/", "/home/lord/", "..\\..\\GLIX.EXE *", ""},
+          {"a name that starts like LORD's", "/home/bbs/lord2/", "/home/bbs/lord2/", "/home/bbs/lord/",
+           "..\\lord2\\GLIX.EXE *", ""},
+          {"names differing in case only", "/home/bbs/LORD/qg/", "/home/bbs/LORD/qg/", "/home/bbs/lord/",
+           "..\\LORD\\qg\\GLIX.EXE *", ""},
+          // Only the steps written must be DOS names; LORD's own path is never written.
+          {"LORD in a long-named directory", "/home/bbs/Legend of the Red Dragon/QG/",
+           "/home/bbs/Legend of the Red Dragon/QG/", "/home/bbs/Legend of the Red Dragon/", "QG\\GLIX.EXE *", ""},
+          {"a long name inside", "/home/bbs/lord/quarn-glix/", "/home/bbs/lord/quarn-glix/", "/home/bbs/lord/", "",
+           "/home/bbs/lord/quarn-glix/"},
+          {"a space inside", "/home/bbs/lord/quarn glix/", "/home/bbs/lord/quarn glix/", "/home/bbs/lord/", "",
+           "/home/bbs/lord/quarn glix/"},
+          {"two dots beside", "/home/bbs/q.g.x/", "/home/bbs/q.g.x/", "/home/bbs/lord/", "", "/home/bbs/q.g.x/"},
+          {"a long name on the way", "/srv/BBS doors/qg/", "/srv/BBS doors/qg/", "/home/lord/", "",
+           "/srv/BBS doors/"},
+      },
+      '/', false);
 }
 
 TEST(CommandLineFor, LayoutsOnWindows) {
-  struct Case {
-    const char* layout;
-    const char* moduleDir;
-    const char* shortDir;
-    const char* lordDir;
-    const char* expected;
-  } cases[] = {
-      {"the same directory", "C:\\LORD\\", "C:\\LORD\\", "C:\\LORD\\", "GLIX.EXE *"},
-      {"a subdirectory, case aside", "C:\\Lord\\QG\\", "C:\\Lord\\QG\\", "c:/lord/", "QG\\GLIX.EXE *"},
-      {"beside, with a long name", "C:\\DOORS\\Quarn Glix\\", "C:\\DOORS\\QUARNG~1\\", "C:\\LORD\\",
-       "C:\\DOORS\\QUARNG~1\\GLIX.EXE *"},
-      {"above", "C:\\BBS\\", "C:\\BBS", "C:\\BBS\\LORD\\", "C:\\BBS\\GLIX.EXE *"},
-      {"another drive", "D:\\QG\\", "D:\\QG\\", "C:\\LORD\\", "D:\\QG\\GLIX.EXE *"},
-      {"a network share", "\\\\server\\doors\\qg\\", "\\\\server\\doors\\qg\\", "C:\\LORD\\",
-       "\\\\server\\doors\\qg\\GLIX.EXE *"},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(CommandLineFor(c.moduleDir, c.lordDir, c.shortDir, '\\', true), c.expected) << c.layout;
+  ExpectLines(
+      {
+          {"the same directory", "C:\\LORD\\", "C:\\LORD\\", "C:\\LORD\\", "GLIX.EXE *", ""},
+          {"a subdirectory, case aside", "C:\\Lord\\QG\\", "C:\\Lord\\QG\\", "c:/lord/", "QG\\GLIX.EXE *", ""},
+          {"a long name inside", "C:\\LORD\\Quarn Glix\\", "C:\\LORD\\QUARNG~1\\", "C:\\LORD\\",
+           "QUARNG~1\\GLIX.EXE *", ""},
+          // LORD's own long name is shared, so its alias is not written.
+          {"inside a long-named LORD", "C:\\Games\\Red Dragon\\QG\\", "C:\\Games\\REDDRA~1\\QG\\",
+           "C:\\Games\\Red Dragon\\", "QG\\GLIX.EXE *", ""},
+          {"beside, with a long name", "C:\\DOORS\\Quarn Glix\\", "C:\\DOORS\\QUARNG~1\\", "C:\\LORD\\",
+           "..\\DOORS\\QUARNG~1\\GLIX.EXE *", ""},
+          {"beside, all long", "C:\\BBS\\Long Doors\\The Quarn Glix\\", "C:\\BBS\\LONGDO~1\\THEQUA~1\\",
+           "C:\\BBS\\Red Dragon\\", "..\\LONGDO~1\\THEQUA~1\\GLIX.EXE *", ""},
+          {"above", "C:\\BBS\\", "C:\\BBS", "C:\\BBS\\LORD\\", "..\\GLIX.EXE *", ""},
+          {"another drive", "D:\\QG\\", "D:\\QG\\", "C:\\LORD\\", "D:\\QG\\GLIX.EXE *", ""},
+          {"another drive, a long name", "D:\\Doors\\Quarn Glix\\", "D:\\Doors\\QUARNG~1\\", "C:\\LORD\\",
+           "D:\\Doors\\QUARNG~1\\GLIX.EXE *", ""},
+          {"a network share", "\\\\server\\doors\\qg\\", "\\\\server\\doors\\qg\\", "C:\\LORD\\",
+           "\\\\server\\doors\\qg\\GLIX.EXE *", ""},
+          // A volume without aliases gives the long names back.
+          {"no aliases inside", "C:\\LORD\\Quarn Glix\\", "C:\\LORD\\Quarn Glix\\", "C:\\LORD\\", "",
+           "C:\\LORD\\Quarn Glix\\"},
+          {"no aliases on another drive", "D:\\Doors\\quarn.glix.x\\", "D:\\Doors\\quarn.glix.x\\", "C:\\LORD\\", "",
+           "D:\\Doors\\quarn.glix.x\\"},
+      },
+      '\\', true);
 }
 
 }  // namespace

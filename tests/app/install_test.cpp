@@ -136,6 +136,36 @@ TEST_F(Install, RefusesWithoutARegistry) {
       << ScreenDump();
 }
 
+// A module directory whose name DOS cannot use: refused where names have no
+// DOS alias (POSIX), written under its alias where they have one (Windows).
+TEST_F(Install, ALongModuleDirectoryIsRefusedOrWrittenUnderItsAlias) {
+  MakeLord();
+  const std::string separator(1, PathSeparator());
+  OwnDir = lord + "quarn-glix" + separator;
+  fs::create_directory(OwnDir);
+  if (PathSeparator() == '\\') {
+    EXPECT_EQ(Installing(Typed(lord) + "n "), MenuOutcome::LeaveProgram);
+    const std::string registry = Read(lord + "3RDPARTY.DAT");
+    const std::string line = registry.substr(OtherModule.size(), registry.find("\r\n", OtherModule.size()) -
+                                                                      OtherModule.size());
+    EXPECT_TRUE(line.size() > 11 && line.substr(line.size() - 11) == "\\GLIX.EXE *") << line;
+    EXPECT_TRUE(IsDosName(line.substr(0, line.size() - 11))) << line;
+    return;
+  }
+  EXPECT_EQ(Installing(Typed(lord) + " "), MenuOutcome::BackToMenu);
+  EXPECT_EQ(QueuedKeyCount(), 0);
+  EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule);
+  EXPECT_NE(Transcript().find("  (1) Area A\r\n\r\n  NOT SO FAST!\r\n\r\n"
+                              "  DOS has no name for the directory " + OwnDir + "\r\n"
+                              "  so LORD could never start The Quarn Glix from there.  Please rename\r\n"
+                              "  it to a DOS name such as QG (1 to 8 letters or digits), best inside\r\n"
+                              "  LORD's directory, and install again.  (docs/layout.md tells why.)\r\n"
+                              "\r\n<MORE>"),
+            std::string::npos)
+      << ScreenDump();
+  EXPECT_EQ(Transcript().find("Everything looks good!"), std::string::npos);
+}
+
 TEST_F(Install, CommandLineFollowsTheLayout) {
   struct Case {
     const char* name;
@@ -150,11 +180,7 @@ TEST_F(Install, CommandLineFollowsTheLayout) {
     SCOPED_TRACE(c.name);
     OwnDir = lord + c.moduleDir;
     GameDir = lord;
-    // Outside LORD's tree a Windows line names the module's directory whole.
-    if (PathSeparator() == '\\' && c.expected.rfind("..", 0) == 0)
-      EXPECT_EQ(UpperText(ModuleCommandLine()), UpperText(root.string() + "\\Games\\Quarn\\GLIX.EXE *"));
-    else
-      EXPECT_EQ(ModuleCommandLine(), c.expected);
+    EXPECT_EQ(ModuleCommandLine().line, c.expected);
   }
   // LORD's directory reached through a link, and as the working directory.
   std::error_code noLinks;  // where making a link takes privileges
@@ -162,11 +188,11 @@ TEST_F(Install, CommandLineFollowsTheLayout) {
   OwnDir = module;
   if (!noLinks) {
     GameDir = (root / "link").string() + "/./";
-    EXPECT_EQ(ModuleCommandLine(), "qg\\GLIX.EXE *");
+    EXPECT_EQ(ModuleCommandLine().line, "qg\\GLIX.EXE *");
   }
   fs::current_path(lord);
   GameDir = "";
-  EXPECT_EQ(ModuleCommandLine(), "qg\\GLIX.EXE *");
+  EXPECT_EQ(ModuleCommandLine().line, "qg\\GLIX.EXE *");
 }
 
 }  // namespace
