@@ -25,4 +25,7 @@ void TerminalScreenSaved();
 // pushed as 0 and then its scan code), and Ctrl-Break. SignalBreak only sets
 // a flag, so a signal handler may call it.
 void PushKeyCode(std::uint8_t code);
+// How many more codes the key queue takes; input is read only while there
+// is room for what it can give.
+int KeyQueueRoom();
 void SignalBreak();
