@@ -16,15 +16,6 @@ namespace {
 
 constexpr std::uint8_t CheckMark = 251;  // the square-root glyph of code page 437
 
-void drawMenu() {
-  WriteCodesLn("`r0`c              `2-=-=-=-=`%T`@he `%Q`@uarn `%G`@lix`% V1.0`2=-=-=-=-");
-  WriteCodesLn("");
-  WriteCodesLn("  `2(`0I`2)nstall `%T`@he `%Q`@uarn `%G`@lix`2 to LORD's I G M Section");
-  WriteCodesLn("  (`0U`2)ninstall `%T`@he `%Q`@uarn `%G`@lix`2 from LORD's I G M Section");
-  WriteCodesLn("  (`0Q`2)uit To Dos");
-  WriteCodesLn("");
-  WriteCodesLn("  `0Current Directory is `%" + OwnDir + "`0.");
-}
 
 void eraseMark() {
   ConsoleWrite(std::uint8_t{8});
@@ -44,6 +35,16 @@ char upperKey(int key) {
 }
 
 }  // namespace
+
+void DrawMenu() {
+  WriteCodesLn("`r0`c              `2-=-=-=-=`%T`@he `%Q`@uarn `%G`@lix`% V1.0`2=-=-=-=-");
+  WriteCodesLn("");
+  WriteCodesLn("  `2(`0I`2)nstall `%T`@he `%Q`@uarn `%G`@lix`2 to LORD's I G M Section");
+  WriteCodesLn("  (`0U`2)ninstall `%T`@he `%Q`@uarn `%G`@lix`2 from LORD's I G M Section");
+  WriteCodesLn("  (`0Q`2)uit To Dos");
+  WriteCodesLn("");
+  WriteCodesLn(Short("  `0Current Directory is `%" + OwnDir + "`0."));
+}
 
 ShortText DirectoryOfProgram(const std::string& programPath, char separator, const std::string& workingDir) {
   std::size_t cut = programPath.find_last_of(separator == '\\' ? "\\/" : "/");
@@ -104,7 +105,7 @@ void RunProgram() {
   OwnDir = OwnDirectory();
   for (;;) {
     CursorHidden();
-    drawMenu();
+    DrawMenu();
     MenuKey = ChooseHotkey("IUQ", 1, 5, 0);
     if (MenuKey == 'U') {
       UninstallModule();
