@@ -84,7 +84,7 @@ constexpr KeySequence Sequences[] = {
 };
 
 // No key's sequence is longer; the bytes of a longer one are not kept.
-constexpr std::size_t LongestSequence = 24;
+constexpr std::size_t LongestSequence = 16;
 
 const KeySequence* lookUp(std::string_view bytes) {
   for (const auto& row : Sequences)
