@@ -3,7 +3,8 @@
 # sent raw in the directory field and at "<MORE>" are one key press each,
 # with a LORD directory whose name is not ASCII; endless piped input costs
 # no memory; a job-control stop gives the shell its terminal back and the
-# continuation redraws; Ctrl-Z typed is a key.
+# continuation redraws; Ctrl-Z typed is a key; a SIGINT ends the program
+# while its output is stuck.
 # Usage: keys_test.sh path/to/glixcfg
 set -u
 
@@ -106,6 +107,23 @@ check "continued: the title in place" "              -=-=-=-=The Quarn Glix V1.0
 tm send-keys -t e2e q
 await_exit stopped 0
 check_sane stopped
+
+# ---- SIGINT while the output is stuck ----------------------------------------------
+# The screen goes into a pipe that is never read; redraws for new sizes fill
+# it until writing blocks. A SIGINT then ends the program at once.
+mkfifo "$work/stuck"
+rm -f "$work/pid"
+tm send-keys -t e2e "clear; sleep 600 < stuck & sh -c 'echo \$\$ > pid; exec ./glixcfg > stuck'; echo \"stuck exit=\$?\"; kill %1" Enter
+wait_for test -s "$work/pid"
+for n in $(seq 1 300); do
+  tm resize-window -t e2e -x $((80 + n % 2)) -y 25
+  sleep 0.01
+done
+tm resize-window -t e2e -x 80 -y 25
+sleep 0.5
+kill -INT "$(cat "$work/pid")"
+await_exit stuck 255
+check_sane stuck
 
 # ---- Endless piped input: memory stays flat ----------------------------------------
 rm -f "$work/pid"
