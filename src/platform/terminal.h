@@ -12,7 +12,8 @@ void TerminalStart();
 // Draws what changed in the grid since the terminal last showed it.
 void TerminalFlush();
 // Waits up to timeoutMs (-1: for ever) for input and decodes it into the
-// console's key queue. Returns false when input has ended for good.
+// console's key queue; while the queue has no room, input waits unread.
+// Returns false when input has ended for good.
 bool TerminalPollInput(int timeoutMs);
 // Rings the terminal's bell with the next flush.
 void TerminalBell();
