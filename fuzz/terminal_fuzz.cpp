@@ -1,8 +1,9 @@
 // Random input through the real terminal's two pure halves.
 //
 // Keys: bytes and silences of random lengths into the key decoder. Every
-// extended key comes out whole (0 and a scan code), a begun sequence never
-// grows without bound, and the end of input leaves nothing begun.
+// extended key comes out whole (0 and a scan code), no byte gives more codes
+// than the terminals make room for, a begun sequence never grows without
+// bound, and the end of input leaves nothing begun.
 //
 // Drawing: random cell changes, cursor moves, shapes and terminal sizes;
 // every frame the renderer sends is replayed on a model terminal, which must
@@ -42,13 +43,17 @@ void fuzzKeys(FuzzedDataProvider& input) {
   KeyDecoder decoder;
   while (input.remaining_bytes() > 0) {
     DecodedKeys out;
+    std::size_t fed = 1;  // a silence counts as one step
     if (input.ConsumeBool()) {
-      for (std::uint8_t byte : input.ConsumeBytes<std::uint8_t>(input.ConsumeIntegralInRange(1, 16)))
-        FeedKeyByte(decoder, byte, out);
+      const auto bytes = input.ConsumeBytes<std::uint8_t>(input.ConsumeIntegralInRange(1, 16));
+      for (std::uint8_t byte : bytes) FeedKeyByte(decoder, byte, out);
+      fed = bytes.size();
     } else {
       KeySilence(decoder, input.ConsumeIntegralInRange(0, 100), out);
     }
     checkCodes(out.codes);
+    // The terminals read no more bytes than the key queue has room for.
+    require(out.codes.size() <= fed * MostCodesPerByte, "more codes than a byte may give");
     require(decoder.pending.size() <= 20, "a begun sequence grows without bound");
   }
   DecodedKeys out;

@@ -8,6 +8,7 @@
 #include "app/uninstall.h"
 #include "output/writer.h"
 #include "platform/console.h"
+#include "platform/dos_keys.h"
 #include "platform/process.h"
 #include "platform/screen.h"
 
@@ -15,15 +16,6 @@ namespace {
 
 constexpr std::uint8_t CheckMark = 251;  // the square-root glyph of code page 437
 
-void drawMenu() {
-  WriteCodesLn("`r0`c              `2-=-=-=-=`%T`@he `%Q`@uarn `%G`@lix`% V1.0`2=-=-=-=-");
-  WriteCodesLn("");
-  WriteCodesLn("  `2(`0I`2)nstall `%T`@he `%Q`@uarn `%G`@lix`2 to LORD's I G M Section");
-  WriteCodesLn("  (`0U`2)ninstall `%T`@he `%Q`@uarn `%G`@lix`2 from LORD's I G M Section");
-  WriteCodesLn("  (`0Q`2)uit To Dos");
-  WriteCodesLn("");
-  WriteCodesLn("  `0Current Directory is `%" + OwnDir + "`0.");
-}
 
 void eraseMark() {
   ConsoleWrite(std::uint8_t{8});
@@ -44,6 +36,16 @@ char upperKey(int key) {
 
 }  // namespace
 
+void DrawMenu() {
+  WriteCodesLn("`r0`c              `2-=-=-=-=`%T`@he `%Q`@uarn `%G`@lix`% V1.0`2=-=-=-=-");
+  WriteCodesLn("");
+  WriteCodesLn("  `2(`0I`2)nstall `%T`@he `%Q`@uarn `%G`@lix`2 to LORD's I G M Section");
+  WriteCodesLn("  (`0U`2)ninstall `%T`@he `%Q`@uarn `%G`@lix`2 from LORD's I G M Section");
+  WriteCodesLn("  (`0Q`2)uit To Dos");
+  WriteCodesLn("");
+  WriteCodesLn(Short("  `0Current Directory is `%" + OwnDir + "`0."));
+}
+
 ShortText DirectoryOfProgram(const std::string& programPath, char separator, const std::string& workingDir) {
   std::size_t cut = programPath.find_last_of(separator == '\\' ? "\\/" : "/");
   if (cut == std::string::npos) return workingDir;
@@ -54,7 +56,7 @@ ShortText OwnDirectory() { return DirectoryOfProgram(ProgramPath(), PathSeparato
 
 char ChooseHotkey(const ShortText& keys, int column, int row, int start) {
   if (start != 0) MenuIndex = static_cast<std::int16_t>(start);
-  if (keys.empty()) return 27;  // nothing to choose from: as if Esc was pressed
+  if (keys.empty()) return KeyEscape;  // nothing to choose from: as if Esc was pressed
   const int options = static_cast<int>(keys.size());
   for (;;) {
     MoveCursor(column, row - 1 + MenuIndex);
@@ -63,27 +65,29 @@ char ChooseHotkey(const ShortText& keys, int column, int row, int start) {
       char key = upperKey(NextKey());
       if (key == 0) {
         key = upperKey(NextKey());
-        if (key == 'H') {  // Up: the first option wraps to the last
+        if (key == ScanUp) {  // Up, "H": the first option wraps to the last
           if (MenuIndex == 1) MenuIndex = static_cast<std::int16_t>(options + 1);
           --MenuIndex;
           eraseMark();
           break;
         }
-        if (key == 'P') {  // Down: the last option wraps to the first
+        if (key == ScanDown) {  // Down, "P": the last option wraps to the first
           if (MenuIndex == options) MenuIndex = 0;
           ++MenuIndex;
           eraseMark();
           break;
         }
-        // Any other scan code counts as the character with that code, so
-        // PgUp ("I") chooses Install and PgDn ("Q") Quit.
+        // Any other scan code counts as the character with that code, as
+        // under DOS: PgUp ("I") and Alt-F2 ("i") choose Install, Shift-F2
+        // ("U") and Ctrl-End ("u") Uninstall, PgDn ("Q") and Alt-F10 ("q")
+        // Quit, and Alt-D (a space) the marked option.
       }
       char result = 0;
-      if (key == 27)
-        result = 27;
+      if (key == KeyEscape)
+        result = KeyEscape;
       else if (keys.find(key) != ShortText::npos)
         result = key;
-      else if (key == ' ' || key == 13)
+      else if (key == ' ' || key == KeyEnter)
         result = keys[static_cast<std::size_t>(MenuIndex - 1)];
       else
         continue;
@@ -101,7 +105,7 @@ void RunProgram() {
   OwnDir = OwnDirectory();
   for (;;) {
     CursorHidden();
-    drawMenu();
+    DrawMenu();
     MenuKey = ChooseHotkey("IUQ", 1, 5, 0);
     if (MenuKey == 'U') {
       UninstallModule();

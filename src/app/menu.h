@@ -12,4 +12,6 @@ ShortText OwnDirectory();
 // The directory part of a program path, ending in the separator; the working
 // directory when the path has none.
 ShortText DirectoryOfProgram(const std::string& programPath, char separator, const std::string& workingDir);
+// Writes the main menu, its last line showing OwnDir.
+void DrawMenu();
 char ChooseHotkey(const ShortText& keys, int column, int row, int start);

@@ -12,18 +12,12 @@
 
 #include "output/writer.h"
 #include "platform/console.h"
+#include "platform/dos_keys.h"
 #include "platform/screen.h"
 
 bool InsertMode = true;
 
 namespace {
-
-constexpr int KeyBackspace = 8;
-constexpr int KeyEnter = 13;
-constexpr int KeyEscape = 27;
-// Scan codes of the extended keys the editor knows.
-constexpr int ScanHome = 71, ScanPgUp = 73, ScanLeft = 75, ScanRight = 77, ScanEnd = 79, ScanPgDn = 81,
-              ScanIns = 82, ScanDel = 83;
 
 bool isControl(char ch) { return static_cast<std::uint8_t>(ch) < 32; }
 

@@ -14,6 +14,10 @@ std::uint8_t TextAttribute = 0x07;
 namespace {
 
 ConsoleKind chosenKind = ConsoleKind::Terminal;
+// Keys typed ahead. The PC's buffer held 15; this one holds plenty, and the
+// attachments read no input while it is full, so piped keys are read as
+// they are used and endless input costs no memory.
+constexpr std::size_t KeyQueueLimit = 4096;
 std::deque<std::uint8_t> keyQueue;
 // Set from the terminal's signal handler too, hence a sig_atomic_t.
 volatile std::sig_atomic_t breakPending = 0;
@@ -157,7 +161,10 @@ void ClearLineEnd() {
 
 void SetCursorShape(CursorShape shape) { Screen.shape = shape; }
 
-void PushKeyCode(std::uint8_t code) { keyQueue.push_back(code); }
+void PushKeyCode(std::uint8_t code) {
+  if (keyQueue.size() < KeyQueueLimit) keyQueue.push_back(code);
+}
+int KeyQueueRoom() { return static_cast<int>(KeyQueueLimit - keyQueue.size()); }
 void SignalBreak() { breakPending = 1; }
 
 int NextKey() {

@@ -77,3 +77,58 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
   if (it != table.end() && it->first == ch) return it->second;
   return std::nullopt;
 }
+
+namespace {
+
+// The characters of a UTF-8 text as code page 437 bytes into out; false
+// when it is no UTF-8 (out then holds a part). lacking tells whether some
+// character has no code page 437 byte.
+bool utf8ToCp437(const std::string& text, std::string& out, bool& lacking) {
+  lacking = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<std::uint8_t>(text[i]);
+    std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                                                   : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<std::uint8_t>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    // Overlong forms, surrogates and what lies past Unicode are no UTF-8.
+    const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : length == 4 ? 0x10000 : 0;
+    if (cp < least || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
+    std::optional<std::uint8_t> byte = UnicodeToCp437(cp);
+    if (byte)
+      out.push_back(static_cast<char>(*byte));
+    else
+      lacking = true;
+    i += length;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string Cp437ToSystemName(const std::string& text) {
+  std::string unused;
+  bool lacking = false;
+  if (utf8ToCp437(text, unused, lacking) && lacking) return text;
+  std::string name;
+  for (char ch : text) {
+    const auto byte = static_cast<std::uint8_t>(ch);
+    if (byte < 0x80)
+      name.push_back(ch);
+    else
+      name += Cp437ToUtf8(byte);
+  }
+  return name;
+}
+
+std::string SystemNameToCp437(const std::string& name) {
+  std::string text;
+  bool lacking = false;
+  if (!utf8ToCp437(name, text, lacking) || lacking) return name;
+  return text;
+}

@@ -15,3 +15,15 @@ std::string Cp437ToUtf8(std::uint8_t byte);
 // 128-255. The control range's glyphs give nothing (as keys they would act
 // as control keys), nor does any character code page 437 lacks.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t ch);
+
+// Names on the file system against the program's texts. The system keeps
+// names in UTF-8 (on Windows its UTF-16 goes through UTF-8), the program, as
+// on the PC, in code page 437: what is typed and shown.
+//
+// A text going to the system: its bytes 128-255 as the UTF-8 of their
+// glyphs. A text that is UTF-8 already, holding a character code page 437
+// lacks (a name from the system that could not be turned), goes unchanged.
+std::string Cp437ToSystemName(const std::string& text);
+// A name from the system: when it is UTF-8 and code page 437 has every one
+// of its characters, those bytes; otherwise the name unchanged.
+std::string SystemNameToCp437(const std::string& name);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <unordered_map>
 
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/files_os.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 bool isDirectory(const std::string& path) {
   struct stat info;
-  return stat(path.empty() ? "." : path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return stat(path.empty() ? "." : Cp437ToSystemName(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 std::string directoryOf(const std::string& path) {
@@ -68,7 +69,7 @@ int OsEntryKind(const std::string& path, OsEntry& kind) {
   kind = OsEntry::Missing;
   if (faulted("stat", path)) return dosError(errno, path);
   struct stat info;
-  if (lstat(path.c_str(), &info) != 0) {
+  if (lstat(Cp437ToSystemName(path).c_str(), &info) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return 0;
     return dosError(errno, path);
   }
@@ -80,10 +81,10 @@ int OsListDirectory(const std::string& dir, std::vector<std::string>& names) {
   names.clear();
   const std::string path = dir.empty() ? std::string(".") : dir;
   if (faulted("list", path)) return dosError(errno, path + "/");
-  DIR* stream = opendir(path.c_str());
+  DIR* stream = opendir(Cp437ToSystemName(path).c_str());
   if (!stream) return dosError(errno, path + "/");
   while (dirent* entry = readdir(stream)) {
-    std::string name = entry->d_name;
+    std::string name = SystemNameToCp437(entry->d_name);
     if (name != "." && name != "..") names.push_back(name);
   }
   closedir(stream);
@@ -94,7 +95,7 @@ int OsOpenRead(const std::string& path, OsFile& file) {
   file = NoOsFile;
   if (faulted("open", path)) return dosError(errno, path);
   // Non-blocking, so that a FIFO at the name cannot hold the program up.
-  int handle = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int handle = open(Cp437ToSystemName(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (handle < 0) return dosError(errno, path);
   struct stat info;
   if (fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
@@ -108,7 +109,7 @@ int OsOpenRead(const std::string& path, OsFile& file) {
 int OsOpenUpdate(const std::string& path, OsFile& file) {
   file = NoOsFile;
   if (faulted("open", path)) return dosError(errno, path);
-  int handle = open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int handle = open(Cp437ToSystemName(path).c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (handle < 0) return dosError(errno, path);
   file = opened(handle, path);
   return 0;
@@ -117,7 +118,7 @@ int OsOpenUpdate(const std::string& path, OsFile& file) {
 int OsCreateNew(const std::string& path, OsFile& file) {
   file = NoOsFile;
   if (faulted("create", path)) return dosError(errno, path, true);
-  int handle = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+  int handle = open(Cp437ToSystemName(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
   if (handle < 0) return dosError(errno, path, true);
   file = opened(handle, path);
   return 0;
@@ -188,7 +189,7 @@ int OsClose(OsFile file) {
 int OsCopyAccess(const std::string& model, OsFile file) {
   if (faulted("chmod", model)) return dosError(errno, model, true);
   struct stat info;
-  if (stat(model.c_str(), &info) != 0) {
+  if (stat(Cp437ToSystemName(model).c_str(), &info) != 0) {
     // A dangling link has no permissions to pass on.
     return errno == ENOENT ? 0 : dosError(errno, model);
   }
@@ -203,20 +204,20 @@ int OsCopyAccess(const std::string& model, OsFile file) {
 
 int OsDelete(const std::string& path) {
   if (faulted("delete", path)) return dosError(errno, path, true);
-  if (unlink(path.c_str()) != 0) return dosError(errno, path, true);
+  if (unlink(Cp437ToSystemName(path).c_str()) != 0) return dosError(errno, path, true);
   return 0;
 }
 
 int OsRename(const std::string& from, const std::string& to) {
   if (faulted("rename", from)) return dosError(errno, from, true);
-  if (rename(from.c_str(), to.c_str()) != 0) return dosError(errno, from, true);
+  if (rename(Cp437ToSystemName(from).c_str(), Cp437ToSystemName(to).c_str()) != 0) return dosError(errno, from, true);
   return 0;
 }
 
 int OsSyncDirectory(const std::string& dir) {
   const std::string path = dir.empty() ? std::string(".") : dir;
   if (faulted("syncdir", path)) return dosError(errno, path + "/", true);
-  int handle = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int handle = open(Cp437ToSystemName(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (handle < 0) return dosError(errno, path + "/");
   int result = 0;
   // Some file systems cannot flush a directory; the rename stands anyway.

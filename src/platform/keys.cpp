@@ -1,167 +1,302 @@
 // The key decoder. Bytes arrive one at a time; an Esc starts a sequence that
-// is matched against one table, with xterm's modifier forms on top. What no
-// table row knows comes out as Esc and its bytes, as keys, never dropped.
+// is matched against one table, with the modifier forms of xterm and rxvt on
+// top. A complete sequence that no row knows is consumed and gives no key;
+// Esc with a letter or digit is Alt with that key.
 #include "platform/keys.h"
 
 #include <charconv>
 #include <optional>
 
 #include "platform/cp437.h"
+#include "platform/dos_keys.h"
 
 namespace {
 
-// DOS scan codes.
-enum : std::uint8_t {
-  ShiftTab = 15,
-  F1 = 59, F2, F3, F4, F5, F6, F7, F8, F9, F10,
-  Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81, Ins = 82, Del = 83,
-  F11 = 133, F12 = 134,
-};
-
 constexpr KeySequence Sequences[] = {
-    {"[A", Up},     // xterm, tmux, screen, linux console: cursor keys in normal mode
-    {"[B", Down},
-    {"[C", Right},
-    {"[D", Left},
-    {"OA", Up},     // xterm and others in application cursor mode (DECCKM)
-    {"OB", Down},
-    {"OC", Right},
-    {"OD", Left},
-    {"[H", Home},   // xterm
-    {"[F", End},
-    {"OH", Home},   // xterm in application cursor mode
-    {"OF", End},
-    {"[1~", Home},  // VT220, tmux, screen, linux console
-    {"[4~", End},
-    {"[7~", Home},  // rxvt
-    {"[8~", End},
-    {"[2~", Ins},   // xterm, VT220, rxvt, linux console, tmux
-    {"[3~", Del},
-    {"[5~", PgUp},
-    {"[6~", PgDn},
-    {"OP", F1},     // xterm, tmux, screen
-    {"OQ", F2},
-    {"OR", F3},
-    {"OS", F4},
-    {"[11~", F1},   // rxvt, older xterm
-    {"[12~", F2},
-    {"[13~", F3},
-    {"[14~", F4},
-    {"[[A", F1},    // linux console
-    {"[[B", F2},
-    {"[[C", F3},
-    {"[[D", F4},
-    {"[[E", F5},
-    {"[15~", F5},   // xterm, rxvt, tmux
-    {"[17~", F6},   // all of them from F6 on
-    {"[18~", F7},
-    {"[19~", F8},
-    {"[20~", F9},
-    {"[21~", F10},
-    {"[23~", F11},
-    {"[24~", F12},
-    {"[Z", ShiftTab},  // xterm, tmux, rxvt: Shift-Tab (DOS gives 0, 15)
-    {"[E", 76},     // xterm: the keypad's centre key (DOS keypad 5)
-    {"OE", 76},     // xterm in application cursor mode
+    {"[A", ScanUp},     // xterm, tmux, screen, linux console: cursor keys in normal mode
+    {"[B", ScanDown},
+    {"[C", ScanRight},
+    {"[D", ScanLeft},
+    {"OA", ScanUp},     // xterm and others in application cursor mode (DECCKM)
+    {"OB", ScanDown},
+    {"OC", ScanRight},
+    {"OD", ScanLeft},
+    {"[a", ScanUp},     // rxvt: Shift with the cursor keys (DOS has no codes of their own)
+    {"[b", ScanDown},
+    {"[c", ScanRight},
+    {"[d", ScanLeft},
+    {"Oa", ScanUp},     // rxvt: Ctrl with the cursor keys
+    {"Ob", ScanDown},
+    {"Oc", ScanCtrlRight},
+    {"Od", ScanCtrlLeft},
+    {"[H", ScanHome},   // xterm
+    {"[F", ScanEnd},
+    {"OH", ScanHome},   // xterm in application cursor mode
+    {"OF", ScanEnd},
+    {"[1~", ScanHome},  // VT220, tmux, screen, linux console
+    {"[4~", ScanEnd},
+    {"[7~", ScanHome},  // rxvt
+    {"[8~", ScanEnd},
+    {"[2~", ScanIns},   // xterm, VT220, rxvt, linux console, tmux
+    {"[3~", ScanDel},
+    {"[5~", ScanPgUp},
+    {"[6~", ScanPgDn},
+    {"OP", ScanF1},     // xterm, tmux, screen
+    {"OQ", ScanF1 + 1},
+    {"OR", ScanF1 + 2},
+    {"OS", ScanF1 + 3},
+    {"[11~", ScanF1},   // rxvt, older xterm
+    {"[12~", ScanF1 + 1},
+    {"[13~", ScanF1 + 2},
+    {"[14~", ScanF1 + 3},
+    {"[[A", ScanF1},    // linux console
+    {"[[B", ScanF1 + 1},
+    {"[[C", ScanF1 + 2},
+    {"[[D", ScanF1 + 3},
+    {"[[E", ScanF1 + 4},
+    {"[15~", ScanF1 + 4},  // xterm, rxvt, tmux
+    {"[17~", ScanF1 + 5},  // all of them from F6 on
+    {"[18~", ScanF1 + 6},
+    {"[19~", ScanF1 + 7},
+    {"[20~", ScanF1 + 8},
+    {"[21~", ScanF10},
+    {"[23~", ScanF11},
+    {"[24~", ScanF12},
+    // F13-F20: rxvt and the linux console send them for Shift-F3 to
+    // Shift-F10 (their Shift-F1 and Shift-F2 are F11 and F12).
+    {"[25~", ScanShiftF1 + 2},
+    {"[26~", ScanShiftF1 + 3},
+    {"[28~", ScanShiftF1 + 4},
+    {"[29~", ScanShiftF1 + 5},
+    {"[31~", ScanShiftF1 + 6},
+    {"[32~", ScanShiftF1 + 7},
+    {"[33~", ScanShiftF1 + 8},
+    {"[34~", ScanShiftF1 + 9},
+    {"[Z", ScanShiftTab},  // xterm, tmux, rxvt: Shift-Tab (DOS gives 0, 15)
+    {"[E", ScanKeypad5},   // xterm: the keypad's centre key
+    {"OE", ScanKeypad5},   // xterm in application cursor mode
+    {"[G", ScanKeypad5},   // linux console
+    // The keypad in application mode (DECKPAM) types what it types otherwise.
+    {"OM", 0, KeyEnter},
+    {"Oj", 0, '*'}, {"Ok", 0, '+'}, {"Ol", 0, ','}, {"Om", 0, '-'}, {"On", 0, '.'}, {"Oo", 0, '/'},
+    {"Op", 0, '0'}, {"Oq", 0, '1'}, {"Or", 0, '2'}, {"Os", 0, '3'}, {"Ot", 0, '4'},
+    {"Ou", 0, '5'}, {"Ov", 0, '6'}, {"Ow", 0, '7'}, {"Ox", 0, '8'}, {"Oy", 0, '9'}, {"OX", 0, '='},
 };
 
-// DOS codes of keys held with Shift, Ctrl or Alt, where DOS has one; 0 means
-// DOS has none and the plain key's code is given.
-struct ModifiedCodes {
-  std::uint8_t key, shift, ctrl, alt;
-};
-constexpr ModifiedCodes Modified[] = {
-    {F1, 84, 94, 104}, {F2, 85, 95, 105}, {F3, 86, 96, 106}, {F4, 87, 97, 107}, {F5, 88, 98, 108},
-    {F6, 89, 99, 109}, {F7, 90, 100, 110}, {F8, 91, 101, 111}, {F9, 92, 102, 112}, {F10, 93, 103, 113},
-    {F11, 135, 137, 139}, {F12, 136, 138, 140},
-    {Left, 0, 115, 0}, {Right, 0, 116, 0}, {End, 0, 117, 0}, {PgDn, 0, 118, 0}, {Home, 0, 119, 0},
-    {PgUp, 0, 132, 0},
-};
-
-std::optional<std::uint8_t> lookUp(std::string_view bytes) {
-  for (const auto& row : Sequences)
-    if (bytes == row.bytes) return row.scan;
-  return std::nullopt;
-}
-
-// xterm's modified keys: "[1;mX" for a key sent as "[X" or "OX", "[n;m~"
-// for one sent as "[n~"; m - 1 holds Shift 1, Alt 2, Ctrl 4.
-std::optional<std::uint8_t> lookUpModified(std::string_view bytes) {
-  if (bytes.size() < 5 || bytes[0] != '[') return std::nullopt;
-  std::size_t semicolon = bytes.find(';');
-  if (semicolon == std::string_view::npos) return std::nullopt;
-  std::string_view key = bytes.substr(1, semicolon - 1);
-  char final = bytes.back();
-  std::string_view modText = bytes.substr(semicolon + 1, bytes.size() - semicolon - 2);
-  int modifier = 0;
-  auto [end, error] = std::from_chars(modText.data(), modText.data() + modText.size(), modifier);
-  if (error != std::errc() || end != modText.data() + modText.size() || modifier < 2 || modifier > 16)
-    return std::nullopt;
-  std::optional<std::uint8_t> scan;
-  if (final == '~') {
-    scan = lookUp("[" + std::string(key) + "~");
-  } else if (key == "1") {
-    scan = lookUp(std::string("[") + final);
-    if (!scan) scan = lookUp(std::string("O") + final);
-  }
-  if (!scan) return std::nullopt;
-  int held = modifier - 1;
-  for (const auto& row : Modified) {
-    if (row.key != *scan) continue;
-    if ((held & 4) && row.ctrl) return row.ctrl;
-    if ((held & 2) && row.alt) return row.alt;
-    if ((held & 1) && row.shift) return row.shift;
-  }
-  return scan;
-}
-
-enum class Match { NeedMore, Known, NotKnown };
-
-// No key's sequence is longer; a longer one (garbage, a paste) is no key.
+// No key's sequence is longer; the bytes of a longer one are not kept.
 constexpr std::size_t LongestSequence = 16;
 
+const KeySequence* lookUp(std::string_view bytes) {
+  for (const auto& row : Sequences)
+    if (bytes == row.bytes) return &row;
+  return nullptr;
+}
+
+struct Held {
+  bool shift = false, ctrl = false, alt = false;
+};
+
+// xterm's modifier parameter m: m - 1 holds Shift 1, Alt 2, Ctrl 4.
+std::optional<Held> xtermModifier(std::string_view text, bool alt) {
+  int m = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), m);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || m < 1 || m > 16)
+    return std::nullopt;
+  return Held{((m - 1) & 1) != 0, ((m - 1) & 4) != 0, alt || ((m - 1) & 2) != 0};
+}
+
+bool allDigits(std::string_view text) {
+  for (char ch : text)
+    if (ch < '0' || ch > '9') return false;
+  return !text.empty();
+}
+
+// What a finished sequence gives.
+enum class Outcome {
+  NeedMore,    // not finished yet
+  Key,         // finished: the key in `key`
+  NoKey,       // finished: consumed, no key
+  Dropped,     // broken off by the last byte: no key (or `key` when it has a
+               // scan code), then the last byte decoded afresh
+  EscapeKey,   // the Esc was a key of its own: Esc, then the last byte decoded afresh
+  StringBegun, // an OSC, APC or PM string begins: consumed up to its end
+};
+
+struct Match {
+  Outcome outcome;
+  KeySequence key{};
+};
+
+Match keyOf(const KeySequence* row, Held held) {
+  if (!row) return {Outcome::NoKey};
+  KeySequence key = *row;
+  if (key.ch == 0) key.scan = ModifiedScan(key.scan, held.shift, held.ctrl, held.alt);
+  return {Outcome::Key, key};
+}
+
+Match extended(std::uint8_t scan) { return {Outcome::Key, KeySequence{"", scan}}; }
+
+// A finished control sequence: "[", parameters, intermediates, final.
+Match finishedCsi(std::string_view body, bool alt) {
+  const std::string form(body);
+  if (const KeySequence* row = lookUp(form)) return keyOf(row, Held{false, false, alt});
+  const char final = body.back();
+  const std::string_view params = body.substr(1, body.size() - 2);
+  // rxvt: Shift, Ctrl and both with the keys it sends as "[n~".
+  if ((final == '$' || final == '^' || final == '@') && allDigits(params)) {
+    const KeySequence* row = lookUp("[" + std::string(params) + "~");
+    return keyOf(row, Held{final != '^', final != '$', alt});
+  }
+  // xterm: "[1;mX" for a key sent as "[X" or "OX", "[n;m~" for one sent as "[n~".
+  const std::size_t semicolon = params.find(';');
+  if (semicolon == std::string_view::npos) return {Outcome::NoKey};
+  std::optional<Held> held = xtermModifier(params.substr(semicolon + 1), alt);
+  if (!held) return {Outcome::NoKey};
+  const std::string_view number = params.substr(0, semicolon);
+  if (final == '~') return keyOf(lookUp("[" + std::string(number) + "~"), *held);
+  if (number != "1") return {Outcome::NoKey};
+  const KeySequence* row = lookUp(std::string("[") + final);
+  if (!row) row = lookUp(std::string("O") + final);
+  if (row && row->ch != 0) return {Outcome::NoKey};
+  return keyOf(row, *held);
+}
+
+Match matchCsi(std::string_view body, bool alt) {
+  if (body.size() == 1) return {Outcome::NeedMore};
+  if (body[1] == '[') {  // linux console function keys: "[[" and one letter
+    if (body.size() == 2) return {Outcome::NeedMore};
+    auto b = static_cast<std::uint8_t>(body[2]);
+    if (b < 0x20 || b > 0x7E) return {Outcome::Dropped};
+    return keyOf(lookUp(body), Held{false, false, alt});
+  }
+  const auto b = static_cast<std::uint8_t>(body.back());
+  const std::string_view params = body.substr(1, body.size() - 2);
+  if (b >= 0x40 && b <= 0x7E) return finishedCsi(body, alt);
+  if (b == '$' && allDigits(params)) return finishedCsi(body, alt);  // rxvt's Shift form
+  if (b >= 0x20 && b <= 0x3F) return {Outcome::NeedMore};
+  return {Outcome::Dropped};
+}
+
+Match matchSs3(std::string_view body, bool alt) {
+  if (body.size() == 1) return {Outcome::NeedMore};
+  const auto b = static_cast<std::uint8_t>(body.back());
+  const std::string_view params = body.substr(1, body.size() - 2);
+  if (b >= 0x40 && b <= 0x7E) {
+    const KeySequence* row = lookUp(std::string("O") + static_cast<char>(b));
+    if (params.empty()) return keyOf(row, Held{false, false, alt});
+    // Older xterm: the modifier between "O" and the key ("O2P" is Shift-F1).
+    std::optional<Held> held = xtermModifier(params, alt);
+    return held ? keyOf(row, *held) : Match{Outcome::NoKey};
+  }
+  if (b >= 0x30 && b <= 0x3F) return {Outcome::NeedMore};
+  // Esc O and a control byte: Alt-O, then that byte's key.
+  if (params.empty()) return {Outcome::Dropped, KeySequence{"", AltScan('O')}};
+  return {Outcome::Dropped};
+}
+
 // Where an escape sequence stands; pending starts with Esc.
-Match matchEscape(const std::string& pending, std::uint8_t& scan) {
-  std::string_view body = std::string_view(pending).substr(1);
-  if (body.empty()) return Match::NeedMore;
-  if (body.size() > LongestSequence) return Match::NotKnown;
-  auto finish = [&](std::optional<std::uint8_t> found) {
-    if (!found) return Match::NotKnown;
-    scan = *found;
-    return Match::Known;
-  };
-  if (body[0] == 'O') {
-    if (body.size() < 2) return Match::NeedMore;
-    return finish(lookUp(body));
+Match matchEscape(std::string_view pending) {
+  std::string_view body = pending.substr(1);
+  bool alt = false;
+  // Esc before a sequence: the key held with Alt (rxvt, and xterm's metaSendsEscape).
+  if (!body.empty() && body[0] == 27) {
+    body = body.substr(1);
+    alt = true;
   }
-  if (body[0] != '[') return Match::NotKnown;
-  if (body.size() >= 2 && body[1] == '[') {  // linux console function keys
-    if (body.size() < 3) return Match::NeedMore;
-    return finish(lookUp(body));
+  if (body.empty()) return {Outcome::NeedMore};
+  const auto b = static_cast<std::uint8_t>(body[0]);
+  if (b < 0x20 || b >= 0x7F) return {Outcome::EscapeKey};
+  switch (b) {
+    case '[':
+      return matchCsi(body, alt);
+    case 'O':
+      return matchSs3(body, alt);
+    case ']':  // OSC
+    case '_':  // APC
+    case '^':  // PM
+      return {Outcome::StringBegun};
+    case ' ':  // Alt-Space types a space on the PC
+      return {Outcome::Key, KeySequence{"", 0, ' '}};
   }
-  // A control sequence: parameters, intermediates, one final byte.
-  for (std::size_t i = 1; i < body.size(); ++i) {
-    auto b = static_cast<std::uint8_t>(body[i]);
-    if (b >= 0x40 && b <= 0x7E) {
-      if (i + 1 != body.size()) return Match::NotKnown;
-      std::optional<std::uint8_t> found = lookUp(body);
-      if (!found) found = lookUpModified(body);
-      return finish(found);
-    }
-    if (b < 0x20 || b > 0x3F) return Match::NotKnown;
-  }
-  return Match::NeedMore;
+  // Esc and a character at once: Alt with that key, where DOS has a code.
+  if (std::uint8_t scan = AltScan(static_cast<char>(b))) return extended(scan);
+  return {Outcome::NoKey};
 }
 
 void feedPlain(KeyDecoder& d, std::uint8_t byte, DecodedKeys& out);
 
-// The sequence is no key: Esc is a key of its own, and the bytes after it
-// are decoded afresh.
-void giveUpEscape(KeyDecoder& d, DecodedKeys& out) {
-  std::string rest = d.pending.substr(1);
+void give(const KeySequence& key, DecodedKeys& out) {
+  if (key.ch != 0) {
+    out.codes.push_back(static_cast<char>(key.ch));
+    return;
+  }
+  out.codes.push_back(0);
+  out.codes.push_back(static_cast<char>(key.scan));
+}
+
+void clearEscape(KeyDecoder& d) {
   d.pending.clear();
-  out.codes.push_back(27);
-  for (char ch : rest) FeedKeyByte(d, static_cast<std::uint8_t>(ch), out);
+  d.tooLong = false;
+}
+
+void feedEscape(KeyDecoder& d, std::uint8_t byte, DecodedKeys& out) {
+  d.pending.push_back(static_cast<char>(byte));
+  const Match match = matchEscape(d.pending);
+  switch (match.outcome) {
+    case Outcome::NeedMore:
+      // Parameters past any key's length are not kept; the sequence still
+      // runs to its final byte and then gives no key.
+      if (d.pending.size() > LongestSequence) {
+        d.pending.pop_back();
+        d.tooLong = true;
+      }
+      return;
+    case Outcome::Key: {
+      const bool tooLong = d.tooLong;
+      clearEscape(d);
+      if (!tooLong) give(match.key, out);
+      return;
+    }
+    case Outcome::NoKey:
+      clearEscape(d);
+      return;
+    case Outcome::Dropped:
+      clearEscape(d);
+      if (match.key.scan != 0) give(match.key, out);
+      FeedKeyByte(d, byte, out);
+      return;
+    case Outcome::EscapeKey:
+      clearEscape(d);
+      out.codes.push_back(static_cast<char>(KeyEscape));
+      FeedKeyByte(d, byte, out);
+      return;
+    case Outcome::StringBegun:
+      clearEscape(d);
+      d.inString = true;
+      d.stringEsc = false;
+      return;
+  }
+}
+
+// Inside an OSC, APC or PM string: everything up to BEL or ESC \ goes. Any
+// other control byte cuts the string off and is decoded afresh; an Esc that
+// is not ESC \ begins a sequence of its own.
+void feedString(KeyDecoder& d, std::uint8_t byte, DecodedKeys& out) {
+  if (d.stringEsc) {
+    d.inString = d.stringEsc = false;
+    if (byte == '\\') return;
+    d.pending.push_back(27);
+    feedEscape(d, byte, out);
+    return;
+  }
+  if (byte == 27) {
+    d.stringEsc = true;
+  } else if (byte == 7) {
+    d.inString = false;
+  } else if (byte < 0x20) {
+    d.inString = false;
+    feedPlain(d, byte, out);
+  }
 }
 
 std::size_t utf8Length(std::uint8_t lead) {
@@ -193,14 +328,14 @@ void feedPlain(KeyDecoder& d, std::uint8_t byte, DecodedKeys& out) {
       return;
     case 8:
     case 127:  // most terminals send Backspace as 127
-      out.codes.push_back(8);
+      out.codes.push_back(static_cast<char>(KeyBackspace));
       return;
     case 13:
-      out.codes.push_back(13);
+      out.codes.push_back(static_cast<char>(KeyEnter));
       d.afterCR = true;
       return;
     case 10:  // Enter from terminals and files that send LF; CR LF is one Enter
-      if (!afterCR) out.codes.push_back(13);
+      if (!afterCR) out.codes.push_back(static_cast<char>(KeyEnter));
       return;
     case 27:
       d.pending.push_back(27);
@@ -219,25 +354,17 @@ void feedPlain(KeyDecoder& d, std::uint8_t byte, DecodedKeys& out) {
 
 void FeedKeyByte(KeyDecoder& d, std::uint8_t byte, DecodedKeys& out) {
   d.quietMs = 0;
+  if (d.inString) {
+    feedString(d, byte, out);
+    return;
+  }
   if (d.pending.empty()) {
     feedPlain(d, byte, out);
     return;
   }
   if (d.pending[0] == 27) {
-    d.pending.push_back(static_cast<char>(byte));
-    std::uint8_t scan = 0;
-    switch (matchEscape(d.pending, scan)) {
-      case Match::NeedMore:
-        return;
-      case Match::Known:
-        d.pending.clear();
-        out.codes.push_back(0);
-        out.codes.push_back(static_cast<char>(scan));
-        return;
-      case Match::NotKnown:
-        giveUpEscape(d, out);
-        return;
-    }
+    feedEscape(d, byte, out);
+    return;
   }
   // Inside a UTF-8 character.
   if ((byte & 0xC0) != 0x80) {
@@ -251,25 +378,30 @@ void FeedKeyByte(KeyDecoder& d, std::uint8_t byte, DecodedKeys& out) {
 
 void KeySilence(KeyDecoder& d, int ms, DecodedKeys& out) {
   d.afterCR = false;
-  if (d.pending.empty()) return;
+  if (d.pending.empty() && !d.inString) return;
   d.quietMs += ms;
   if (d.quietMs < LoneEscapeMs) return;
   KeyInputEnded(d, out);
 }
 
 void KeyInputEnded(KeyDecoder& d, DecodedKeys& out) {
-  // Giving up a sequence can begin another (Esc Esc): settle until none is left.
-  while (!d.pending.empty()) {
-    if (d.pending[0] == 27)
-      giveUpEscape(d, out);
-    else
-      d.pending.clear();  // half a UTF-8 character
+  // Silence after Esc (or Esc Esc) is the Esc key, after Esc O it is Alt-O;
+  // a sequence begun further is no key, nor is a string or half a character.
+  const std::string& p = d.pending;
+  if (!p.empty() && p[0] == 27 && !d.tooLong) {
+    const std::string_view body = std::string_view(p).substr(p.size() > 1 && p[1] == 27 ? 2 : 1);
+    if (body.empty())
+      out.codes.push_back(static_cast<char>(KeyEscape));
+    else if (body == "O")
+      give(KeySequence{"", AltScan('O')}, out);
   }
+  clearEscape(d);
+  d.inString = d.stringEsc = false;
   d.quietMs = 0;
 }
 
 int KeyWaitMs(const KeyDecoder& d) {
-  if (d.pending.empty()) return -1;
+  if (d.pending.empty() && !d.inString) return -1;
   return d.quietMs >= LoneEscapeMs ? 0 : LoneEscapeMs - d.quietMs;
 }
 

@@ -1,28 +1,21 @@
 // Canonical directories, through the standard library's file-system paths.
 #include <filesystem>
-#include <system_error>
 
 #include "platform/cp437.h"
 #include "platform/process.h"
 
 namespace {
 
-// The program's paths are UTF-8 (a plain string would be read in the
-// system's own code page on Windows); where they are not, they hold a name
-// typed on the console, in code page 437. Only Windows checks the UTF-8.
+// The program's paths are code page 437 texts; the standard library's
+// paths are given the system's names.
 std::filesystem::path pathOf(const std::string& text) {
-  try {
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
-  } catch (const std::system_error&) {
-    std::string utf8;
-    for (char ch : text) utf8 += Cp437ToUtf8(static_cast<std::uint8_t>(ch));
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-  }
+  const std::string name = Cp437ToSystemName(text);
+  return std::filesystem::path(std::u8string(name.begin(), name.end()));
 }
 
 std::string textOf(const std::filesystem::path& path) {
   std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
+  return SystemNameToCp437(std::string(text.begin(), text.end()));
 }
 
 }  // namespace

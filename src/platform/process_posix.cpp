@@ -4,19 +4,20 @@
 
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/process.h"
 
 std::string ProgramPath() {
   std::vector<char> buffer(PATH_MAX + 1);
   ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
   if (length <= 0) return {};
-  return std::string(buffer.data(), static_cast<std::size_t>(length));
+  return SystemNameToCp437(std::string(buffer.data(), static_cast<std::size_t>(length)));
 }
 
 std::string WorkingDirectory() {
   std::vector<char> buffer(PATH_MAX + 1);
   if (!getcwd(buffer.data(), buffer.size())) return {};
-  std::string dir(buffer.data());
+  std::string dir = SystemNameToCp437(buffer.data());
   if (dir.empty() || dir.back() != '/') dir.push_back('/');
   return dir;
 }

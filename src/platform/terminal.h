@@ -12,7 +12,8 @@ void TerminalStart();
 // Draws what changed in the grid since the terminal last showed it.
 void TerminalFlush();
 // Waits up to timeoutMs (-1: for ever) for input and decodes it into the
-// console's key queue. Returns false when input has ended for good.
+// console's key queue; while the queue has no room, input waits unread.
+// Returns false when input has ended for good.
 bool TerminalPollInput(int timeoutMs);
 // Rings the terminal's bell with the next flush.
 void TerminalBell();
@@ -25,4 +26,7 @@ void TerminalScreenSaved();
 // pushed as 0 and then its scan code), and Ctrl-Break. SignalBreak only sets
 // a flag, so a signal handler may call it.
 void PushKeyCode(std::uint8_t code);
+// How many more codes the key queue takes; input is read only while there
+// is room for what it can give.
+int KeyQueueRoom();
 void SignalBreak();

@@ -67,8 +67,14 @@ volatile std::sig_atomic_t interrupted = 0;
 volatile std::sig_atomic_t restored = 0;  // the terminal was put back already
 int wakeWriteFd = -1;
 
+// A terminal that takes no output for this long is not waited for on the
+// way out: the modes are put back all the same.
+constexpr int StuckOutputMs = 200;
+
 void writeRaw(const char* text, std::size_t length) {
   while (length > 0) {
+    pollfd out{Out, POLLOUT, 0};
+    if (poll(&out, 1, StuckOutputMs) == 0) return;
     ssize_t n = write(Out, text, length);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
@@ -78,9 +84,7 @@ void writeRaw(const char* text, std::size_t length) {
 }
 
 // Async-signal-safe: fixed bytes and tcsetattr only.
-void emergencyRestore() {
-  if (restored) return;
-  restored = 1;
+void putTerminalBack() {
   if (onAlternate) {
     if (linuxConsole)
       writeRaw(AlternateRestoreLinux, sizeof AlternateRestoreLinux - 1);
@@ -90,6 +94,12 @@ void emergencyRestore() {
     writeRaw(NormalRestore, sizeof NormalRestore - 1);
   }
   if (rawActive) tcsetattr(In, TCSANOW, &savedModes);
+}
+
+void emergencyRestore() {
+  if (restored) return;
+  restored = 1;
+  putTerminalBack();
 }
 
 void wake() {
@@ -114,12 +124,52 @@ void onResize(int) {
   wake();
 }
 
-// Stopped and continued (kill -STOP, job control): whatever ran meanwhile
-// may have changed the modes and the screen.
-void onContinue(int) {
+void handle(int sig, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(sig, &action, nullptr);
+}
+
+termios rawModes;
+volatile std::sig_atomic_t stopping = 0;  // between a caught stop and its continuation
+
+// Takes the terminal again after a stop: raw mode, the alternate screen, and
+// a full redraw at the next flush (whatever ran meanwhile may have changed
+// the modes and the screen).
+void retakeTerminal() {
+  if (rawActive) tcsetattr(In, TCSANOW, &rawModes);
+  if (onAlternate) writeRaw(EnterAlternate, sizeof EnterAlternate - 1);
   continued = 1;
   resized = 1;
   wake();
+}
+
+// Continued after a stop that could not be caught (kill -STOP).
+void onContinue(int) {
+  if (!restored && !stopping) retakeTerminal();
+}
+
+// A job-control stop (kill -TSTP, or a stop from the shell): the shell gets
+// its terminal back as it was, then the program stops; it carries on here
+// when continued. Ctrl-Z typed is a key, since raw mode has no signal keys.
+void onStop(int) {
+  const int saved = errno;
+  stopping = 1;
+  if (!restored) putTerminalBack();
+  handle(SIGTSTP, SIG_DFL, 0);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);
+  // Continued.
+  sigprocmask(SIG_BLOCK, &stop, nullptr);
+  handle(SIGTSTP, onStop, SA_RESTART);
+  if (!restored) retakeTerminal();
+  stopping = 0;
+  errno = saved;
 }
 
 // SIGTERM, SIGHUP (a dropped session): put the terminal back and leave.
@@ -133,14 +183,6 @@ void onTerminate(int sig) {
 void onCrash(int sig) {
   emergencyRestore();
   raise(sig);
-}
-
-void handle(int sig, void (*handler)(int), int flags) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;
-  sigaction(sig, &action, nullptr);
 }
 
 // A standard exit from anywhere still leaves the terminal sane.
@@ -159,17 +201,32 @@ void atExitRestore() {
   std::exit(101);
 }
 
+void drainWake();
+
+// Ctrl-C (SIGINT) while the terminal takes no output: the break cannot be
+// shown, so the program ends at once, as on SIGTERM, with the break's code.
+[[noreturn]] void breakWhileStuck() {
+  emergencyRestore();
+  _exit(ExitBreak);
+}
+
+// Output goes in pieces, each once the terminal takes output, so a wait for
+// a terminal that takes none (scrolling stopped, a pane paused) still
+// notices a SIGINT.
+constexpr std::size_t OutputPiece = 4096;
+
 void send(const std::string& bytes) {
   const char* data = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    ssize_t n = write(Out, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd out{Out, POLLOUT, 0};
-      poll(&out, 1, -1);
-      continue;
-    }
+    pollfd fds[2] = {{Out, POLLOUT, 0}, {Term.wakeRead, POLLIN, 0}};
+    if (poll(fds, Term.wakeRead >= 0 ? 2 : 1, -1) < 0) fds[0].revents = fds[1].revents = 0;
+    if (fds[1].revents & POLLIN) drainWake();  // what woke it is still flagged for the input wait
+    const bool writable = fds[0].revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL);
+    if (interrupted && !writable) breakWhileStuck();
+    if (!writable) continue;
+    ssize_t n = write(Out, data, std::min(left, OutputPiece));
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     if (n <= 0) outputFailed();
     data += n;
     left -= static_cast<std::size_t>(n);
@@ -205,8 +262,6 @@ std::int64_t nowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
-
-termios rawModes;
 
 void enterRawMode() {
   if (tcgetattr(In, &savedModes) != 0) return;
@@ -266,6 +321,7 @@ void TerminalStart() {
   handle(SIGINT, onInterrupt, 0);
   handle(SIGWINCH, onResize, SA_RESTART);
   handle(SIGCONT, onContinue, SA_RESTART);
+  handle(SIGTSTP, onStop, SA_RESTART);
   handle(SIGTERM, onTerminate, 0);
   handle(SIGHUP, onTerminate, 0);
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT}) handle(sig, onCrash, SA_RESETHAND | SA_NODEFER);
@@ -274,8 +330,23 @@ void TerminalStart() {
   readSize();
 }
 
+// What the signal handlers flagged for the drawing: a new size, or a screen
+// that whatever ran during a stop may have changed.
+void takeScreenSignals() {
+  if (continued) {
+    continued = 0;
+    Term.drawn = DrawnScreen{};
+  }
+  if (resized) {
+    resized = 0;
+    readSize();
+    Term.drawn.valid = false;
+  }
+}
+
 void TerminalFlush() {
   if (!Term.started || Term.ended) return;
+  takeScreenSignals();
   std::string bytes =
       Term.alternate ? RenderScreen(Screen, Term.drawn, Term.view) : RenderInline(Screen, Term.inlineOut);
   bytes.append(static_cast<std::size_t>(Term.bells), '\a');
@@ -306,8 +377,12 @@ bool TerminalPollInput(int timeoutMs) {
     if (timeoutMs >= 0) wait = static_cast<int>(std::max<std::int64_t>(0, timeoutMs - (nowMs() - start)));
     int escapeWait = KeyWaitMs(Term.decoder);
     if (escapeWait >= 0 && (wait < 0 || escapeWait < wait)) wait = escapeWait;
+    // A signal noticed during output already had its wake-up taken.
+    if (continued || resized || interrupted) wait = 0;
 
-    pollfd fds[2] = {{In, POLLIN, 0}, {Term.wakeRead, POLLIN, 0}};
+    // No input is read while the key queue has no room for what it gives.
+    const int room = KeyQueueRoom() / MostCodesPerByte - 1;
+    pollfd fds[2] = {{room > 0 ? In : -1, POLLIN, 0}, {Term.wakeRead, POLLIN, 0}};
     const std::int64_t before = nowMs();
     int ready = poll(fds, Term.wakeRead >= 0 ? 2 : 1, wait);
     const int waited = static_cast<int>(nowMs() - before);
@@ -319,16 +394,7 @@ bool TerminalPollInput(int timeoutMs) {
 
     bool happened = false;
     if (Term.wakeRead >= 0) drainWake();
-    if (continued) {
-      continued = 0;
-      if (rawActive) tcsetattr(In, TCSANOW, &rawModes);
-    }
-    if (resized) {
-      resized = 0;
-      readSize();
-      Term.drawn.valid = false;
-      TerminalFlush();
-    }
+    if (continued || resized) TerminalFlush();
     if (interrupted) {
       interrupted = 0;
       happened = true;
@@ -337,7 +403,8 @@ bool TerminalPollInput(int timeoutMs) {
     DecodedKeys keys;
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
       unsigned char buffer[256];
-      ssize_t n = (fds[0].revents & POLLNVAL) ? 0 : read(In, buffer, sizeof buffer);
+      const std::size_t most = std::min<std::size_t>(sizeof buffer, static_cast<std::size_t>(room));
+      ssize_t n = (fds[0].revents & POLLNVAL) ? 0 : read(In, buffer, most);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (n <= 0) {
         // End of input (or a terminal gone): what was begun counts as typed.
@@ -347,7 +414,7 @@ bool TerminalPollInput(int timeoutMs) {
         return !keys.codes.empty() || keys.ctrlBreak;
       }
       for (ssize_t i = 0; i < n; ++i) FeedKeyByte(Term.decoder, buffer[i], keys);
-    } else {
+    } else if (room >= 0) {
       KeySilence(Term.decoder, waited, keys);
     }
     hand(keys);

@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/dos_keys.h"
 #include "platform/keys.h"
 #include "platform/render.h"
 #include "platform/terminal.h"
@@ -136,53 +137,40 @@ void drawGrid(bool blinkersShown = false) {
 // The PC's scan code for an extended key, 0 for keys that give none. The
 // console's scan codes are the keyboard's, which are the PC's except for
 // F11 and F12; modifiers give the PC's separate codes.
-std::uint8_t extendedScan(WORD scan, DWORD state) {
-  bool shift = state & SHIFT_PRESSED;
-  bool ctrl = state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED);
-  bool alt = state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED);
-  if (scan >= 59 && scan <= 68) {  // F1-F10
-    if (alt) return static_cast<std::uint8_t>(scan + 45);
-    if (ctrl) return static_cast<std::uint8_t>(scan + 35);
-    if (shift) return static_cast<std::uint8_t>(scan + 25);
-    return static_cast<std::uint8_t>(scan);
-  }
-  if (scan == 87 || scan == 88) {  // F11, F12
-    int base = alt ? 139 : ctrl ? 137 : shift ? 135 : 133;
-    return static_cast<std::uint8_t>(base + (scan - 87));
-  }
-  if (ctrl) {
-    switch (scan) {
-      case 75: return 115;  // Ctrl-Left
-      case 77: return 116;  // Ctrl-Right
-      case 79: return 117;  // Ctrl-End
-      case 81: return 118;  // Ctrl-PgDn
-      case 71: return 119;  // Ctrl-Home
-      case 73: return 132;  // Ctrl-PgUp
-    }
-  }
-  switch (scan) {
-    case 71: case 72: case 73: case 75: case 77: case 79: case 80: case 81: case 82: case 83:
-      return static_cast<std::uint8_t>(scan);
-  }
-  return 0;
+std::uint8_t extendedScan(WORD scan, bool shift, bool ctrl, bool alt) {
+  if (scan == 87 || scan == 88) scan = static_cast<WORD>(ScanF11 + (scan - 87));
+  const bool known = (scan >= ScanF1 && scan <= ScanF10) || scan == ScanF11 || scan == ScanF12 ||
+                     (scan >= ScanHome && scan <= ScanDel && scan != 74 && scan != 78);
+  if (!known) return 0;
+  return ModifiedScan(static_cast<std::uint8_t>(scan), shift, ctrl, alt);
 }
 
 void decodeKey(const KEY_EVENT_RECORD& key) {
   if (!key.bKeyDown) return;
   wchar_t ch = key.uChar.UnicodeChar;
+  const DWORD state = key.dwControlKeyState;
+  const bool shift = state & SHIFT_PRESSED;
+  const bool ctrl = state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED);
+  const bool alt = state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED);
   for (WORD n = 0; n < (key.wRepeatCount ? key.wRepeatCount : 1); ++n) {
     // Ctrl-C and Ctrl-Break as keys: what Windows gives with processed input off.
     if (ch == 3 || key.wVirtualKeyCode == VK_CANCEL) {
       SignalBreak();
       return;
     }
-    if (ch == 9 && (key.dwControlKeyState & SHIFT_PRESSED)) {  // Shift-Tab
+    // Alt held with a letter or digit is the PC's Alt key; AltGr (which the
+    // console reports as Ctrl and Alt) types its character.
+    const std::uint8_t altScan = alt && !ctrl && ch < 0x80 ? AltScan(static_cast<char>(ch)) : 0;
+    if (ch == KeyTab && shift) {
       PushKeyCode(0);
-      PushKeyCode(15);
+      PushKeyCode(ScanShiftTab);
+    } else if (altScan != 0) {
+      PushKeyCode(0);
+      PushKeyCode(altScan);
     } else if (ch != 0) {
       // A character code page 437 lacks is dropped.
       if (auto code = UnicodeToCp437(ch)) PushKeyCode(*code);
-    } else if (std::uint8_t scan = extendedScan(key.wVirtualScanCode, key.dwControlKeyState)) {
+    } else if (std::uint8_t scan = extendedScan(key.wVirtualScanCode, shift, ctrl, alt)) {
       PushKeyCode(0);
       PushKeyCode(scan);
     }
@@ -212,10 +200,19 @@ void hand(const DecodedKeys& keys) {
 
 // Standard input that is no console (a pipe or a file) carries a terminal's
 // bytes, decoded as on a terminal. False when it has ended.
+// How many bytes or key events the key queue has room for; none are read
+// while it is full.
+int inputRoom() { return KeyQueueRoom() / MostCodesPerByte - 1; }
+
 bool pollStream(int timeoutMs) {
   if (Setup.inputEnded) return false;
   DecodedKeys keys;
   DWORD available = 0;
+  const int room = inputRoom();
+  if (room <= 0) {
+    if (timeoutMs > 0) Sleep(static_cast<DWORD>(timeoutMs));
+    return true;
+  }
   int escapeWait = KeyWaitMs(Setup.decoder);
   if (escapeWait >= 0 && (timeoutMs < 0 || escapeWait < timeoutMs)) timeoutMs = escapeWait;
   // A pipe can be asked what it holds; a file always has its bytes ready.
@@ -227,7 +224,8 @@ bool pollStream(int timeoutMs) {
   }
   unsigned char buffer[256];
   DWORD got = 0;
-  if (!ReadFile(Setup.in, buffer, sizeof buffer, &got, nullptr) || got == 0) {
+  const DWORD most = room < static_cast<int>(sizeof buffer) ? static_cast<DWORD>(room) : sizeof buffer;
+  if (!ReadFile(Setup.in, buffer, most, &got, nullptr) || got == 0) {
     KeyInputEnded(Setup.decoder, keys);
     hand(keys);
     Setup.inputEnded = true;
@@ -242,7 +240,9 @@ bool pollStream(int timeoutMs) {
 bool readEvents() {
   INPUT_RECORD records[64];
   DWORD got = 0;
-  if (!ReadConsoleInputW(Setup.in, records, 64, &got)) return false;
+  const int room = inputRoom();
+  const DWORD most = room < 64 ? static_cast<DWORD>(room) : 64;
+  if (!ReadConsoleInputW(Setup.in, records, most, &got)) return false;
   bool keys = false;
   for (DWORD i = 0; i < got; ++i) {
     if (records[i].EventType == KEY_EVENT && records[i].Event.KeyEvent.bKeyDown) {
@@ -360,10 +360,18 @@ bool TerminalPollInput(int timeoutMs) {
       DWORD toToggle = static_cast<DWORD>(BlinkHalfPeriodMs - now % BlinkHalfPeriodMs);
       if (toToggle < wait) wait = toToggle;
     }
+    // While the key queue is full only a break can end the wait early.
+    const bool reading = inputRoom() > 0;
     HANDLE handles[2] = {Setup.in, Setup.wake};
-    DWORD woke = WaitForMultipleObjects(Setup.wake ? 2 : 1, handles, FALSE, wait);
+    DWORD woke = WAIT_TIMEOUT;
+    if (reading)
+      woke = WaitForMultipleObjects(Setup.wake ? 2 : 1, handles, FALSE, wait);
+    else if (Setup.wake)
+      WaitForSingleObject(Setup.wake, wait);
+    else
+      Sleep(wait);
     if (takeBreak()) return true;
-    if (woke == WAIT_OBJECT_0) {
+    if (reading && woke == WAIT_OBJECT_0) {
       if (readEvents()) return true;
     } else if (woke == WAIT_FAILED) {
       return false;

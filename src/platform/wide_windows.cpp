@@ -7,15 +7,12 @@
 
 std::wstring WideText(const std::string& text) {
   if (text.empty()) return {};
-  int length = static_cast<int>(text.size());
-  int wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
-  if (wide > 0) {
-    std::wstring result(static_cast<std::size_t>(wide), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, result.data(), wide);
-    return result;
-  }
-  std::wstring result;
-  for (char ch : text) result.push_back(static_cast<wchar_t>(Cp437ToUnicode(static_cast<std::uint8_t>(ch))));
+  const std::string name = Cp437ToSystemName(text);
+  int length = static_cast<int>(name.size());
+  int wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), length, nullptr, 0);
+  if (wide <= 0) return {};
+  std::wstring result(static_cast<std::size_t>(wide), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), length, result.data(), wide);
   return result;
 }
 
@@ -26,5 +23,5 @@ std::string NarrowText(const std::wstring& text) {
   if (narrow <= 0) return {};
   std::string result(static_cast<std::size_t>(narrow), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.data(), length, result.data(), narrow, nullptr, nullptr);
-  return result;
+  return SystemNameToCp437(result);
 }

@@ -3,8 +3,8 @@
 
 #include <string>
 
-// A path or text from the program: UTF-8, or, where it is not valid UTF-8
-// (a name typed on the console), code page 437.
+// A path or text from the program, in code page 437, as the system's name
+// (Cp437ToSystemName, through UTF-8).
 std::wstring WideText(const std::string& text);
-// The system's UTF-16 as UTF-8.
+// The system's UTF-16 as the program's text (SystemNameToCp437, through UTF-8).
 std::string NarrowText(const std::wstring& text);

@@ -6,6 +6,7 @@
 
 #include "app/lord_tree.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -60,6 +61,31 @@ TEST_F(Install, DirectoryKeptAsTypedAndGivenItsSeparator) {
   EXPECT_EQ(GameDir, lord);
   EXPECT_EQ(Read(module + "GLIXCFG.CFG"), lord + "\r\n");
   EXPECT_NE(Transcript().find("  Opening " + lord + "3RDPARTY.DAT..."), std::string::npos);
+}
+
+// Keys as a terminal sends them, through the key decoder.
+std::string FromTerminal(const std::string& bytes) {
+  KeyDecoder decoder;
+  DecodedKeys keys;
+  for (char ch : bytes) FeedKeyByte(decoder, static_cast<std::uint8_t>(ch), keys);
+  KeyInputEnded(decoder, keys);
+  return keys.codes;
+}
+
+TEST_F(Install, AltKeysAndUnknownSequencesInTheFieldChangeNothing) {
+  MakeLord();
+  Remember(elsewhere);
+  // Alt-D, Alt-Shift-Q, the linux console's keypad 5, rxvt's Ctrl-Home and
+  // an unknown sequence, typed in the field: none of them is an Esc (which
+  // would give back the proposed directory) nor leaves a letter behind for
+  // the prompts after the field.
+  const std::string keys = FromTerminal(lord + "\x1b" "d\x1bQ\x1b[G\x1b[7^\x1b[99~" "\r" "n" " ");
+  EXPECT_EQ(Installing(keys), MenuOutcome::LeaveProgram) << ScreenDump();
+  EXPECT_EQ(QueuedKeyCount(), 0);
+  EXPECT_EQ(GameDir, lord);
+  EXPECT_EQ(Read(module + "GLIXCFG.CFG"), lord + "\r\n");
+  EXPECT_NE(Transcript().find("  Choice [Y] : N"), std::string::npos) << ScreenDump();
+  EXPECT_EQ(Read(lord + "LOGNOW.TXT"), Crlf({"  `2Old news."}));
 }
 
 TEST_F(Install, AsksAgainUntilLordIsFound) {

@@ -34,6 +34,16 @@ TEST(ChooseHotkey, KeysAndResults) {
       {"PgDn is Quit by its scan code", KeyPgDn, 'Q', 1},
       {"Esc", "\x1b", 27, 1},
       {"other keys are ignored", "X" + KeyF1 + "5q", 'Q', 1},
+      // Other scan codes count as the characters with those codes.
+      {"Alt-F2 is Install (\"i\")", Extended(ScanAltF1 + 1), 'I', 1},
+      {"Shift-F2 is Uninstall (\"U\")", Extended(ScanShiftF1 + 1), 'U', 1},
+      {"Ctrl-End is Uninstall (\"u\")", Extended(ScanCtrlEnd), 'U', 1},
+      {"Alt-F10 is Quit (\"q\")", Extended(ScanAltF1 + 9), 'Q', 1},
+      {"Alt-D is a space: the marked option", KeyDown + Extended(AltScan('d')), 'U', 2},
+      {"Alt-Q, Alt-I, Alt-U, keypad 5 and F12 choose nothing",
+       Extended(AltScan('q')) + Extended(AltScan('i')) + Extended(AltScan('u')) + Extended(ScanKeypad5) +
+           Extended(ScanF12) + "q",
+       'Q', 1},
   };
   for (const auto& c : cases) {
     StartMemoryConsole();
@@ -122,6 +132,19 @@ TEST(MainMenu, TextsAndColours) {
                  // the directory in white, the full stop in light green
                  {24, 9, 0x0F}, {static_cast<int>(current.size()), 9, 0x0A}};
   for (const auto& e : expects) EXPECT_EQ(CellAttr(e.column, e.row), e.attr) << e.column << "," << e.row;
+}
+
+TEST(MainMenu, DirectoryLineIsCutTo255Characters) {
+  StartMemoryConsole();
+  OwnDir = "/" + std::string(241, 'd') + "/";  // 243 characters
+  DrawMenu();
+  // 27 characters and codes come before the directory: 228 of its
+  // characters show, and neither its end nor the full stop.
+  std::string shown;
+  for (int row = 9; row <= 12; ++row) shown += RowText(row);
+  const std::string expected = "  Current Directory is " + OwnDir.substr(0, 228);
+  EXPECT_EQ(shown.substr(0, expected.size()), expected);
+  EXPECT_EQ(shown.find_first_not_of(' ', expected.size()), std::string::npos) << ScreenDump();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # GLIXCFG.EXE under wine: one install with announcements, the module in a
-# subdirectory of LORD's directory, the directory typed with Home and End
-# used on the way; LORD's files checked byte for byte afterwards.
+# subdirectory of LORD's directory, the directory typed with Home, End and
+# Alt-D on the way; LORD's files checked byte for byte afterwards.
 source "$(dirname "$0")/wine_tmux.sh"
 wt_setup "$@"
 
@@ -27,6 +27,9 @@ wt_home
 wt_keys -l "${typed:0:1}"
 wt_end
 wt_keys -l '\'
+# Alt-D as a terminal sends it: in the console, Alt held with D, which the
+# field ignores (an Esc would give back the proposed directory).
+wt_keys -H 1b 64
 wt_keys Enter
 # Names ignore case: the directory is kept upper-cased, as DOS would.
 upper=${typed^^}

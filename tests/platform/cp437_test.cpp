@@ -63,4 +63,39 @@ TEST(Cp437, TypedCharacters) {
   for (const auto& c : cases) EXPECT_EQ(UnicodeToCp437(c.ch), c.byte) << static_cast<unsigned>(c.ch);
 }
 
+// Names between the program (code page 437) and the file system (UTF-8).
+TEST(Cp437, SystemNames) {
+  struct Case {
+    const char* name;
+    std::string program;  // as typed and shown
+    std::string system;   // as on the disk
+  } cases[] = {
+      {"ASCII as it is", "/home/lord/LORD.EXE", "/home/lord/LORD.EXE"},
+      {"u with diaeresis", "/home/j\x81rgen/lord/", "/home/j\xc3\xbcrgen/lord/"},
+      {"box and Greek letters", "\xc9\xe0", "\xe2\x95\x94\xce\xb1"},
+      {"no-break space", "a\xff", "a\xc2\xa0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Cp437ToSystemName(c.program), c.system) << c.name;
+    EXPECT_EQ(SystemNameToCp437(c.system), c.program) << c.name;
+  }
+  // Names from the system that code page 437 cannot hold are kept as they
+  // are, and go back to the system unchanged.
+  const std::string kept[] = {
+      "/srv/\xe2\x82\xac/",       // a euro sign: UTF-8, not in the code page
+      "/srv/caf\xc3\xa9\xe2\x98\xba/",  // é with a smiling face (the glyph of 1, no character)
+  };
+  for (const std::string& name : kept) {
+    EXPECT_EQ(SystemNameToCp437(name), name);
+    EXPECT_EQ(Cp437ToSystemName(SystemNameToCp437(name)), name);
+  }
+  // Bytes that are no UTF-8 (a name in Latin-1) are shown as their glyphs.
+  EXPECT_EQ(SystemNameToCp437("/srv/caf\xe9/"), "/srv/caf\xe9/");
+  EXPECT_EQ(SystemNameToCp437("\xc0\xaf"), "\xc0\xaf");  // overlong
+  // Every byte survives the way to the system and back.
+  std::string all;
+  for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
+  EXPECT_EQ(SystemNameToCp437(Cp437ToSystemName(all)), all);
+}
+
 }  // namespace

@@ -43,19 +43,18 @@ TEST_F(CanonicalDirectoryTest, RelativeAndEmptyTextsStartAtTheWorkingDirectory) 
   fs::current_path(saved);
 }
 
-TEST_F(CanonicalDirectoryTest, NamesBeyondAsciiStayUtf8) {
-  const std::string name = "caf\xc3\xa9";  // "café" in UTF-8
+TEST_F(CanonicalDirectoryTest, NamesBeyondAsciiAreInCodePage437) {
+  const std::string name = "caf\xc3\xa9";  // "café" on the disk, in UTF-8
   fs::create_directory(root / "lord" / std::u8string(name.begin(), name.end()));
   const std::u8string top = (root / "lord").u8string();
   const std::string lord = std::string(top.begin(), top.end()) + PathSeparator();
-  EXPECT_EQ(CanonicalDirectory(lord + name), lord + name + PathSeparator());
-  EXPECT_EQ(CanonicalDirectory(lord + name + PathSeparator() + ".." + PathSeparator() + name + PathSeparator()),
-            lord + name + PathSeparator());
-  // A name typed on the console is in code page 437 (0x82 is "é"): Windows
-  // takes it for the same directory, POSIX for a name of those bytes.
-  const std::string typed = lord + "caf\x82";
-  const bool windows = PathSeparator() == '\\';
-  EXPECT_EQ(CanonicalDirectory(typed), (windows ? lord + name : typed) + PathSeparator());
+  // As typed and shown, in code page 437 (0x82 is "é").
+  const std::string typed = lord + "caf\x82" + PathSeparator();
+  EXPECT_EQ(CanonicalDirectory(typed + ".." + PathSeparator() + "caf\x82"), typed);
+  // A link resolved to the directory gives its name in code page 437 too.
+  std::error_code noLinks;  // where making a link takes privileges
+  fs::create_directory_symlink(root / "lord" / std::u8string(name.begin(), name.end()), root / "link", noLinks);
+  if (!noLinks) EXPECT_EQ(CanonicalDirectory(dir(root / "link")), typed);
 }
 
 }  // namespace

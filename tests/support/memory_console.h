@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/dos_keys.h"
 
 // Resets the console, the program-wide state and the escape interpreter.
 // Keys are queued as NextKey gives them: "\0H" is Up.
@@ -21,7 +22,8 @@ int ExitCodeOf(const std::function<void()>& f);
 std::string ScreenDump();
 
 // Extended key codes as NextKey gives them.
-inline std::string Extended(char scan) { return std::string("\0", 1) + scan; }
-const std::string KeyUp = Extended(72), KeyDown = Extended(80), KeyLeft = Extended(75), KeyRight = Extended(77),
-                  KeyHome = Extended(71), KeyEnd = Extended(79), KeyPgUp = Extended(73), KeyPgDn = Extended(81),
-                  KeyIns = Extended(82), KeyDel = Extended(83), KeyF1 = Extended(59);
+inline std::string Extended(std::uint8_t scan) { return std::string("\0", 1) + static_cast<char>(scan); }
+const std::string KeyUp = Extended(ScanUp), KeyDown = Extended(ScanDown), KeyLeft = Extended(ScanLeft),
+                  KeyRight = Extended(ScanRight), KeyHome = Extended(ScanHome), KeyEnd = Extended(ScanEnd),
+                  KeyPgUp = Extended(ScanPgUp), KeyPgDn = Extended(ScanPgDn), KeyIns = Extended(ScanIns),
+                  KeyDel = Extended(ScanDel), KeyF1 = Extended(ScanF1);
