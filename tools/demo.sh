@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# Builds the program if needed and starts it in a demo tree made fresh here:
-# a sample LORD directory (demo/LORD) with the module's directory inside it
-# (demo/LORD/QG), so install and uninstall can be tried without a real LORD
+# Brings the build up to date and starts the program in a demo tree made
+# fresh here: a sample LORD directory (demo/LORD) with the module's directory
+# inside it (demo/LORD/QG), so install and uninstall can be tried without a real LORD
 # installation and without touching anything outside demo/.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
 
-if [ ! -x build/default/glixcfg ]; then
-  cmake --preset default >/dev/null
-  cmake --build --preset default --target glixcfg
-fi
+# Always built: after an edit the demo runs the program as it now is (a
+# build with nothing to do costs next to nothing).
+[ -f build/default/CMakeCache.txt ] || cmake --preset default >/dev/null
+cmake --build --preset default --target glixcfg
 
 rm -rf demo
 lord="$top/demo/LORD"
