@@ -57,8 +57,7 @@ make_lord_files "$lord" "$tmp"
 printf 'game data' > "$lord/GLIX.DAT"
 printf "LORD's" > "$lord/3rdparty.txt"
 
-cp "$program" "$module/glixcfg"
-for name in GLIX.EXE GLIX.DOC FILE_ID.DIZ; do printf '%s' "$name" > "$module/$name"; done
+make_module "$module" "$program"
 printf 'the operator' > "$module/NOTES.TXT"
 for name in GLIX.exe file_id.diz 3rdparty.txt GLIXCFG.cfg; do printf 'decoy' > "$elsewhere/$name"; done
 

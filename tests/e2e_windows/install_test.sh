@@ -11,7 +11,7 @@ lord=$WT_TMP/LORD
 module=$lord/QG
 mkdir -p "$module"
 make_lord_files "$lord" "$WT_TMP"
-cp "$WT_EXE" "$module/GLIXCFG.EXE"
+make_module "$module" "$WT_EXE" GLIXCFG.EXE
 
 wt_start "$module"
 wt_wait_for 9 "Current Directory is"
