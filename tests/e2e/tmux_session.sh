@@ -161,6 +161,15 @@ check_sane() {  # check_sane WHAT
 }
 
 # ---- Under wine --------------------------------------------------------------
+# The Windows tests give wine64's path after the program's.
+wine=${2:-}
+# start_under_wine DIR: a copy of the program put in DIR as GLIXCFG.EXE and
+# run there by wine (run_in_pane).
+start_under_wine() {
+  mkdir -p "$1"
+  cp "$program" "$1/GLIXCFG.EXE"
+  run_in_pane "$1" "'${wine:?wine64 is the second argument}' GLIXCFG.EXE"
+}
 # The Windows form of a path here, as wine shows it (drive Z: is /).
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 # Home and End as the console under wine knows them (tmux's own forms,

@@ -5,7 +5,6 @@
 # answer not taken.
 set -euo pipefail
 source "$(dirname "$0")/../e2e/tmux_session.sh"
-wine=${2:?usage: $0 GLIXCFG.EXE wine64}
 
 crlf() { sed 's/$/\r/'; }
 lord=$work/LORD
@@ -17,9 +16,8 @@ C:\X\A.EXE *
 `bBlinking Area
 TEXT
 cp "$lord/3RDPARTY.DAT" "$work/registry.before"
-cp "$program" "$module/GLIXCFG.EXE"
 
-run_in_pane "$module" "'$wine' GLIXCFG.EXE"
+start_under_wine "$module"
 await_row 9 "Current Directory is"
 send I
 await_screen "Please specify which directory LORD.EXE is in."

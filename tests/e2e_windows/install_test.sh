@@ -4,17 +4,13 @@
 # used on the way; LORD's files checked byte for byte afterwards.
 set -euo pipefail
 source "$(dirname "$0")/../e2e/tmux_session.sh"
-wine=${2:?usage: $0 GLIXCFG.EXE wine64}
-
 source "$(dirname "$0")/../e2e/lord_files.sh"
 
 lord=$work/LORD
 module=$lord/QG
-mkdir -p "$module"
 make_lord_files "$lord" "$work"
-make_module "$module" "$program" GLIXCFG.EXE
 
-run_in_pane "$module" "'$wine' GLIXCFG.EXE"
+start_under_wine "$module"
 await_row 9 "Current Directory is"
 send I
 await_screen "Please specify which directory LORD.EXE is in."

@@ -3,12 +3,9 @@
 # moved by the arrow keys, Esc, and Quit giving back the screen.
 set -euo pipefail
 source "$(dirname "$0")/../e2e/tmux_session.sh"
-wine=${2:?usage: $0 GLIXCFG.EXE wine64}
 
 module=$work/QG
-mkdir -p "$module"
-cp "$program" "$module/GLIXCFG.EXE"
-run_in_pane "$module" "'$wine' GLIXCFG.EXE"
+start_under_wine "$module"
 
 await_row 9 "Current Directory is"
 expect_row 3 "              -=-=-=-=The Quarn Glix V1.0=-=-=-=-"

@@ -7,7 +7,6 @@
 # behind on the way: the program whole, no stray name in its directory.
 set -euo pipefail
 source "$(dirname "$0")/../e2e/tmux_session.sh"
-wine=${2:?usage: $0 GLIXCFG.EXE wine64}
 
 lord=$work/LORD
 module=$lord/QG
@@ -17,7 +16,6 @@ printf '%s\r\n' '; modules of Other Places' 'QG\GLIX.EXE *' '`%T`@he `%Q`@uarn `
 printf 'data' > "$lord/GLIX.DAT"
 for name in GLIX.EXE GLIX.DOC FILE_ID.DIZ 3RDPARTY.TXT; do printf 'x' > "$module/$name"; done
 printf '%s\\\r\n' "$(windows_path "$lord")" > "$module/GLIXCFG.CFG"
-cp "$program" "$module/GLIXCFG.EXE"
 
 # Waits (up to 30 s) until the screen, its rows run together, shows TEXT:
 # the report goes on past the row's end.
@@ -29,7 +27,7 @@ wait_joined() {
   die "the screen never showed '$1'"
 }
 
-run_in_pane "$module" "'$wine' GLIXCFG.EXE"
+start_under_wine "$module"
 await_row 9 "Current Directory is"
 send U
 await_screen "The Quarn Glix is successfully un-installed."
