@@ -42,7 +42,7 @@ send y
 await_screen "Successfully installed The Quarn Glix. (Yes, it's that easy!)"
 await_screen "<MORE>"
 send Space
-code="$(await_exit)"
+code="$(await_exit_code)"
 [ "$code" = 0 ] || die "install ended with exit code $code"
 if screen_has "Successfully installed"; then die "the screen was not restored"; fi
 
@@ -62,7 +62,7 @@ send Space
 await_screen "Would you also like to use the Auto Deletion option?"
 await_screen 'Press "$" to delete.  Any other key to abort this option:'
 send -l '$'
-code="$(await_exit)"
+code="$(await_exit_code)"
 [ "$code" = 0 ] || die "uninstall ended with exit code $code"
 await_screen "ALL DONE.  Goodbye.  <sniff>"
 await_screen "Deleting \"$module/glixcfg\"....Ok!"

@@ -134,7 +134,7 @@ run_in_pane() {
 }
 
 # Waits until the program of run_in_pane has ended and prints its exit code.
-await_exit() {
+await_exit_code() {
   wait_for test -s "$work/rc" || die "the program did not end"
   cat "$work/rc"
 }

@@ -41,7 +41,7 @@ done
 ((hidden)) || die "the blinking name never went dark"
 
 send C-c
-code=$(await_exit)
+code=$(await_exit_code)
 [ "$code" == 255 ] || die "exit code $code after Ctrl-C at the prompt"
 await_screen "Choice [Y] : ^C"
 # The entry was in before the question; nothing was announced.

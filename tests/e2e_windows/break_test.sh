@@ -9,7 +9,7 @@ start_under_wine "$module"
 
 await_row 9 "Current Directory is"
 send C-c
-code=$(await_exit)
+code=$(await_exit_code)
 [ "$code" == 255 ] || die "exit code $code after Ctrl-C"
 # The mark stands in column 1 of row 5, the break report right after it.
 expect_row 5 "√^CI)nstall The Quarn Glix to LORD's I G M Section"

@@ -37,7 +37,7 @@ send y
 await_screen "Successfully installed The Quarn Glix. (Yes, it's that easy!)"
 await_screen "<MORE>"
 send Space
-code=$(await_exit)
+code=$(await_exit_code)
 [ "$code" == 0 ] || die "the install ended with exit code $code"
 expect_row 1 "loading.."
 

@@ -37,7 +37,7 @@ expect_row 7 "  (Q)uit To Dos"
 
 # Quit: the screen saved at the start comes back, and the end is orderly.
 send q
-code=$(await_exit)
+code=$(await_exit_code)
 [ "$code" == 0 ] || die "exit code $code after Quit"
 expect_row 1 "loading.."
 echo "menu under wine: passed"

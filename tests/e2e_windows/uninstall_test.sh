@@ -35,7 +35,7 @@ await_screen "<MORE>"
 send Space
 await_screen 'Press "$" to delete.  Any other key to abort this option:'
 send -l '$'
-code=$(await_exit)
+code=$(await_exit_code)
 
 printf '%s\r\n' '; modules of Other Places' > "$work/registry.expected"
 cmp "$lord/3RDPARTY.DAT" "$work/registry.expected" || die "3RDPARTY.DAT: $(cat -A "$lord/3RDPARTY.DAT")"
