@@ -36,6 +36,7 @@
 #include "fuzz_check.h"
 #include "output/ansi.h"
 #include "platform/files.h"
+#include "support/announcement.h"
 
 namespace {
 
@@ -186,19 +187,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(!registered, "the scan still finds the module after the filter took it out");
 
   if ((flags & BarPresent) && announced) {
-    const std::vector<std::string> lines = textLines(readFile(Bar));
-    Require(lines.size() == 18, "the rotated bar file is not eighteen lines");
-    Require(lines[16] == "  `%Stranger:", "the bar message's speaker is not line 17");
+    const std::string bar = readFile(Bar);
+    Require(textLines(bar).size() == 18, "the rotated bar file is not eighteen lines");
+    const std::string& message = AnnouncedBarMessage();
+    Require(bar.size() >= message.size() && bar.compare(bar.size() - message.size(), message.size(), message) == 0,
+            "the rotated bar file does not end in the message");
   }
   if ((flags & NewsPresent) && announced) {
-    const std::string item = TextLinesBytes({
-        "  `0Read all about it, Read all about it!",
-        "  `2New Lands await you in `%T`@he `%Q`@uarn `%G`@lix `2IGM",
-        "",
-        "  `2According to rumours, `0Other Places`2 is the most",
-        "    likely place to find it.",
-        "                                `2-`0=`2-`0=`2-`0=`2-",
-    });
+    const std::string& item = AnnouncedNewsItem();
     // The old text stays, up to a 26 among its last 128 bytes.
     const std::size_t tail = news.size() > 128 ? news.size() - 128 : 0;
     const std::size_t mark = news.find(TextEndMark, tail);

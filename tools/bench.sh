@@ -79,18 +79,7 @@ fi
 [ "$what" = benchmarks ] && exit $status
 
 # ---- 2. The whole program ---------------------------------------------------
-crlf() { sed 's/$/\r/'; }
-make_tree() {
-  local lord="$1/L" i
-  rm -rf "$1"
-  mkdir -p "$lord/QG"
-  printf 'MZ' > "$lord/LORD.EXE"
-  printf '; modules\r\nC:\\X\\A.EXE *\r\n`%%Area A\r\n' > "$lord/3RDPARTY.DAT"
-  printf '  `2News.\r\n' > "$lord/LOGNOW.TXT"
-  for i in $(seq 1 18); do printf '  `0Line %d\r\n' "$i"; done > "$lord/bar.txt"
-  cp "$program" "$lord/QG/glixcfg"
-  printf '../\r\n' > "$lord/QG/GLIXCFG.CFG"
-}
+source "$top/tests/e2e/lord_files.sh"
 install_keys='I'$'\r''Y '
 # The waits an install is meant to take, in hundredths: the three progress
 # dots after the directory, the two dots of the examination, the pause after
@@ -106,7 +95,7 @@ for n in "${waits[@]}"; do prescribed=$((prescribed + n)); least=$((least + n + 
 runs=5
 : > "$work/times"
 for ((i = 0; i < runs; i++)); do
-  make_tree "$work/install"
+  make_lord_tree "$work/install" "$program"
   (cd "$work/install/L/QG" && TIMEFORMAT='%3R %3U %3S' &&
     { time (printf '%s' "$install_keys" | ./glixcfg > "$work/out" 2> /dev/null); } 2>> "$work/times")
 done
@@ -121,7 +110,7 @@ say "| processor time (user + system) | $(awk -v u="$user" -v s="$sys" -v w="$wa
 # against a full-screen redraw at every flush that sent anything. The
 # full-screen unit is the menu drawn from nothing on the alternate screen
 # (it leaves blank cells out, so the comparison is in the redraw's favour).
-make_tree "$work/install"
+make_lord_tree "$work/install" "$program"
 (cd "$work/install/L/QG" && printf '%s' "$install_keys" |
   strace -qq -f -e trace=write -e signal=none -s 0 -o "$work/writes" ./glixcfg > "$work/out" 2> /dev/null)
 read -r flushes sent full < <(awk '/^[0-9]+ +write\(1,/ || /^write\(1,/ {
@@ -160,7 +149,7 @@ start_time() {
   sleep 0.3
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-make_tree "$work/menu"
+make_lord_tree "$work/menu" "$program"
 cd "$work/menu/L/QG"
 tm send-keys -t bench "cd '$PWD'" Enter
 dialog_cmd="dialog --menu 'The Quarn Glix' 12 50 3 I Install U Uninstall Q Quit"

@@ -39,29 +39,14 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 restore=$'\e[r\e[0m\e[?25h\e[0 q\e[?7h\e[?1049l'
 
 # ---- the trees ----------------------------------------------------------
-crlf() { sed 's/$/\r/'; }
+source "$top/tests/e2e/lord_files.sh"
 
-# A LORD directory L with the module in L/QG, GLIXCFG.CFG pointing at L.
+# A LORD tree (make_lord_tree), with the module's game data and another
+# module's file in LORD's directory.
 make_tree() {
-  local top="$1" lord="$1/L"
-  mkdir -p "$lord/QG"
-  printf 'MZ' > "$lord/LORD.EXE"
-  crlf > "$lord/3RDPARTY.DAT" <<'TEXT'
-; modules of Other Places
-C:\X\A.EXE *
-`%Area A
-TEXT
-  crlf > "$lord/LOGNOW.TXT" <<'TEXT'
-  `2The daily happenings start here.
-
-TEXT
-  for i in $(seq 1 18); do printf '  `0Line %d of the bar\r\n' "$i"; done > "$lord/bar.txt"
-  printf 'game data\r\n' > "$lord/GLIX.dat"
-  printf 'another module\r\n' > "$lord/OTHER.DAT"
-  cp "$program" "$lord/QG/glixcfg"
-  for name in GLIX.EXE GLIX.DOC FILE_ID.DIZ; do printf '%s\r\n' "$name" > "$lord/QG/$name"; done
-  # Relative, so that a copy of the tree is a tree of its own.
-  printf '../\r\n' > "$lord/QG/GLIXCFG.CFG"
+  make_lord_tree "$1" "$program"
+  printf 'game data\r\n' > "$1/L/GLIX.dat"
+  printf 'another module\r\n' > "$1/L/OTHER.DAT"
 }
 
 # Runs the program in tree $1 (a copy is made at $2) with keys $3 and the

@@ -16,6 +16,8 @@ source tools/packages.sh
 install_missing cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev dosbox nasm
 
 export LANG=C.UTF-8
+# Every build here (the presets read it) fails on a compiler warning.
+export GLIX_WERROR=ON
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 cmake --preset default

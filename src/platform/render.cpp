@@ -59,7 +59,8 @@ std::string SgrFor(std::uint8_t attr, bool greyIsDefault) {
   int bg = (attr >> 4) & 7;
   std::string sgr = "\x1b[0;";
   sgr += std::to_string(fg < 8 ? 30 + AnsiColour[fg] : 90 + AnsiColour[fg - 8]);
-  sgr += ";" + std::to_string(40 + AnsiColour[bg]);
+  sgr += ';';  // apart: GCC 12 warns (-Wrestrict) on ";" + std::string
+  sgr += std::to_string(40 + AnsiColour[bg]);
   if (attr & 0x80) sgr += ";5";
   return sgr + "m";
 }

@@ -10,21 +10,14 @@
 #include "app/announce.h"
 #include "app/state.h"
 #include "platform/files.h"
+#include "support/announcement.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
 
 namespace {
 
-const std::string NewsItem =
-    "  `0Read all about it, Read all about it!\r\n"
-    "  `2New Lands await you in `%T`@he `%Q`@uarn `%G`@lix `2IGM\r\n"
-    "\r\n"
-    "  `2According to rumours, `0Other Places`2 is the most\r\n"
-    "    likely place to find it.\r\n"
-    "                                `2-`0=`2-`0=`2-`0=`2-\r\n";
-const std::string Message =
-    "  `%Stranger:\r\n"
-    "  `0Have you recieved `%T`@he `%Q`@uarn `%G`@lix`% yet?\r\n";
+const std::string NewsItem = AnnouncedNewsItem();
+const std::string Message = AnnouncedBarMessage();
 
 // Lines "L1" to "Ln", each with the given line end.
 std::string Numbered(int count, const std::string& end = "\r\n", int first = 1) {

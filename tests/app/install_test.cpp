@@ -7,21 +7,14 @@
 #include "app/lord_tree.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "support/announcement.h"
 
 namespace {
 
 using Install = LordTree;
 
-const std::string NewsItem = Crlf({
-    "  `0Read all about it, Read all about it!",
-    "  `2New Lands await you in `%T`@he `%Q`@uarn `%G`@lix `2IGM",
-    "",
-    "  `2According to rumours, `0Other Places`2 is the most",
-    "    likely place to find it.",
-    "                                `2-`0=`2-`0=`2-`0=`2-",
-});
-
-const std::string BarMessage = Crlf({"  `%Stranger:", "  `0Have you recieved `%T`@he `%Q`@uarn `%G`@lix`% yet?"});
+const std::string NewsItem = AnnouncedNewsItem();
+const std::string BarMessage = AnnouncedBarMessage();
 
 MenuOutcome Installing(const std::string& keys) {
   QueueKeys(keys);

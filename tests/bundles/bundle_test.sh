@@ -65,26 +65,26 @@ cleanup_bundles() {
 [ "$("$wine" "$lord/QG/GLIXCFG.EXE" --version 2>/dev/null | tr -d '\r')" == "glixcfg $(version_of "$windows_bundle")" ] ||
   fail "the Windows program does not tell its version"
 
-source "$here/../e2e_windows/wine_tmux.sh"
-wt_setup "$lord/QG/GLIXCFG.EXE" "$wine"
-wt_cleanup_all() {
-  wt_cleanup
+source "$here/../e2e/tmux_session.sh" "$lord/QG/GLIXCFG.EXE" "$wine"
+cleanup_all() {
+  cleanup
   cleanup_bundles
 }
-trap wt_cleanup_all EXIT
-wt_start "$lord/QG"
-wt_wait_for 9 "Current Directory is"
-wt_keys I
-wt_wait_screen "Please specify which directory LORD.EXE is in."
-wt_keys -l "$(wt_windows_path "$lord")\\"
-wt_keys Enter
-wt_wait_screen 'Appending Line 1: QG\GLIX.EXE *'
-wt_wait_screen "Choice [Y] :"
-wt_keys y
-wt_wait_screen "<MORE>"
-wt_keys Space
-code=$(wt_exit_code)
-[ "$code" == 0 ] || wt_fail "the Windows install ended with exit code $code"
+trap cleanup_all EXIT
+# The unpacked program itself, run where it was unpacked.
+run_in_pane "$lord/QG" "'$wine' GLIXCFG.EXE"
+await_row 9 "Current Directory is"
+send I
+await_screen "Please specify which directory LORD.EXE is in."
+send -l "$(windows_path "$lord")\\"
+send Enter
+await_screen 'Appending Line 1: QG\GLIX.EXE *'
+await_screen "Choice [Y] :"
+send y
+await_screen "<MORE>"
+send Space
+code=$(await_exit_code)
+[ "$code" == 0 ] || die "the Windows install ended with exit code $code"
 differ=$(installed_files_differ "$lord" "$tmp/windows" 'QG\GLIX.EXE *')
-[ -z "$differ" ] || wt_fail "after the Windows install: $differ"
+[ -z "$differ" ] || die "after the Windows install: $differ"
 echo "Windows bundle: passed"

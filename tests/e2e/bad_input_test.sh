@@ -11,26 +11,12 @@
 set -u
 
 source "$(dirname "$0")/tmux_session.sh"
+source "$(dirname "$0")/lord_files.sh"
 
 restore=$'\e[r\e[0m\e[?25h\e[0 q\e[?7h\e[?1049l'
-crlf() { sed 's/$/\r/'; }
 # Bytes 0 to 255 at random, the same ones every run.
 random_bytes() { LC_ALL=C awk -v n="$1" -v seed="$2" 'BEGIN { srand(seed); for (i = 0; i < n; i++) printf "%c", int(rand() * 256) }'; }
 megabyte_line() { head -c 1048576 /dev/zero | tr '\0' "$1"; }
-
-# A LORD directory $1/L with the module in L/QG.
-make_tree() {
-  local lord="$1/L"
-  rm -rf "$1"
-  mkdir -p "$lord/QG"
-  printf 'MZ' > "$lord/LORD.EXE"
-  printf '; modules\r\nC:\\X\\A.EXE *\r\n`%%Area A\r\n' > "$lord/3RDPARTY.DAT"
-  printf '  `2News.\r\n' > "$lord/LOGNOW.TXT"
-  for i in $(seq 1 18); do printf '  `0Line %d\r\n' "$i"; done > "$lord/bar.txt"
-  cp "$work/glixcfg" "$lord/QG/glixcfg"
-  printf 'GLIX\r\n' > "$lord/QG/GLIX.EXE"
-  printf '../\r\n' > "$lord/QG/GLIXCFG.CFG"
-}
 
 # run_piped DIR KEYS [REDIRECT]: the program in DIR/L/QG with KEYS on
 # standard input (or "closed": standard input closed); out, err, rc in DIR.
@@ -85,9 +71,9 @@ for file in 3RDPARTY.DAT bar.txt LOGNOW.TXT QG/GLIXCFG.CFG; do
     for flow in install uninstall; do
       what="$flow with $file $bad"
       dir="$work/bad"
-      make_tree "$dir"
+      make_lord_tree "$dir" "$work/glixcfg"
       # For the uninstall, the module registered first.
-      [ "$flow" = uninstall ] && printf 'QG\\GLIX.EXE *\r\n`%%T`@he `%%Q`@uarn `%%G`@lix\r\n' >> "$dir/L/3RDPARTY.DAT"
+      [ "$flow" = uninstall ] && register_module "$dir/L"
       target="$dir/L/$file"
       case "$bad" in
         random) seed=$((seed + 1)); random_bytes 8192 "$seed" > "$target" ;;
@@ -113,15 +99,15 @@ for flow in install uninstall; do
   [ "$flow" = install ] && keys='I'$'\r''Y ' || keys='U $'
   for ((n = 0; n <= ${#keys}; n++)); do
     dir="$work/early"
-    make_tree "$dir"
-    [ "$flow" = uninstall ] && printf 'QG\\GLIX.EXE *\r\n`%%T`@he `%%Q`@uarn `%%G`@lix\r\n' >> "$dir/L/3RDPARTY.DAT"
+    make_lord_tree "$dir" "$work/glixcfg"
+    [ "$flow" = uninstall ] && register_module "$dir/L"
     run_piped "$dir" "${keys:0:n}"
     judge "$flow with $n of its keys" "$dir"
     if ((n < ${#keys})); then check "$flow with $n of its keys: exit code" 254 "$(cat "$dir/rc")"; fi
   done
 done
 dir="$work/early"
-make_tree "$dir"
+make_lord_tree "$dir" "$work/glixcfg"
 run_piped "$dir" closed
 judge "standard input closed" "$dir"
 check "standard input closed: exit code" 254 "$(cat "$dir/rc")"
@@ -130,7 +116,7 @@ check "standard input closed: exit code" 254 "$(cat "$dir/rc")"
 exit_shown() { screen_text | grep -q "^resize exit="; }
 open_pane 80 25 || { finish; exit; }
 dir="$work/resize"
-make_tree "$dir"
+make_lord_tree "$dir" "$work/glixcfg"
 tm send-keys -t e2e "clear; cd '$dir/L/QG' && ./glixcfg; echo \"resize exit=\$?\"" Enter
 if wait_for screen_has "V1.0"; then
   tm resize-window -t e2e -x 40 -y 10
@@ -166,7 +152,7 @@ check_sane resize
 # run fails with EIO): the report stays on the screen, the exit code is its
 # number, and the terminal is sane again.
 dir="$work/fatal"
-make_tree "$dir"
+make_lord_tree "$dir" "$work/glixcfg"
 cp "${2:?the fault-arming test build of the program is the second argument}" "$dir/L/QG/glixcfg"
 tm send-keys -t e2e "clear; cd '$dir/L/QG' && GLIX_FILE_FAULT=write:2:5 ./glixcfg; echo \"fatal exit=\$?\"; cd '$work'" Enter
 fatal_shown() { screen_text | grep -q "^fatal exit="; }

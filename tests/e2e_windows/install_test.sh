@@ -2,54 +2,51 @@
 # GLIXCFG.EXE under wine: one install with announcements, the module in a
 # subdirectory of LORD's directory, the directory typed with Home, End and
 # Alt-D on the way; LORD's files checked byte for byte afterwards.
-source "$(dirname "$0")/wine_tmux.sh"
-wt_setup "$@"
-
+set -euo pipefail
+source "$(dirname "$0")/../e2e/tmux_session.sh"
 source "$(dirname "$0")/../e2e/lord_files.sh"
 
-lord=$WT_TMP/LORD
+lord=$work/LORD
 module=$lord/QG
-mkdir -p "$module"
-make_lord_files "$lord" "$WT_TMP"
-cp "$WT_EXE" "$module/GLIXCFG.EXE"
+make_lord_files "$lord" "$work"
 
-wt_start "$module"
-wt_wait_for 9 "Current Directory is"
-wt_keys I
-wt_wait_screen "Please specify which directory LORD.EXE is in."
-[ "$(wt_cursor_shown)" == 1 ] || wt_fail "no cursor in the directory field"
+start_under_wine "$module"
+await_row 9 "Current Directory is"
+send I
+await_screen "Please specify which directory LORD.EXE is in."
+[ "$(cursor_shown)" == 1 ] || die "no cursor in the directory field"
 
 # LORD's directory as wine shows it, typed without its drive letter first;
 # Home goes back to put the letter in, End forward to add the separator.
-typed=$(wt_windows_path "$lord")
-wt_keys -l "${typed:1}"
-wt_home
-wt_keys -l "${typed:0:1}"
-wt_end
-wt_keys -l '\'
+typed=$(windows_path "$lord")
+send -l "${typed:1}"
+send_home
+send -l "${typed:0:1}"
+send_end
+send -l '\'
 # Alt-D as a terminal sends it: in the console, Alt held with D, which the
 # field ignores (an Esc would give back the proposed directory).
-wt_keys -H 1b 64
-wt_keys Enter
+send -H 1b 64
+send Enter
 # Names ignore case: the directory is kept upper-cased, as DOS would.
 upper=${typed^^}
-wt_wait_screen "That path is....VERIFIED!"
-wt_wait_screen "(1) Area A"
-wt_wait_screen "Opening $upper\\3RDPARTY.DAT..."
-wt_wait_screen 'Appending Line 1: QG\GLIX.EXE *'
-wt_wait_screen "Appending Line 2: The Quarn Glix"
-wt_wait_screen "Choice [Y] :"
-wt_keys y
-wt_wait_screen "Successfully installed The Quarn Glix. (Yes, it's that easy!)"
-wt_wait_screen "<MORE>"
-wt_keys Space
-code=$(wt_exit_code)
-[ "$code" == 0 ] || wt_fail "the install ended with exit code $code"
-wt_expect_row 1 "loading.."
+await_screen "That path is....VERIFIED!"
+await_screen "(1) Area A"
+await_screen "Opening $upper\\3RDPARTY.DAT..."
+await_screen 'Appending Line 1: QG\GLIX.EXE *'
+await_screen "Appending Line 2: The Quarn Glix"
+await_screen "Choice [Y] :"
+send y
+await_screen "Successfully installed The Quarn Glix. (Yes, it's that easy!)"
+await_screen "<MORE>"
+send Space
+code=$(await_exit_code)
+[ "$code" == 0 ] || die "the install ended with exit code $code"
+expect_row 1 "loading.."
 
-printf '%s\\\r\n' "$upper" > "$WT_TMP/cfg.expected"
-cmp "$module/GLIXCFG.CFG" "$WT_TMP/cfg.expected" || wt_fail "GLIXCFG.CFG: $(cat -A "$module/GLIXCFG.CFG")"
-differ="$(installed_files_differ "$lord" "$WT_TMP" 'QG\GLIX.EXE *')"
-[ -z "$differ" ] || wt_fail "after the install: $differ"
-[ "$(ls "$lord")" == "$(printf '%s\n' 3RDPARTY.DAT LOGNOW.TXT LORD.EXE QG bar.txt)" ] || wt_fail "LORD's directory: $(ls "$lord")"
+printf '%s\\\r\n' "$upper" > "$work/cfg.expected"
+cmp "$module/GLIXCFG.CFG" "$work/cfg.expected" || die "GLIXCFG.CFG: $(cat -A "$module/GLIXCFG.CFG")"
+differ="$(installed_files_differ "$lord" "$work" 'QG\GLIX.EXE *')"
+[ -z "$differ" ] || die "after the install: $differ"
+[ "$(ls "$lord")" == "$(printf '%s\n' 3RDPARTY.DAT LOGNOW.TXT LORD.EXE QG bar.txt)" ] || die "LORD's directory: $(ls "$lord")"
 echo "install under wine: passed"
