@@ -54,7 +54,9 @@ TEST_F(CanonicalDirectoryTest, NamesBeyondAsciiAreInCodePage437) {
   // A link resolved to the directory gives its name in code page 437 too.
   std::error_code noLinks;  // where making a link takes privileges
   fs::create_directory_symlink(root / "lord" / std::u8string(name.begin(), name.end()), root / "link", noLinks);
-  if (!noLinks) EXPECT_EQ(CanonicalDirectory(dir(root / "link")), typed);
+  if (!noLinks) {
+    EXPECT_EQ(CanonicalDirectory(dir(root / "link")), typed);
+  }
 }
 
 }  // namespace
