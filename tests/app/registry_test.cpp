@@ -47,6 +47,20 @@ void Start(const TempDir& dir) {
   OwnDir = dir.path;
 }
 
+// The install's scan alone: a registry found without the module is let go.
+bool Scan() {
+  AppendFile registry;
+  const bool found = ScanRegistry(registry);
+  if (!found) EndPass(registry.file);
+  return found;
+}
+
+// The install's append alone, in a pass of its own.
+void Append() {
+  AppendFile registry = OpenForAppend(GameDir + "3rdparty.dat");
+  AppendEntry(registry, Command, Module);
+}
+
 // ---- Scan -----------------------------------------------------------------
 
 TEST(ScanRegistry, ListsEntriesAndFindsTheModule) {
@@ -86,7 +100,7 @@ TEST(ScanRegistry, ListsEntriesAndFindsTheModule) {
     WriteBytes(dir / "3RDPARTY.DAT", c.registry);
     Start(dir);
     bool found = false;
-    EXPECT_EQ(ExitCodeOf([&] { found = ScanRegistry(); }), -1) << c.name;
+    EXPECT_EQ(ExitCodeOf([&] { found = Scan(); }), -1) << c.name;
     EXPECT_EQ(found, c.found) << c.name;
     EXPECT_EQ(Rows(c.rows.size()), c.rows) << c.name << "\n" << ScreenDump();
     EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), c.registry) << c.name;
@@ -97,7 +111,7 @@ TEST(ScanRegistry, NamesShowInTheirOwnColours) {
   TempDir dir;
   WriteBytes(dir / "3rdparty.dat", "A.EXE\r\n`4Area A\r\n");  // found under its lower-case name
   Start(dir);
-  ScanRegistry();
+  Scan();
   EXPECT_EQ(CellAttr(3, 1) & 0x0F, 2);   // "(" green
   EXPECT_EQ(CellAttr(4, 1) & 0x0F, 10);  // the number light green
   EXPECT_EQ(CellAttr(7, 1) & 0x0F, 4);   // the name in its own red
@@ -121,7 +135,7 @@ TEST(AppendEntry, AppendsTwoLinesWithProgressAndDelays) {
     WriteBytes(dir / "3RDPARTY.DAT", c.before);
     Start(dir);
     std::int64_t start = VirtualMilliseconds();
-    EXPECT_EQ(ExitCodeOf([&] { AppendEntry(Command, Module); }), -1) << c.name;
+    EXPECT_EQ(ExitCodeOf([&] { Append(); }), -1) << c.name;
     EXPECT_EQ(VirtualMilliseconds() - start, 420) << c.name << ": two waits of 20 hundredths";
     EXPECT_EQ(Rows(2), (std::vector<std::string>{"  Appending Line 1: " + Command,
                                                   "  Appending Line 2: The Quarn Glix"}))
@@ -218,9 +232,9 @@ TEST(FilterRegistry, RemovesWhateverTheScanFindsRegistered) {
     TempDir dir;
     WriteBytes(dir / "3RDPARTY.DAT", registry);
     Start(dir);
-    ASSERT_TRUE(ScanRegistry()) << registry;
+    ASSERT_TRUE(Scan()) << registry;
     EXPECT_TRUE(FilterRegistry()) << registry;
-    EXPECT_FALSE(ScanRegistry()) << registry << "\nleft: " << ReadBytes(dir / "3RDPARTY.DAT");
+    EXPECT_FALSE(Scan()) << registry << "\nleft: " << ReadBytes(dir / "3RDPARTY.DAT");
   }
 }
 
@@ -234,8 +248,8 @@ TEST(RegistryFailures, MissingDirectory) {
     const char* name;
     std::function<void()> pass;
   } cases[] = {
-      {"scan", [] { ScanRegistry(); }},
-      {"append", [] { AppendEntry(Command, Module); }},
+      {"scan", [] { Scan(); }},
+      {"append", [] { Append(); }},
       {"filter", [] { FilterRegistry(); }},
   };
   for (const auto& c : cases) {
@@ -272,7 +286,7 @@ TEST(RegistryFailures, FullDisk) {
   StartMemoryConsole();
   GameDir = disk;
   if (means == Means::Seam) InjectFileFault("write", 1, FileFaultAction::Fail, ENOSPC);
-  EXPECT_EQ(ExitCodeOf([] { AppendEntry(Command, Module); }), 101);
+  EXPECT_EQ(ExitCodeOf([] { Append(); }), 101);
   EXPECT_NE(ScreenDump().find("Runtime error 101 at write of " + disk + "3RDPARTY.DAT."), std::string::npos)
       << ScreenDump();
   EXPECT_EQ(ReadBytes(disk + "3RDPARTY.DAT"), full);
