@@ -129,6 +129,10 @@ TEST(AppendEntry, AppendsTwoLinesWithProgressAndDelays) {
       {"empty registry", "", Command + "\r\n" + Module + "\r\n"},
       {"trailing Ctrl-Z", "A.EXE\r\nArea A\r\n\x1a", "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module + "\r\n"},
       {"LF ends stay as they are", ";c\nA.EXE\nArea A\n", ";c\nA.EXE\nArea A\n" + Command + "\r\n" + Module + "\r\n"},
+      {"no line end after the last line", "A.EXE\r\n`0Area A",
+       "A.EXE\r\n`0Area A\r\n" + Command + "\r\n" + Module + "\r\n"},
+      {"a Ctrl-Z long before the end", "A.EXE\r\nArea A\r\n\x1a" + std::string(300, 'z'),
+       "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module + "\r\n"},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -142,6 +146,8 @@ TEST(AppendEntry, AppendsTwoLinesWithProgressAndDelays) {
         << c.name;
     EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), c.after) << c.name;
     EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"}) << c.name;
+    Start(dir);
+    EXPECT_TRUE(Scan()) << c.name << ": a second install is refused";
   }
 }
 
@@ -193,6 +199,21 @@ TEST(FilterRegistry, RemovesTheModuleAndKeepsEveryOtherByte) {
       {"trailing Ctrl-Z", "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module + "\r\n\x1a", "A.EXE\r\nArea A\r\n",
        {"  (1) A.EXE", "  (2) Area A", "  (3) " + Command, Bingo, "  (4) The Quarn Glix", ""},
        true},
+      {"a comment naming the module stays, with the entry after it",
+       ";C:\\QG\\GLIX.EXE *\r\nB.EXE\r\nArea B\r\n" + Command + "\r\n" + Module + "\r\n",
+       ";C:\\QG\\GLIX.EXE *\r\nB.EXE\r\nArea B\r\n",
+       {"  (1) ;C:\\QG\\GLIX.EXE *", "  (2) B.EXE", "  (3) Area B", "  (4) " + Command, Bingo,
+        "  (5) The Quarn Glix", ""},
+       true},
+      {"only a comment naming the module: not installed", ";QG\\GLIX.EXE *\r\nB.EXE\r\nArea B\r\n", std::nullopt,
+       {"  (1) ;QG\\GLIX.EXE *", "  (2) B.EXE", "  (3) Area B", ""},
+       false},
+      {"another module's display name naming GLIX.EXE stays, with the next entry",
+       "B.EXE\r\nNot GLIX.EXE\r\nC.EXE\r\nArea C\r\n" + Command + "\r\n" + Module + "\r\n",
+       "B.EXE\r\nNot GLIX.EXE\r\nC.EXE\r\nArea C\r\n",
+       {"  (1) B.EXE", "  (2) Not GLIX.EXE", "  (3) C.EXE", "  (4) Area C", "  (5) " + Command, Bingo,
+        "  (6) The Quarn Glix", ""},
+       true},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -220,8 +241,14 @@ TEST(FilterRegistry, ListsEachLineAsItsFirst255Characters) {
   EXPECT_EQ(shown, "  (1) " + std::string(243, 'x'));
 }
 
+// Both ways: what the scan takes as the module the filter removes, and what
+// the filter would remove the scan takes as the module.
 TEST(FilterRegistry, RemovesWhateverTheScanFindsRegistered) {
   const std::string registries[] = {
+      ";GLIX.EXE *\r\nA.EXE\r\nArea A\r\n",
+      "A.EXE\r\nGLIX.EXE in a name\r\nB.EXE\r\nArea B\r\n",
+      "A.EXE\r\nArea A\r\n;c\r\nGLIX.EXE",
+      "A.EXE\r\nArea A\r\n\x1a" + Command + "\r\n" + Module + "\r\n",
       Command + "\r\n" + Module + "\r\n",
       ";c\r\nA.EXE\r\nArea A\r\nqg\\glix.exe *\r\nX\r\n",
       ";GLIX.EXE in a comment\r\nC:\\QG\\Q.EXE *\r\n" + Module + "\r\n",
@@ -232,9 +259,10 @@ TEST(FilterRegistry, RemovesWhateverTheScanFindsRegistered) {
     TempDir dir;
     WriteBytes(dir / "3RDPARTY.DAT", registry);
     Start(dir);
-    ASSERT_TRUE(Scan()) << registry;
-    EXPECT_TRUE(FilterRegistry()) << registry;
+    const bool registered = Scan();
+    EXPECT_EQ(FilterRegistry(), registered) << registry;
     EXPECT_FALSE(Scan()) << registry << "\nleft: " << ReadBytes(dir / "3RDPARTY.DAT");
+    if (!registered) EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), registry);
   }
 }
 
