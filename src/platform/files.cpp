@@ -93,15 +93,17 @@ constexpr int OutOfMemory = 8;
 
 // Reads the file whole; a file larger than the memory can hold is DOS's
 // error 8, never the end of the program.
-int readAll(OsFile file, std::string& bytes) {
+int readAll(OsFile file, std::string& bytes, const char*& operation) {
   bytes.clear();
   constexpr std::size_t Chunk = 64 * 1024;
   try {
+    // The length first, so that a file too large fails at once.
     std::uint64_t size = 0;
-    if (OsSize(file, size) == 0) {
-      if (size >= bytes.max_size() - Chunk) return OutOfMemory;
-      bytes.reserve(static_cast<std::size_t>(size) + Chunk);
-    }
+    operation = "size";
+    if (int error = OsSize(file, size)) return error;
+    operation = "read";
+    if (size >= bytes.max_size() - Chunk) return OutOfMemory;
+    bytes.reserve(static_cast<std::size_t>(size) + Chunk);
     for (;;) {
       std::size_t old = bytes.size();
       bytes.resize(old + Chunk);
@@ -293,10 +295,10 @@ TextFile ReadTextFile(const std::string& path) {
   OsFile handle = NoOsFile;
   check(OsOpenRead(own, handle), "open", own);
   std::string bytes;
-  int error = readAll(handle, bytes);
-  if (error != 0) {
+  const char* operation = "read";
+  if (int error = readAll(handle, bytes, operation)) {
     OsClose(handle);
-    fail(error, "read", own);
+    fail(error, operation, own);
   }
   check(OsClose(handle), "close", own);
   return textOf(own, bytes);
@@ -325,7 +327,8 @@ TextFile lockText(const std::string& path, bool update) {
       if (int error = OsSameFile(handle, own, same)) giveUp(error, "open");
       if (same) {
         std::string bytes;
-        if (int error = readAll(handle, bytes)) giveUp(error, "read");
+        const char* operation = "read";
+        if (int error = readAll(handle, bytes, operation)) giveUp(error, operation);
         TextFile file = textOf(own, bytes);
         file.lock = handle;
         return file;
@@ -347,7 +350,7 @@ TextFile LockTextFile(const std::string& path) { return lockText(path, false); }
 void EndPass(TextFile& file) {
   OsFile handle = file.lock;
   file.lock = NoOsFile;
-  OsClose(handle);  // nothing was written through it
+  check(OsClose(handle), "close", file.path);
 }
 
 std::string ReadTextLine(TextFile& file) {
@@ -475,11 +478,11 @@ void replaceWith(const std::string& target, const std::string& temp, const std::
     OsDelete(temp);
     giveUpAll(error, "rename", temp);
   }
+  std::string dir = splitPath(target).dir;
+  if (int error = OsSyncDirectory(dir)) giveUpAll(error, "sync", dir.empty() ? std::string(".") : dir);
   // The lock goes once the new file is in place: a waiting pass then finds
   // the name changed and locks the new file.
-  OsClose(model);
-  std::string dir = splitPath(target).dir;
-  check(OsSyncDirectory(dir), "sync", dir.empty() ? std::string(".") : dir);
+  check(OsClose(model), "close", target);
 }
 
 }  // namespace
