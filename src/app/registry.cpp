@@ -98,6 +98,12 @@ bool ScanRegistry(AppendFile& registry) {
 }
 
 void AppendEntry(AppendFile& file, const ShortText& commandLine, const ShortText& displayName) {
+  // An entry cut short at the end has an empty display name to LORD; the
+  // empty line makes that plain, so that the new entry is read as a pair of
+  // its own and not as that entry's name.
+  TextFile text = TextFromBytes(file.file.text);
+  const std::vector<RegistryItem> items = registryItems(allLines(text));
+  if (!file.file.text.empty() && !items.back().comment && items.back().count == 1) AppendLine(file, "");
   WriteCodesLn(Short("  `0Appending Line 1: `%" + commandLine));
   AppendLine(file, commandLine);
   DelayHundredths(20);

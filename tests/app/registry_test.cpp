@@ -131,6 +131,8 @@ TEST(AppendEntry, AppendsTwoLinesWithProgressAndDelays) {
       {"LF ends stay as they are", ";c\nA.EXE\nArea A\n", ";c\nA.EXE\nArea A\n" + Command + "\r\n" + Module + "\r\n"},
       {"no line end after the last line", "A.EXE\r\n`0Area A",
        "A.EXE\r\n`0Area A\r\n" + Command + "\r\n" + Module + "\r\n"},
+      {"after an entry cut short: its name made empty, so the pairs hold", "A.EXE\r\nArea A\r\nB.EXE",
+       "A.EXE\r\nArea A\r\nB.EXE\r\n\r\n" + Command + "\r\n" + Module + "\r\n"},
       {"a Ctrl-Z long before the end", "A.EXE\r\nArea A\r\n\x1a" + std::string(300, 'z'),
        "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module + "\r\n"},
   };
