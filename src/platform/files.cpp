@@ -443,7 +443,8 @@ void CloseAppend(AppendFile& append) {
 namespace {
 
 // Writes content to a fresh file at temp, gives it the access of the open
-// file model (when there is one) and renames it over target.
+// file model (when there is one: the replaced file, whose handle holds the
+// pass's lock) and renames it over target.
 void replaceWith(const std::string& target, const std::string& temp, const std::string& content, OsFile model) {
   auto giveUpAll = [&](int error, const char* operation, const std::string& name) {
     OsClose(model);
@@ -473,6 +474,16 @@ void replaceWith(const std::string& target, const std::string& temp, const std::
   if (int error = OsClose(handle)) {
     OsDelete(temp);
     giveUpAll(error, "close", temp);
+  }
+  // Where the held file blocks the rename, the lock goes just before it; a
+  // waiting pass may then, in that moment, still read the old file.
+  if (!OsRenameReplacesOpenFiles()) {
+    const OsFile held = model;
+    model = NoOsFile;
+    if (int error = OsClose(held)) {
+      OsDelete(temp);
+      fail(error, "close", target);
+    }
   }
   if (int error = OsRename(temp, target)) {
     OsDelete(temp);

@@ -58,6 +58,9 @@ int OsCopyAccess(OsFile model, OsFile file);
 int OsDelete(const std::string& path);
 // Replaces to in one step when it exists.
 int OsRename(const std::string& from, const std::string& to);
+// Whether a rename may replace a file that is held open (not on Windows,
+// where a handle of the old file, whatever its sharing, makes it fail).
+bool OsRenameReplacesOpenFiles();
 // The directory's entries on the disk ("" is the working directory).
 int OsSyncDirectory(const std::string& dir);
 

@@ -309,4 +309,6 @@ int OsSyncDirectory(const std::string& dir) {
   return result;
 }
 
+bool OsRenameReplacesOpenFiles() { return true; }
+
 bool OsIsSeparator(char ch) { return ch == '/'; }

@@ -379,4 +379,6 @@ int OsSyncDirectory(const std::string& dir) {
   return 0;
 }
 
+bool OsRenameReplacesOpenFiles() { return false; }
+
 bool OsIsSeparator(char ch) { return ch == '\\' || ch == '/'; }

@@ -72,9 +72,13 @@ TEST(Locks, APassWaitsForAnotherAndGivesUpWithoutAChange) {
     });
     EXPECT_EQ(code, 33) << op.name;
     EXPECT_GE(waited, 5000) << op.name << ": a few seconds' wait for the other pass";
-    std::string shown = ScreenDump();  // the report is longer than a row
-    shown.erase(std::remove(shown.begin(), shown.end(), '\n'), shown.end());
-    EXPECT_NE(shown.find(Report(33, "lock of " + dir / "3RDPARTY.DAT" + " (in use by another program)")),
+    // The report is longer than a row: compared without line ends and spaces.
+    auto squeezed = [](std::string text) {
+      text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == ' '; }), text.end());
+      return text;
+    };
+    EXPECT_NE(squeezed(ScreenDump())
+                  .find(squeezed(Report(33, "lock of " + dir / "3RDPARTY.DAT" + " (in use by another program)"))),
               std::string::npos)
         << op.name << "\n" << ScreenDump();
     EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), "A.EXE\r\nArea A\r\n") << op.name;
