@@ -335,7 +335,8 @@ TextFile lockText(const std::string& path, bool update) {
       }
     }
     OsClose(handle);
-    if (busy && MonotonicMilliseconds() - start >= LockWait)
+    // Also a name given one new file after another runs out of time.
+    if (MonotonicMilliseconds() - start >= LockWait)
       FatalIoError(33, "lock of " + own + " (in use by another program)");
     if (busy) SleepMilliseconds(Retry);
   }
