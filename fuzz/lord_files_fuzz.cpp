@@ -95,7 +95,6 @@ std::vector<std::string> textLines(const std::string& bytes) {
   return lines;
 }
 
-bool namesProgram(const std::string& line) { return UpperText(line).find("GLIX.EXE") != std::string::npos; }
 
 // A long line made of the file's own bytes (line ends and 26 taken
 // out, so that it stays one line), put in the middle of the file.
@@ -170,20 +169,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   GameDir = lordDir();
 
   bool registered = false;
-  runPass("ScanRegistry", [&] { registered = ScanRegistry(); });
+  AppendFile pass;
+  runPass("ScanRegistry", [&] { registered = ScanRegistry(pass); });
   const bool announced = !registered;
   if (!registered) {
-    runPass("AppendEntry", [] { AppendEntry("QG\\GLIX.EXE *", ModuleDisplayName); });
+    runPass("AppendEntry", [&] { AppendEntry(pass, "QG\\GLIX.EXE *", ModuleDisplayName); });
     runPass("PostAnnouncements", PostAnnouncements);
   }
 
   bool found = false;
   runPass("FilterRegistry", [&] { found = FilterRegistry(); });
-  if (!registered && registry.find(TextEndMark) == std::string::npos)
-    Require(found, "the filter missed the entry just appended");
-  for (const std::string& line : textLines(readFile(Registry)))
-    Require(!namesProgram(line), "a line naming GLIX.EXE is left in the registry");
-  runPass("ScanRegistry after the filter", [&] { registered = ScanRegistry(); });
+  // The append cuts at the first Ctrl-Z, so the entry is where LORD reads.
+  if (!registered) Require(found, "the filter missed the entry just appended");
+  // Comments and display names may name GLIX.EXE and stay; no command line may.
+  runPass("ScanRegistry after the filter", [&] {
+    AppendFile after;
+    registered = ScanRegistry(after);
+    if (!registered) EndPass(after.file);
+  });
   Require(!registered, "the scan still finds the module after the filter took it out");
 
   if ((flags & BarPresent) && announced) {
@@ -195,11 +198,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if ((flags & NewsPresent) && announced) {
     const std::string& item = AnnouncedNewsItem();
-    // The old text stays, up to a 26 among its last 128 bytes.
-    const std::size_t tail = news.size() > 128 ? news.size() - 128 : 0;
-    const std::size_t mark = news.find(TextEndMark, tail);
-    const std::string kept = mark == std::string::npos ? news : news.substr(0, mark);
-    Require(readFile(News) == kept + item, "the news file is not its old text and the item");
+    // The old text stays, up to its first 26, and the item starts a line.
+    const std::string kept = news.substr(0, news.find(TextEndMark));
+    const bool lineEnded = kept.empty() || kept.back() == '\r' || kept.back() == '\n';
+    Require(readFile(News) == kept + (lineEnded ? "" : "\r\n") + item, "the news file is not its old text and the item");
   }
   checkNoTemporaries();
   FuzzTerminals terminals;

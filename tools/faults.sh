@@ -17,8 +17,10 @@
 #
 # After every run, fault or kill: each of 3RDPARTY.DAT, bar.txt and
 # GLIXCFG.CFG is byte for byte its old or its new content (new: as the clean
-# run left it, which for the uninstall's GLIXCFG.CFG is deleted), LOGNOW.TXT
-# begins with its old content, and none of LORD's files is missing. The
+# run left it, which for the uninstall's GLIXCFG.CFG is deleted), LOGNOW.TXT's
+# text (up to its Ctrl-Z, which the append cuts away with the stale bytes
+# after it) is its old or its new text, and none of LORD's files is missing.
+# The lock of each pass is among the operations failed and killed. The
 # program must end within a time limit every time.
 #
 # Usage: tools/faults.sh [PROGRAM]   (default build/default/tests/glixcfg_faults:
@@ -45,6 +47,9 @@ source "$top/tests/e2e/lord_files.sh"
 # module's file in LORD's directory.
 make_tree() {
   make_lord_tree "$1" "$program"
+  # More stale bytes than the news item has, so that a cut made after the
+  # write would show some of them.
+  printf '\032%s\r\n' "$(printf 'stale bytes after the end mark %.0s' $(seq 1 15))" >> "$1/L/LOGNOW.TXT"
   printf 'game data\r\n' > "$1/L/GLIX.dat"
   printf 'another module\r\n' > "$1/L/OTHER.DAT"
 }
@@ -71,6 +76,11 @@ same() {
   if [ -e "$1" ] || [ -e "$2" ]; then cmp -s "$1" "$2"; else return 0; fi
 }
 
+# The same text as $2: the bytes before the first Ctrl-Z, which is what LORD
+# reads.
+text_of() { awk 'BEGIN { RS = "\032" } NR == 1 { printf "%s", $0; exit }' "$1"; }
+same_text() { cmp -s <(text_of "$1") <(text_of "$2"); }
+
 # Checks LORD's files in run $1 against the old tree $2 and the new one $3;
 # prints what is damaged, nothing when all is well.
 damage() {
@@ -79,8 +89,8 @@ damage() {
     same "$run/$name" "$old/$name" || same "$run/$name" "$new/$name" || echo "$name is neither old nor new"
   done
   if [ -e "$run/LOGNOW.TXT" ]; then
-    head -c "$(stat -c %s "$old/LOGNOW.TXT")" "$run/LOGNOW.TXT" | cmp -s - "$old/LOGNOW.TXT" ||
-      echo "LOGNOW.TXT lost its old content"
+    same_text "$run/LOGNOW.TXT" "$old/LOGNOW.TXT" || same_text "$run/LOGNOW.TXT" "$new/LOGNOW.TXT" ||
+      echo "LOGNOW.TXT's text is neither old nor new"
   fi
   for name in LORD.EXE 3RDPARTY.DAT LOGNOW.TXT bar.txt OTHER.DAT; do
     [ -e "$run/$name" ] || echo "$name is missing"
@@ -180,7 +190,7 @@ one_point() {
   echo "$flow $k $action $verdict $kind $path ${detail}"
   rm -rf "$dir"
 }
-export -f one_point run_program damage same screen_text
+export -f one_point run_program damage same same_text text_of screen_text
 export work program restore install_keys uninstall_keys
 
 # The probes among the operations: an open (after the listing of its

@@ -40,13 +40,13 @@ void postNews() {
 void rotateBar() {
   const std::string path = GameDir + "bar.txt";
   if (!FileExists(path)) return;
-  TextFile old = ReadTextFile(path);
+  TextFile old = LockTextFile(path);
   ReadTextLine(old);
   ReadTextLine(old);
   std::vector<std::string> lines;
   for (int i = 0; i < BarLinesKept; ++i) lines.push_back(ReadTextLine(old));
   lines.insert(lines.end(), BarMessage.begin(), BarMessage.end());
-  ReplaceFile(path, GameDir + "BAR1.BAK", TextLinesBytes(lines));
+  ReplaceText(old, GameDir + "BAR1.BAK", TextLinesBytes(lines));
 }
 
 }  // namespace

@@ -68,7 +68,8 @@ MenuOutcome InstallModule() {
                    "  automatically create it, after your 1st user plays.  `2(actually, ",
                    "  `%LORDBOOT.EXE `2does, and that is run in the START.BAT each time", "  LORD is played.", ""});
 
-  const bool registered = ScanRegistry();
+  AppendFile registry;
+  const bool registered = ScanRegistry(registry);
   WriteCodesLn("");
   if (registered)
     return notice({"  `%WOAH THERE!`2", "", "  The Quarn Glix appears to already be installed.  Please",
@@ -89,12 +90,14 @@ MenuOutcome InstallModule() {
   const ShortText displayName = ModuleDisplayName;
   WriteCodesLn("  `2Opening " + GameDir + "3RDPARTY.DAT...");
   // The registry may have gone since it was examined.
-  if (!FileExists(GameDir + "3rdparty.dat"))
+  if (!FileExists(GameDir + "3rdparty.dat")) {
+    EndPass(registry.file);
     return notice({"", "  `%ACK!", "", "  `2The 3RDPARTY.DAT file could not be found.  Please verify that it",
                    "  is truly there.  It should come with your lord archive.", ""});
+  }
 
   WriteCodesLn("");
-  AppendEntry(commandLine, displayName);
+  AppendEntry(registry, commandLine, displayName);
 
   WriteCodesLn("");
   WriteCodesLn("  `2May I announce that it is here in the Daily Happenings and such?");

@@ -32,21 +32,39 @@ ShortText listingLine(int number, const std::string& text) {
   return Short("  `2(`0" + std::to_string(number) + "`2) " + text);
 }
 
-// For every line, whether the scan takes it as the command line of an entry
-// of the module: comments stand alone, every other line starts a two-line
-// entry.
-std::vector<bool> moduleCommandLines(const std::vector<std::string>& lines) {
-  std::vector<bool> marks(lines.size(), false);
+// A comment line, or an entry: a command line and the display name after it
+// (none for a command line that ends the file).
+struct RegistryItem {
+  std::size_t first = 0;  // the item's first line
+  std::size_t count = 1;  // its lines
+  bool comment = false;
+  bool module = false;    // an entry of this module
+};
+
+// The registry's lines as LORD takes them: comments stand alone, every other
+// line starts a two-line entry. The scan and the filter both go by this.
+std::vector<RegistryItem> registryItems(const std::vector<std::string>& lines) {
+  std::vector<RegistryItem> items;
   for (std::size_t i = 0; i < lines.size();) {
+    RegistryItem item;
+    item.first = i;
     if (isComment(lines[i])) {
-      ++i;
-      continue;
+      item.comment = true;
+    } else {
+      item.count = i + 1 < lines.size() ? 2 : 1;
+      item.module = isModuleEntry(lines[i], item.count == 2 ? lines[i + 1] : std::string());
     }
-    const std::string name = i + 1 < lines.size() ? lines[i + 1] : std::string();
-    marks[i] = isModuleEntry(lines[i], name);
-    i += 2;
+    items.push_back(item);
+    i += item.count;
   }
-  return marks;
+  return items;
+}
+
+std::vector<std::string> allLines(TextFile& file) {
+  std::vector<std::string> lines;
+  do lines.push_back(ReadTextLine(file));
+  while (!TextEnded(file));
+  return lines;
 }
 
 }  // namespace
@@ -64,21 +82,28 @@ void WriteConfigFile() { ReplaceFile(OwnDir + "GLIXCFG.CFG", OwnDir + "GLIXCFG.T
 
 // ---- 3RDPARTY.DAT --------------------------------------------------------------
 
-bool ScanRegistry() {
-  TextFile file = ReadTextFile(GameDir + "3RDPARTY.DAT");
+bool ScanRegistry(AppendFile& registry) {
+  registry = OpenForAppend(GameDir + "3RDPARTY.DAT");
+  const std::vector<std::string> lines = allLines(registry.file);
   int entries = 0;
-  do {
-    const std::string commandLine = ReadTextLine(file);
-    if (isComment(commandLine)) continue;
-    const std::string displayName = ReadTextLine(file);
-    WriteCodesLn(listingLine(++entries, displayName));
-    if (isModuleEntry(commandLine, displayName)) return true;
-  } while (!TextEnded(file));
+  for (const RegistryItem& item : registryItems(lines)) {
+    if (item.comment) continue;
+    WriteCodesLn(listingLine(++entries, item.count == 2 ? lines[item.first + 1] : std::string()));
+    if (item.module) {
+      EndPass(registry.file);
+      return true;
+    }
+  }
   return false;
 }
 
-void AppendEntry(const ShortText& commandLine, const ShortText& displayName) {
-  AppendFile file = OpenForAppend(GameDir + "3rdparty.dat");
+void AppendEntry(AppendFile& file, const ShortText& commandLine, const ShortText& displayName) {
+  // An entry cut short at the end has an empty display name to LORD; the
+  // empty line makes that plain, so that the new entry is read as a pair of
+  // its own and not as that entry's name.
+  TextFile text = TextFromBytes(file.file.text);
+  const std::vector<RegistryItem> items = registryItems(allLines(text));
+  if (!file.file.text.empty() && !items.back().comment && items.back().count == 1) AppendLine(file, "");
   WriteCodesLn(Short("  `0Appending Line 1: `%" + commandLine));
   AppendLine(file, commandLine);
   DelayHundredths(20);
@@ -89,28 +114,21 @@ void AppendEntry(const ShortText& commandLine, const ShortText& displayName) {
 }
 
 bool FilterRegistry() {
-  TextFile file = ReadTextFile(GameDir + "3RDPARTY.DAT");
-  std::vector<std::string> lines;
-  do lines.push_back(ReadTextLine(file));
-  while (!TextEnded(file));
-
-  const std::vector<bool> moduleEntries = moduleCommandLines(lines);
+  TextFile file = LockTextFile(GameDir + "3RDPARTY.DAT");
+  const std::vector<std::string> lines = allLines(file);
   std::vector<std::string> kept;
   bool found = false;
-  bool skipNext = false;  // the display name after a dropped command line
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    WriteCodesLn(listingLine(static_cast<int>(i + 1), lines[i]));
-    if (namesModuleProgram(lines[i]) || moduleEntries[i]) {
-      WriteCodesLn("  `4** `%BINGO!  Found what to delete... `4**");
-      found = true;
-      skipNext = true;
-    } else {
-      if (!skipNext) kept.push_back(lines[i]);
-      skipNext = false;
+  for (const RegistryItem& item : registryItems(lines)) {
+    for (std::size_t i = item.first; i < item.first + item.count; ++i) {
+      WriteCodesLn(listingLine(static_cast<int>(i + 1), lines[i]));
+      if (!item.module) kept.push_back(lines[i]);
+      else if (i == item.first) WriteCodesLn("  `4** `%BINGO!  Found what to delete... `4**");
     }
+    found = found || item.module;
   }
   // Other modules' lines keep their bytes; a registry without the module is
   // not touched at all.
-  if (found) ReplaceFile(GameDir + "3RDPARTY.DAT", GameDir + "3RDPARTY.HOL", TextLinesBytes(kept));
+  if (found) ReplaceText(file, GameDir + "3RDPARTY.HOL", TextLinesBytes(kept));
+  else EndPass(file);
   return found;
 }

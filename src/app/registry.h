@@ -11,9 +11,14 @@ void ReadConfigFile();
 // Remembers GameDir in GLIXCFG.CFG.
 void WriteConfigFile();
 
+#include "platform/files.h"
+
 // Lists the registered modules; true when this module is already registered.
-bool ScanRegistry();
+// Otherwise the registry is left open and locked in registry for
+// AppendEntry, or for EndPass(registry.file) when the install goes no
+// further.
+bool ScanRegistry(AppendFile& registry);
 // Appends the module's two-line entry, with its progress lines.
-void AppendEntry(const ShortText& commandLine, const ShortText& displayName);
+void AppendEntry(AppendFile& registry, const ShortText& commandLine, const ShortText& displayName);
 // Rewrites the registry without the module's entry; true when it was there.
 bool FilterRegistry();

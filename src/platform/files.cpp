@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files_os.h"
 
@@ -87,18 +89,48 @@ std::string ownName(const std::string& path, const char* operation) {
 
 // ---- Whole-file reading and writing ---------------------------------------
 
-int readAll(OsFile file, std::string& bytes) {
+constexpr int OutOfMemory = 8;
+
+// Reads the file whole; a file larger than the memory can hold is DOS's
+// error 8, never the end of the program.
+int readAll(OsFile file, std::string& bytes, const char*& operation) {
   bytes.clear();
   constexpr std::size_t Chunk = 64 * 1024;
-  for (;;) {
-    std::size_t old = bytes.size();
-    bytes.resize(old + Chunk);
-    std::size_t got = 0;
-    int error = OsRead(file, old, bytes.data() + old, Chunk, got);
-    bytes.resize(old + got);
-    if (error != 0) return error;
-    if (got == 0) return 0;
+  try {
+    // The length first, so that a file too large fails at once.
+    std::uint64_t size = 0;
+    operation = "size";
+    if (int error = OsSize(file, size)) return error;
+    operation = "read";
+    if (size >= bytes.max_size() - Chunk) return OutOfMemory;
+    bytes.reserve(static_cast<std::size_t>(size) + Chunk);
+    for (;;) {
+      std::size_t old = bytes.size();
+      bytes.resize(old + Chunk);
+      std::size_t got = 0;
+      int error = OsRead(file, old, bytes.data() + old, Chunk, got);
+      bytes.resize(old + got);
+      if (error != 0) return error;
+      if (got == 0) return 0;
+    }
+  } catch (const std::bad_alloc&) {
+    std::string().swap(bytes);
+    return OutOfMemory;
   }
+}
+
+// The text of bytes read from the file at path.
+TextFile textOf(const std::string& path, std::string& bytes) {
+  TextFile file;
+  file.size = bytes.size();
+  try {
+    file.text = bytes.substr(0, bytes.find(TextEndMark));
+  } catch (const std::bad_alloc&) {
+    std::string().swap(bytes);
+    fail(OutOfMemory, "read", path);
+  }
+  file.path = path;
+  return file;
 }
 
 constexpr int DiskFull = 101;
@@ -235,7 +267,10 @@ bool FileExists(const std::string& path) {
   ResolvedName resolved = resolveName(path);
   if (resolved.ambiguous) return true;
   OsFile file = NoOsFile;
-  if (OsOpenRead(resolved.path, file) != 0) return false;
+  if (int error = OsOpenRead(resolved.path, file)) {
+    OsEntry kind = OsEntry::Missing;
+    return error == 5 && OsEntryKind(resolved.path, kind) == 0 && kind == OsEntry::Other;
+  }
   OsClose(file);  // a read-only handle: nothing can be lost by its close
   return true;
 }
@@ -251,6 +286,7 @@ void DeleteIfExists(const std::string& path) {
 TextFile TextFromBytes(const std::string& bytes) {
   TextFile file;
   file.text = bytes.substr(0, bytes.find(TextEndMark));
+  file.size = bytes.size();
   return file;
 }
 
@@ -259,15 +295,63 @@ TextFile ReadTextFile(const std::string& path) {
   OsFile handle = NoOsFile;
   check(OsOpenRead(own, handle), "open", own);
   std::string bytes;
-  int error = readAll(handle, bytes);
-  if (error != 0) {
+  const char* operation = "read";
+  if (int error = readAll(handle, bytes, operation)) {
     OsClose(handle);
-    fail(error, "read", own);
+    fail(error, operation, own);
   }
   check(OsClose(handle), "close", own);
-  TextFile file = TextFromBytes(bytes);
-  file.path = own;
-  return file;
+  return textOf(own, bytes);
+}
+
+namespace {
+
+TextFile lockText(const std::string& path, bool update) {
+  const std::string own = ownName(path, "open");
+  // Long enough for another run's pass (its waits are tenths of seconds).
+  constexpr std::int64_t LockWait = 5000, Retry = 100;
+  const std::int64_t start = MonotonicMilliseconds();
+  for (;;) {
+    OsFile handle = NoOsFile;
+    check(update ? OsOpenUpdate(own, handle) : OsOpenRead(own, handle), "open", own);
+    auto giveUp = [&](int error, const char* operation) {
+      OsClose(handle);
+      fail(error, operation, own);
+    };
+    bool busy = false;
+    if (int error = OsTryLock(handle, busy)) giveUp(error, "lock");
+    if (!busy) {
+      // A pass that ended meanwhile may have replaced the file: its new self
+      // is the one to lock.
+      bool same = false;
+      if (int error = OsSameFile(handle, own, same)) giveUp(error, "open");
+      if (same) {
+        std::string bytes;
+        const char* operation = "read";
+        if (int error = readAll(handle, bytes, operation)) giveUp(error, operation);
+        TextFile file = textOf(own, bytes);
+        file.lock = handle;
+        return file;
+      }
+    }
+    OsClose(handle);
+    // Also a name given one new file after another runs out of time.
+    if (MonotonicMilliseconds() - start >= LockWait)
+      FatalIoError(33, "lock of " + own + " (in use by another program)");
+    if (busy) SleepMilliseconds(Retry);
+  }
+}
+
+}  // namespace
+
+// A pass that replaces the file reads it only: the lock needs no write
+// access, and a read-only file in a writable directory can still be replaced.
+TextFile LockTextFile(const std::string& path) { return lockText(path, false); }
+
+void EndPass(TextFile& file) {
+  OsFile handle = file.lock;
+  file.lock = NoOsFile;
+  check(OsClose(handle), "close", file.path);
 }
 
 std::string ReadTextLine(TextFile& file) {
@@ -294,95 +378,156 @@ std::string TextLinesBytes(const std::vector<std::string>& lines) {
 
 // ---- Appending ---------------------------------------------------------------------
 
-AppendFile OpenForAppend(const std::string& path) {
-  AppendFile file;
-  file.path = ownName(path, "open");
-  OsFile handle = NoOsFile;
-  check(OsOpenUpdate(file.path, handle), "open", file.path);
-  file.handle = handle;
-  return file;
-}
+AppendFile OpenForAppend(const std::string& path) { return AppendFile{lockText(path, true), {}}; }
 
 void AppendLine(AppendFile& file, const std::string& line) { file.pending += line + "\r\n"; }
 
-void CloseAppend(AppendFile& file) {
-  OsFile handle = file.handle;
-  file.handle = NoOsFile;
+void CloseAppend(AppendFile& append) {
+  TextFile& file = append.file;
+  OsFile handle = file.lock;
+  file.lock = NoOsFile;
   const std::string path = file.path;
   auto giveUp = [&](int error, const char* operation) {
     OsClose(handle);
     fail(error, operation, path);
   };
 
-  // The size and the tail are taken now, right before the write, so that
-  // the cut and the append see the file as it is at this moment.
+  // LORD takes no lock: the file may have grown since it was read, so its
+  // length and last byte are looked at again now.
   std::uint64_t size = 0;
   if (int error = OsSize(handle, size)) giveUp(error, "size");
-  constexpr std::uint64_t TailLength = 128;
-  std::uint64_t tailStart = size > TailLength ? size - TailLength : 0;
-  std::string tail(static_cast<std::size_t>(size - tailStart), '\0');
-  std::size_t got = 0;
-  if (int error = OsRead(handle, tailStart, tail.data(), tail.size(), got)) giveUp(error, "read");
-  tail.resize(got);
-  std::size_t mark = tail.find(TextEndMark);
-  std::uint64_t cut = mark == std::string::npos ? size : tailStart + mark;
-  std::string replaced = mark == std::string::npos ? std::string() : tail.substr(mark);
+  const std::uint64_t cut = file.text.size();
+  const bool marked = file.size > cut && size > cut;
+  std::string replaced;  // what the cut takes away, for putting it back
+  std::string last = cut > 0 ? file.text.substr(cut - 1) : std::string();
+  if (marked) {
+    replaced.assign(static_cast<std::size_t>(size - cut), '\0');
+    std::size_t got = 0;
+    if (int error = OsRead(handle, cut, replaced.data(), replaced.size(), got)) giveUp(error, "read");
+    replaced.resize(got);
+  } else if (size > 0) {
+    last.assign(1, '\0');
+    std::size_t got = 0;
+    if (int error = OsRead(handle, size - 1, last.data(), 1, got)) giveUp(error, "read");
+    last.resize(got);
+  }
+  const bool lineEnded = last.empty() || last[0] == '\r' || last[0] == '\n';
+  const std::string bytes = (lineEnded ? std::string() : std::string("\r\n")) + append.pending;
 
-  // Writes over what follows the cut, then trims; a failure on the way
-  // writes the old bytes back and restores the old length.
-  int error = writeAll(handle, cut, file.pending);
-  const char* operation = "write";
-  if (error == 0 && cut + file.pending.size() < size) {
-    error = OsTruncate(handle, cut + file.pending.size());
-    operation = "truncate";
+  // The cut comes first: up to the Ctrl-Z the text is the old one, with or
+  // without what follows the Ctrl-Z, and then the new one.
+  const std::uint64_t base = marked ? cut : size;
+  const char* operation = "truncate";
+  int error = marked ? OsTruncate(handle, cut) : 0;
+  if (error == 0) {
+    operation = "write";
+    std::size_t done = 0;
+    error = OsAppend(handle, bytes.data(), bytes.size(), done);
+    if (error == 0 && done < bytes.size()) error = DiskFull;
   }
   if (error == 0) {
-    error = OsSync(handle);
     operation = "sync";
+    error = OsSync(handle);
   }
   if (error != 0) {
-    writeAll(handle, cut, replaced);
-    OsTruncate(handle, size);
+    OsTruncate(handle, base);
+    writeAll(handle, base, replaced);
     OsSync(handle);
     giveUp(error, operation);
   }
-  file.pending.clear();
+  append.pending.clear();
   check(OsClose(handle), "close", path);
 }
 
 // ---- Replacing in one step ------------------------------------------------------
 
-void ReplaceFile(const std::string& path, const std::string& tempPath, const std::string& content) {
-  const std::string target = ownName(path, "rename");
-  const std::string temp = ownName(tempPath, "create");
+namespace {
 
+// Writes content to a fresh file at temp, gives it the access of the open
+// file model (when there is one: the replaced file, whose handle holds the
+// pass's lock) and renames it over target.
+void replaceWith(const std::string& target, const std::string& temp, const std::string& content, OsFile model) {
+  auto giveUpAll = [&](int error, const char* operation, const std::string& name) {
+    OsClose(model);
+    fail(error, operation, name);
+  };
   // Only a plain file left by an earlier run is cleared away; a link planted
   // at the name would otherwise lead the write elsewhere.
   OsEntry kind = OsEntry::Missing;
-  check(OsEntryKind(temp, kind), "create", temp);
-  if (kind == OsEntry::Regular) check(OsDelete(temp), "delete", temp);
-  else if (kind != OsEntry::Missing) fail(5, "create", temp);
+  if (int error = OsEntryKind(temp, kind)) giveUpAll(error, "create", temp);
+  if (kind == OsEntry::Regular) {
+    if (int error = OsDelete(temp)) giveUpAll(error, "delete", temp);
+  } else if (kind != OsEntry::Missing) {
+    giveUpAll(5, "create", temp);
+  }
 
   OsFile handle = NoOsFile;
-  check(OsCreateNew(temp, handle), "create", temp);
+  if (int error = OsCreateNew(temp, handle)) giveUpAll(error, "create", temp);
   auto giveUp = [&](int error, const char* operation) {
     OsClose(handle);
     OsDelete(temp);
-    fail(error, operation, temp);
+    giveUpAll(error, operation, temp);
   };
   if (int error = writeAll(handle, 0, content)) giveUp(error, "write");
-  OsEntry targetKind = OsEntry::Missing;
-  if (OsEntryKind(target, targetKind) == 0 && targetKind != OsEntry::Missing)
-    if (int error = OsCopyAccess(target, handle)) giveUp(error, "chmod");
+  if (model != NoOsFile)
+    if (int error = OsCopyAccess(model, handle)) giveUp(error, "chmod");
   if (int error = OsSync(handle)) giveUp(error, "sync");
   if (int error = OsClose(handle)) {
     OsDelete(temp);
-    fail(error, "close", temp);
+    giveUpAll(error, "close", temp);
+  }
+  // Where the held file blocks the rename, the lock goes just before it; a
+  // waiting pass may then, in that moment, still read the old file.
+  if (!OsRenameReplacesOpenFiles()) {
+    const OsFile held = model;
+    model = NoOsFile;
+    if (int error = OsClose(held)) {
+      OsDelete(temp);
+      fail(error, "close", target);
+    }
   }
   if (int error = OsRename(temp, target)) {
     OsDelete(temp);
-    fail(error, "rename", temp);
+    giveUpAll(error, "rename", temp);
   }
   std::string dir = splitPath(target).dir;
-  check(OsSyncDirectory(dir), "sync", dir.empty() ? std::string(".") : dir);
+  if (int error = OsSyncDirectory(dir)) giveUpAll(error, "sync", dir.empty() ? std::string(".") : dir);
+  // The lock goes once the new file is in place: a waiting pass then finds
+  // the name changed and locks the new file.
+  check(OsClose(model), "close", target);
+}
+
+}  // namespace
+
+void ReplaceText(TextFile& locked, const std::string& tempPath, const std::string& content) {
+  OsFile model = locked.lock;
+  locked.lock = NoOsFile;
+  std::string target;
+  if (int error = OsLinkTarget(locked.path, target)) {
+    OsClose(model);
+    fail(error, "rename", locked.path);
+  }
+  std::string temp = tempPath;
+  if (target != locked.path) temp = splitPath(target).dir + splitPath(tempPath).name;
+  ResolvedName resolved = resolveName(temp);
+  if (resolved.ambiguous) {
+    OsClose(model);
+    ownName(temp, "create");
+  }
+  replaceWith(target, resolved.path, content, model);
+}
+
+void ReplaceFile(const std::string& path, const std::string& tempPath, const std::string& content) {
+  const std::string target = ownName(path, "rename");
+  const std::string temp = ownName(tempPath, "create");
+  OsEntry kind = OsEntry::Missing;
+  check(OsEntryKind(target, kind), "rename", target);
+  // Nothing to pass on from a dangling link, which the rename replaces
+  // itself without following it.
+  if (kind == OsEntry::Missing || !FileExists(target)) {
+    replaceWith(target, temp, content, NoOsFile);
+    return;
+  }
+  TextFile locked = LockTextFile(target);
+  ReplaceText(locked, temp, content);
 }

@@ -24,7 +24,10 @@
 
 // True when the file can be opened for reading; leaves nothing open and
 // nothing pending. Only read access is asked for, so other processes stay
-// free to use the file meanwhile. A directory is not a file.
+// free to use the file meanwhile. A directory is not a file. Something at
+// the name that is refused as a file (a device, a FIFO, a socket, a link
+// not to be followed) counts as present, so that the next operation on it
+// reports error 5.
 bool FileExists(const std::string& path);
 // Deletes the file when FileExists finds it. A failed deletion is the fatal
 // I/O error at once.
@@ -41,10 +44,22 @@ struct TextFile {
   std::string path;
   std::string text;       // the file's bytes up to its first character 26
   std::size_t next = 0;   // where the next line starts
+  std::uint64_t size = 0;  // the file's length when read
+  std::intptr_t lock = -1;  // the locked handle of a pass, until it ends
 };
 
-// Opens, reads whole and closes the file.
+// Opens, reads whole and closes the file. A file too large for the memory
+// is the fatal I/O error 8.
 TextFile ReadTextFile(const std::string& path);
+// Starts a read-modify-write pass that replaces the file: opens the existing
+// file for reading under an advisory exclusive lock, waiting a few seconds for
+// another program's pass to end (else the fatal I/O error 33, "lock of
+// PATH"), and reads it whole. When the name was given another file while
+// waiting, that file is locked instead. The lock is held until the pass
+// ends: by ReplaceText or EndPass.
+TextFile LockTextFile(const std::string& path);
+// Ends a pass that changes nothing.
+void EndPass(TextFile& file);
 // A text given directly, for the line rules alone.
 TextFile TextFromBytes(const std::string& bytes);
 // The next line, whole and without its line end; an empty line when no line
@@ -57,21 +72,24 @@ bool TextEnded(const TextFile& file);
 // Lines joined, each followed by CR LF.
 std::string TextLinesBytes(const std::vector<std::string>& lines);
 
-// A file opened for appending lines. The lines are gathered and written by
-// CloseAppend.
+// A file opened for appending lines, in a pass of its own. The lines are
+// gathered and written by CloseAppend.
 struct AppendFile {
-  std::string path;        // the file's own name
-  std::intptr_t handle = -1;
+  TextFile file;
   std::string pending;
 };
 
-// Opens an existing file for appending.
+// Opens an existing file for reading and appending, in a pass as
+// LockTextFile's; file holds its text. The pass ends with CloseAppend, or
+// with EndPass(file) when nothing is to be appended.
 AppendFile OpenForAppend(const std::string& path);
 void AppendLine(AppendFile& file, const std::string& line);
-// When the file's last 128 bytes (or the whole file, when shorter) hold a
-// 26, the file is cut at the first such one; the lines follow what remains.
-// The file is flushed to disk and closed. A failure puts the file back as it
-// was before it is reported.
+// Cuts the file at its first 26, if any, and then writes the lines at the
+// file's end as it is at that moment (so that what others appended
+// meanwhile stays), after a CR LF when the text kept does not end in a line
+// end. At every moment the text before the first 26 is the old or the new
+// one. The file is flushed to disk and closed, ending the pass. A failure
+// puts the file back as it was before it is reported.
 void CloseAppend(AppendFile& file);
 
 // Gives the file path the content bytes in one step: the content is written
@@ -81,12 +99,20 @@ void CloseAppend(AppendFile& file);
 // file left at tempPath by an earlier run is removed first; anything else
 // there (a symbolic link, a directory) is never followed nor removed and is
 // the fatal I/O error 5.
+// The new file gets the permission bits of the old one (never set-id or
+// sticky), its group where allowed and, for root, its owner, taken from the
+// very file replaced. An existing file is replaced in a pass of its own; a
+// symbolic link that may be followed keeps pointing at its target, which is
+// replaced beside itself (tempPath's name in the target's directory).
 void ReplaceFile(const std::string& path, const std::string& tempPath, const std::string& content);
+// ReplaceFile for the file of a pass begun by LockTextFile, ending the pass.
+void ReplaceText(TextFile& locked, const std::string& tempPath, const std::string& content);
 
 // ---- Fault injection, for tests -----------------------------------------
 // Every call the file layer makes to the system is one file operation of a
 // kind: "list", "stat", "open", "create", "read", "write", "size",
-// "truncate", "chmod", "sync", "close", "delete", "rename", "syncdir".
+// "truncate", "chmod", "sync", "close", "delete", "rename", "syncdir",
+// "lock".
 // Nothing of this acts unless a fault is injected.
 //
 // The test build of the whole program (glixcfg_faults) arms a fault from

@@ -19,10 +19,23 @@ int OsEntryKind(const std::string& path, OsEntry& kind);
 int OsListDirectory(const std::string& dir, std::vector<std::string>& names);
 
 // An existing file, for reading only; other processes may read, write and
-// delete it meanwhile. A directory is refused (5).
+// delete it meanwhile. Anything but a regular file (a directory, a device, a
+// FIFO, a socket) is refused (5), and so is a symbolic link that belongs
+// neither to the user running the program, nor to root, nor to the owner of
+// its target (5).
 int OsOpenRead(const std::string& path, OsFile& file);
-// An existing file, for reading and writing.
+// An existing file, for reading and writing, under the same rules; others
+// may still rename or delete it.
 int OsOpenUpdate(const std::string& path, OsFile& file);
+// Where path leads when its last part is a symbolic link (the link's final
+// target, as an absolute path); path itself otherwise.
+int OsLinkTarget(const std::string& path, std::string& target);
+// Takes the advisory exclusive lock of the whole file without waiting; busy
+// when another handle holds it. Closing the handle releases it.
+int OsTryLock(OsFile file, bool& busy);
+// Whether path (followed as the opens follow it) still names the file of
+// the handle.
+int OsSameFile(OsFile file, const std::string& path, bool& same);
 // A new file for writing. Fails when anything at all has the name, a
 // symbolic link included, which is never followed.
 int OsCreateNew(const std::string& path, OsFile& file);
@@ -30,17 +43,24 @@ int OsCreateNew(const std::string& path, OsFile& file);
 int OsRead(OsFile file, std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got);
 // May store fewer bytes than asked; done tells how many.
 int OsWrite(OsFile file, std::uint64_t offset, const char* data, std::size_t size, std::size_t& done);
+// Writes at the file's end as it is at the moment of the write, however it
+// grew since it was opened; may store fewer bytes than asked.
+int OsAppend(OsFile file, const char* data, std::size_t size, std::size_t& done);
 int OsSize(OsFile file, std::uint64_t& size);
 int OsTruncate(OsFile file, std::uint64_t size);
 // The file's data on the disk.
 int OsSync(OsFile file);
 int OsClose(OsFile file);
-// Gives file the permissions (and where allowed the owner) of the file at model.
-int OsCopyAccess(const std::string& model, OsFile file);
+// Gives file the permission bits (0777 at most: never set-id or sticky) of
+// the open file model, its group where allowed and, for root, its owner.
+int OsCopyAccess(OsFile model, OsFile file);
 
 int OsDelete(const std::string& path);
 // Replaces to in one step when it exists.
 int OsRename(const std::string& from, const std::string& to);
+// Whether a rename may replace a file that is held open (not on Windows,
+// where a handle of the old file, whatever its sharing, makes it fail).
+bool OsRenameReplacesOpenFiles();
 // The directory's entries on the disk ("" is the working directory).
 int OsSyncDirectory(const std::string& dir);
 

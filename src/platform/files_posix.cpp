@@ -3,10 +3,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "platform/cp437.h"
@@ -63,6 +66,44 @@ OsFile opened(int handle, const std::string& path) {
 
 int fd(OsFile file) { return static_cast<int>(file); }
 
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// A symbolic link in a directory that others can write may have been planted
+// there; like the kernel's protected_symlinks, it is followed only when it
+// belongs to this user, to root, or to the owner of its target.
+bool trustedLink(const struct stat& link, const struct stat& target) {
+  return link.st_uid == geteuid() || link.st_uid == 0 || link.st_uid == target.st_uid;
+}
+
+// Opens a regular file, or a trusted link to one, checked before the open
+// (so that no device or FIFO is ever opened) and after it (so that a link
+// swapped in meanwhile is noticed).
+int openChecked(const std::string& path, int flags, OsFile& file) {
+  const std::string name = Cp437ToSystemName(path);
+  struct stat entry, target;
+  if (lstat(name.c_str(), &entry) != 0) return dosError(errno, path);
+  const bool link = S_ISLNK(entry.st_mode);
+  if (link) {
+    if (stat(name.c_str(), &target) != 0) return dosError(errno, path);
+    if (!S_ISREG(target.st_mode) || !trustedLink(entry, target)) return 5;
+  } else if (!S_ISREG(entry.st_mode)) {
+    return 5;
+  }
+  int handle = open(name.c_str(), flags | (link ? 0 : O_NOFOLLOW) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (handle < 0) return errno == ELOOP ? 5 : dosError(errno, path);
+  struct stat held, again;
+  bool fine = fstat(handle, &held) == 0 && S_ISREG(held.st_mode);
+  if (fine && link)
+    fine = lstat(name.c_str(), &again) == 0 && sameFile(again, entry) && sameFile(held, target) &&
+           trustedLink(again, held);
+  if (!fine) {
+    close(handle);
+    return 5;
+  }
+  file = opened(handle, path);
+  return 0;
+}
+
 }  // namespace
 
 int OsEntryKind(const std::string& path, OsEntry& kind) {
@@ -94,24 +135,49 @@ int OsListDirectory(const std::string& dir, std::vector<std::string>& names) {
 int OsOpenRead(const std::string& path, OsFile& file) {
   file = NoOsFile;
   if (faulted("open", path)) return dosError(errno, path);
-  // Non-blocking, so that a FIFO at the name cannot hold the program up.
-  int handle = open(Cp437ToSystemName(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (handle < 0) return dosError(errno, path);
-  struct stat info;
-  if (fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
-    close(handle);
-    return 5;
-  }
-  file = opened(handle, path);
-  return 0;
+  return openChecked(path, O_RDONLY, file);
 }
 
 int OsOpenUpdate(const std::string& path, OsFile& file) {
   file = NoOsFile;
   if (faulted("open", path)) return dosError(errno, path);
-  int handle = open(Cp437ToSystemName(path).c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (handle < 0) return dosError(errno, path);
-  file = opened(handle, path);
+  return openChecked(path, O_RDWR, file);
+}
+
+int OsLinkTarget(const std::string& path, std::string& target) {
+  target = path;
+  if (faulted("stat", path)) return dosError(errno, path);
+  struct stat entry;
+  if (lstat(Cp437ToSystemName(path).c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) return 0;
+  char* resolved = realpath(Cp437ToSystemName(path).c_str(), nullptr);
+  if (!resolved) return dosError(errno, path);
+  target = SystemNameToCp437(resolved);
+  std::free(resolved);
+  return 0;
+}
+
+int OsTryLock(OsFile file, bool& busy) {
+  busy = false;
+  if (faulted("lock", pathOf(file))) return dosError(errno, NoPath, true);
+  // A lock of the open file itself (not of the process, as fcntl's are), so
+  // that closing another handle of the same file keeps it.
+  while (flock(fd(file), LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) {
+      busy = true;
+      return 0;
+    }
+    if (errno != EINTR) return dosError(errno, NoPath, true);
+  }
+  return 0;
+}
+
+int OsSameFile(OsFile file, const std::string& path, bool& same) {
+  same = false;
+  if (faulted("stat", path)) return dosError(errno, path);
+  struct stat held, named;
+  if (fstat(fd(file), &held) != 0) return dosError(errno, NoPath);
+  if (stat(Cp437ToSystemName(path).c_str(), &named) != 0) return errno == ENOENT ? 0 : dosError(errno, path);
+  same = held.st_dev == named.st_dev && held.st_ino == named.st_ino;
   return 0;
 }
 
@@ -152,6 +218,23 @@ int OsWrite(OsFile file, std::uint64_t offset, const char* data, std::size_t siz
   }
 }
 
+int OsAppend(OsFile file, const char* data, std::size_t size, std::size_t& done) {
+  done = 0;
+  bool shortWrite = false;
+  if (faulted("write", pathOf(file), &shortWrite)) return dosError(errno, NoPath, true);
+  if (shortWrite) size /= 2;
+  const int flags = fcntl(fd(file), F_GETFL);
+  if (flags < 0 || fcntl(fd(file), F_SETFL, flags | O_APPEND) != 0) return dosError(errno, NoPath, true);
+  ssize_t n;
+  do n = write(fd(file), data, size);
+  while (n < 0 && errno == EINTR);
+  const int error = errno;
+  fcntl(fd(file), F_SETFL, flags);
+  if (n < 0) return dosError(error, NoPath, true);
+  done = static_cast<std::size_t>(n);
+  return 0;
+}
+
 int OsSize(OsFile file, std::uint64_t& size) {
   size = 0;
   if (faulted("size", pathOf(file))) return dosError(errno, NoPath);
@@ -186,19 +269,21 @@ int OsClose(OsFile file) {
   return 0;
 }
 
-int OsCopyAccess(const std::string& model, OsFile file) {
-  if (faulted("chmod", model)) return dosError(errno, model, true);
+int OsCopyAccess(OsFile model, OsFile file) {
+  if (faulted("chmod", pathOf(model))) return dosError(errno, pathOf(model), true);
   struct stat info;
-  if (stat(Cp437ToSystemName(model).c_str(), &info) != 0) {
-    // A dangling link has no permissions to pass on.
-    return errno == ENOENT ? 0 : dosError(errno, model);
+  if (fstat(fd(model), &info) != 0) return dosError(errno, NoPath);
+  // The owner first: a change of owner may clear permission bits. Only root
+  // may give a file away; anyone may keep its group when a member of it, and
+  // the group matters to LORD's user when the owners differ.
+  if (geteuid() != 0 || fchown(fd(file), info.st_uid, info.st_gid) != 0) {
+    if (fchown(fd(file), static_cast<uid_t>(-1), info.st_gid) != 0) {
+      // not a member of the group: the new file keeps the creator's
+    }
   }
-  // The owner first: a change of owner may clear the set-id bits. Only a
-  // privileged process may give a file away; others keep their own.
-  if (fchown(fd(file), info.st_uid, info.st_gid) != 0) {
-    // not ours to give: the permission bits still follow the old file
-  }
-  if (fchmod(fd(file), info.st_mode & 07777) != 0) return dosError(errno, model, true);
+  // Set-id and sticky bits are never passed on: a planted set-id file must
+  // not become one of root's.
+  if (fchmod(fd(file), info.st_mode & 0777) != 0) return dosError(errno, NoPath, true);
   return 0;
 }
 
@@ -225,5 +310,7 @@ int OsSyncDirectory(const std::string& dir) {
   close(handle);
   return result;
 }
+
+bool OsRenameReplacesOpenFiles() { return true; }
 
 bool OsIsSeparator(char ch) { return ch == '/'; }

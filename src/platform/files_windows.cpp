@@ -103,7 +103,7 @@ std::wstring fullPath(const std::wstring& path) {
 }
 
 bool isRunningProgram(const std::wstring& path) {
-  std::string self = ProgramPath();
+  std::string self = ProgramImagePath();
   if (self.empty()) return false;
   std::wstring a = fullPath(path), b = fullPath(WideText(self));
   return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
@@ -217,7 +217,52 @@ int OsOpenRead(const std::string& path, OsFile& file) {
 int OsOpenUpdate(const std::string& path, OsFile& file) {
   file = NoOsFile;
   if (int error = faulted("open", path)) return error;
-  return openFile(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, file);
+  // Others may rename a file over it while it is held (a pass replacing it).
+  return openFile(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  OPEN_EXISTING, file);
+}
+
+int OsLinkTarget(const std::string& path, std::string& target) {
+  // A link is replaced as itself here.
+  target = path;
+  if (int error = faulted("stat", path)) return error;
+  return 0;
+}
+
+// Windows locks are mandatory for the bytes they cover, so the lock is on
+// one byte far beyond any end: LORD's reads and writes stay free, and two
+// passes still meet there.
+constexpr std::uint64_t LockPlace = 0x7FFFFFFFFFFFFFFEull;
+
+int OsTryLock(OsFile file, bool& busy) {
+  busy = false;
+  if (int error = faulted("lock", pathOf(file), true)) return error;
+  OVERLAPPED place = at(LockPlace);
+  if (LockFileEx(handleOf(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &place)) return 0;
+  const DWORD error = GetLastError();
+  if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
+    busy = true;
+    return 0;
+  }
+  return lastError();
+}
+
+int OsSameFile(OsFile file, const std::string& path, bool& same) {
+  same = false;
+  if (int error = faulted("stat", path)) return error;
+  HANDLE named = CreateFileW(WideText(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (named == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND ? 0 : lastError();
+  }
+  BY_HANDLE_FILE_INFORMATION a{}, b{};
+  const bool known = GetFileInformationByHandle(handleOf(file), &a) && GetFileInformationByHandle(named, &b);
+  const int error = known ? 0 : lastError();
+  CloseHandle(named);
+  same = known && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+  return error;
 }
 
 int OsCreateNew(const std::string& path, OsFile& file) {
@@ -246,6 +291,22 @@ int OsWrite(OsFile file, std::uint64_t offset, const char* data, std::size_t siz
   if (int error = faulted("write", pathOf(file), true, &shortWrite)) return error;
   if (shortWrite) size /= 2;
   OVERLAPPED place = at(offset);
+  DWORD n = 0;
+  if (!WriteFile(handleOf(file), data, static_cast<DWORD>(size < MaxTransfer ? size : MaxTransfer), &n, &place))
+    return lastError();
+  done = n;
+  return 0;
+}
+
+int OsAppend(OsFile file, const char* data, std::size_t size, std::size_t& done) {
+  done = 0;
+  bool shortWrite = false;
+  if (int error = faulted("write", pathOf(file), true, &shortWrite)) return error;
+  if (shortWrite) size /= 2;
+  // This offset writes at the end of the file as it is at the moment.
+  OVERLAPPED place{};
+  place.Offset = 0xFFFFFFFF;
+  place.OffsetHigh = 0xFFFFFFFF;
   DWORD n = 0;
   if (!WriteFile(handleOf(file), data, static_cast<DWORD>(size < MaxTransfer ? size : MaxTransfer), &n, &place))
     return lastError();
@@ -288,10 +349,10 @@ int OsClose(OsFile file) {
   return 0;
 }
 
-int OsCopyAccess(const std::string& model, OsFile) {
+int OsCopyAccess(OsFile model, OsFile) {
   // A new file takes its access from its directory, as the old one did;
   // there are no permission bits to carry over.
-  if (int error = faulted("chmod", model, true)) return error;
+  if (int error = faulted("chmod", pathOf(model), true)) return error;
   return 0;
 }
 
@@ -317,5 +378,7 @@ int OsSyncDirectory(const std::string& dir) {
   if (int error = faulted("syncdir", dir.empty() ? std::string(".") : dir, true)) return error;
   return 0;
 }
+
+bool OsRenameReplacesOpenFiles() { return false; }
 
 bool OsIsSeparator(char ch) { return ch == '\\' || ch == '/'; }

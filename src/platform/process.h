@@ -3,8 +3,14 @@
 
 #include <string>
 
-// Full path of the running program's file; empty when the system tells none.
+// Full path the program was started by: argument 0 when it names a path
+// (taken from the working directory when relative), a symbolic link at its
+// end not resolved, so that a program linked into the module's directory
+// belongs there; the running file's path otherwise. Empty when the system
+// tells none.
 std::string ProgramPath();
+// Full path of the running program's file itself, every link resolved.
+std::string ProgramImagePath();
 // The working directory, ending in the separator; empty when unknown.
 std::string WorkingDirectory();
 // The directory separator of this system: '/' or '\\'.

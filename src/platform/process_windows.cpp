@@ -1,12 +1,13 @@
 // The running program's path and the working directory, on Windows.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <vector>
 
 #include "platform/process.h"
 #include "platform/wide_windows.h"
 
-std::string ProgramPath() {
+std::string ProgramImagePath() {
   // The buffer grows until the whole path fits (long paths exceed MAX_PATH).
   std::vector<wchar_t> buffer(MAX_PATH);
   for (;;) {
@@ -16,6 +17,28 @@ std::string ProgramPath() {
     if (buffer.size() >= 32768) return {};
     buffer.resize(buffer.size() * 2);
   }
+}
+
+std::string ProgramPath() {
+  const std::string image = ProgramImagePath();
+  int count = 0;
+  LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::wstring start = arguments && count > 0 ? std::wstring(arguments[0]) : std::wstring();
+  LocalFree(arguments);
+  // Argument 0 may leave out ".exe": only its directory is taken, the name
+  // is the running file's.
+  const std::size_t cut = start.find_last_of(L"\\/");
+  const std::size_t nameCut = image.find_last_of("\\/");
+  if (cut == std::wstring::npos || nameCut == std::string::npos) return image;
+  std::wstring dir = start.substr(0, cut + 1);
+  DWORD needed = GetFullPathNameW(dir.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return image;
+  std::vector<wchar_t> buffer(needed);
+  DWORD length = GetFullPathNameW(dir.c_str(), needed, buffer.data(), nullptr);
+  if (length == 0 || length >= needed) return image;
+  std::string full = NarrowText(std::wstring(buffer.data(), length));
+  if (full.back() != '\\' && full.back() != '/') full.push_back('\\');
+  return full + image.substr(nameCut + 1);
 }
 
 std::string WorkingDirectory() {

@@ -47,6 +47,20 @@ void Start(const TempDir& dir) {
   OwnDir = dir.path;
 }
 
+// The install's scan alone: a registry found without the module is let go.
+bool Scan() {
+  AppendFile registry;
+  const bool found = ScanRegistry(registry);
+  if (!found) EndPass(registry.file);
+  return found;
+}
+
+// The install's append alone, in a pass of its own.
+void Append() {
+  AppendFile registry = OpenForAppend(GameDir + "3rdparty.dat");
+  AppendEntry(registry, Command, Module);
+}
+
 // ---- Scan -----------------------------------------------------------------
 
 TEST(ScanRegistry, ListsEntriesAndFindsTheModule) {
@@ -86,7 +100,7 @@ TEST(ScanRegistry, ListsEntriesAndFindsTheModule) {
     WriteBytes(dir / "3RDPARTY.DAT", c.registry);
     Start(dir);
     bool found = false;
-    EXPECT_EQ(ExitCodeOf([&] { found = ScanRegistry(); }), -1) << c.name;
+    EXPECT_EQ(ExitCodeOf([&] { found = Scan(); }), -1) << c.name;
     EXPECT_EQ(found, c.found) << c.name;
     EXPECT_EQ(Rows(c.rows.size()), c.rows) << c.name << "\n" << ScreenDump();
     EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), c.registry) << c.name;
@@ -97,7 +111,7 @@ TEST(ScanRegistry, NamesShowInTheirOwnColours) {
   TempDir dir;
   WriteBytes(dir / "3rdparty.dat", "A.EXE\r\n`4Area A\r\n");  // found under its lower-case name
   Start(dir);
-  ScanRegistry();
+  Scan();
   EXPECT_EQ(CellAttr(3, 1) & 0x0F, 2);   // "(" green
   EXPECT_EQ(CellAttr(4, 1) & 0x0F, 10);  // the number light green
   EXPECT_EQ(CellAttr(7, 1) & 0x0F, 4);   // the name in its own red
@@ -115,19 +129,27 @@ TEST(AppendEntry, AppendsTwoLinesWithProgressAndDelays) {
       {"empty registry", "", Command + "\r\n" + Module + "\r\n"},
       {"trailing Ctrl-Z", "A.EXE\r\nArea A\r\n\x1a", "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module + "\r\n"},
       {"LF ends stay as they are", ";c\nA.EXE\nArea A\n", ";c\nA.EXE\nArea A\n" + Command + "\r\n" + Module + "\r\n"},
+      {"no line end after the last line", "A.EXE\r\n`0Area A",
+       "A.EXE\r\n`0Area A\r\n" + Command + "\r\n" + Module + "\r\n"},
+      {"after an entry cut short: its name made empty, so the pairs hold", "A.EXE\r\nArea A\r\nB.EXE",
+       "A.EXE\r\nArea A\r\nB.EXE\r\n\r\n" + Command + "\r\n" + Module + "\r\n"},
+      {"a Ctrl-Z long before the end", "A.EXE\r\nArea A\r\n\x1a" + std::string(300, 'z'),
+       "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module + "\r\n"},
   };
   for (const auto& c : cases) {
     TempDir dir;
     WriteBytes(dir / "3RDPARTY.DAT", c.before);
     Start(dir);
     std::int64_t start = VirtualMilliseconds();
-    EXPECT_EQ(ExitCodeOf([&] { AppendEntry(Command, Module); }), -1) << c.name;
+    EXPECT_EQ(ExitCodeOf([&] { Append(); }), -1) << c.name;
     EXPECT_EQ(VirtualMilliseconds() - start, 420) << c.name << ": two waits of 20 hundredths";
     EXPECT_EQ(Rows(2), (std::vector<std::string>{"  Appending Line 1: " + Command,
                                                   "  Appending Line 2: The Quarn Glix"}))
         << c.name;
     EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), c.after) << c.name;
     EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"}) << c.name;
+    Start(dir);
+    EXPECT_TRUE(Scan()) << c.name << ": a second install is refused";
   }
 }
 
@@ -179,6 +201,21 @@ TEST(FilterRegistry, RemovesTheModuleAndKeepsEveryOtherByte) {
       {"trailing Ctrl-Z", "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module + "\r\n\x1a", "A.EXE\r\nArea A\r\n",
        {"  (1) A.EXE", "  (2) Area A", "  (3) " + Command, Bingo, "  (4) The Quarn Glix", ""},
        true},
+      {"a comment naming the module stays, with the entry after it",
+       ";C:\\QG\\GLIX.EXE *\r\nB.EXE\r\nArea B\r\n" + Command + "\r\n" + Module + "\r\n",
+       ";C:\\QG\\GLIX.EXE *\r\nB.EXE\r\nArea B\r\n",
+       {"  (1) ;C:\\QG\\GLIX.EXE *", "  (2) B.EXE", "  (3) Area B", "  (4) " + Command, Bingo,
+        "  (5) The Quarn Glix", ""},
+       true},
+      {"only a comment naming the module: not installed", ";QG\\GLIX.EXE *\r\nB.EXE\r\nArea B\r\n", std::nullopt,
+       {"  (1) ;QG\\GLIX.EXE *", "  (2) B.EXE", "  (3) Area B", ""},
+       false},
+      {"another module's display name naming GLIX.EXE stays, with the next entry",
+       "B.EXE\r\nNot GLIX.EXE\r\nC.EXE\r\nArea C\r\n" + Command + "\r\n" + Module + "\r\n",
+       "B.EXE\r\nNot GLIX.EXE\r\nC.EXE\r\nArea C\r\n",
+       {"  (1) B.EXE", "  (2) Not GLIX.EXE", "  (3) C.EXE", "  (4) Area C", "  (5) " + Command, Bingo,
+        "  (6) The Quarn Glix", ""},
+       true},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -206,8 +243,14 @@ TEST(FilterRegistry, ListsEachLineAsItsFirst255Characters) {
   EXPECT_EQ(shown, "  (1) " + std::string(243, 'x'));
 }
 
+// Both ways: what the scan takes as the module the filter removes, and what
+// the filter would remove the scan takes as the module.
 TEST(FilterRegistry, RemovesWhateverTheScanFindsRegistered) {
   const std::string registries[] = {
+      ";GLIX.EXE *\r\nA.EXE\r\nArea A\r\n",
+      "A.EXE\r\nGLIX.EXE in a name\r\nB.EXE\r\nArea B\r\n",
+      "A.EXE\r\nArea A\r\n;c\r\nGLIX.EXE",
+      "A.EXE\r\nArea A\r\n\x1a" + Command + "\r\n" + Module + "\r\n",
       Command + "\r\n" + Module + "\r\n",
       ";c\r\nA.EXE\r\nArea A\r\nqg\\glix.exe *\r\nX\r\n",
       ";GLIX.EXE in a comment\r\nC:\\QG\\Q.EXE *\r\n" + Module + "\r\n",
@@ -218,9 +261,10 @@ TEST(FilterRegistry, RemovesWhateverTheScanFindsRegistered) {
     TempDir dir;
     WriteBytes(dir / "3RDPARTY.DAT", registry);
     Start(dir);
-    ASSERT_TRUE(ScanRegistry()) << registry;
-    EXPECT_TRUE(FilterRegistry()) << registry;
-    EXPECT_FALSE(ScanRegistry()) << registry << "\nleft: " << ReadBytes(dir / "3RDPARTY.DAT");
+    const bool registered = Scan();
+    EXPECT_EQ(FilterRegistry(), registered) << registry;
+    EXPECT_FALSE(Scan()) << registry << "\nleft: " << ReadBytes(dir / "3RDPARTY.DAT");
+    if (!registered) EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), registry);
   }
 }
 
@@ -234,8 +278,8 @@ TEST(RegistryFailures, MissingDirectory) {
     const char* name;
     std::function<void()> pass;
   } cases[] = {
-      {"scan", [] { ScanRegistry(); }},
-      {"append", [] { AppendEntry(Command, Module); }},
+      {"scan", [] { Scan(); }},
+      {"append", [] { Append(); }},
       {"filter", [] { FilterRegistry(); }},
   };
   for (const auto& c : cases) {
@@ -272,7 +316,7 @@ TEST(RegistryFailures, FullDisk) {
   StartMemoryConsole();
   GameDir = disk;
   if (means == Means::Seam) InjectFileFault("write", 1, FileFaultAction::Fail, ENOSPC);
-  EXPECT_EQ(ExitCodeOf([] { AppendEntry(Command, Module); }), 101);
+  EXPECT_EQ(ExitCodeOf([] { Append(); }), 101);
   EXPECT_NE(ScreenDump().find("Runtime error 101 at write of " + disk + "3RDPARTY.DAT."), std::string::npos)
       << ScreenDump();
   EXPECT_EQ(ReadBytes(disk + "3RDPARTY.DAT"), full);

@@ -206,7 +206,7 @@ TEST(FileNames, TwoEntriesDifferingOnlyInCaseAreRefused) {
 
 // ---- Appending ----------------------------------------------------------
 
-TEST(Append, CutsAtCtrlZInTheLast128Bytes) {
+TEST(Append, CutsAtTheFirstCtrlZAndEndsTheLastLine) {
   const std::string early = "a\x1a" + std::string(200, 'x') + "\r\n";  // its 26 lies before the last 128 bytes
   struct Case {
     const char* name;
@@ -215,14 +215,15 @@ TEST(Append, CutsAtCtrlZInTheLast128Bytes) {
   } cases[] = {
       {"empty file", "", "L1\r\nL2\r\n"},
       {"plain", "old\r\n", "old\r\nL1\r\nL2\r\n"},
-      {"no line end at the end", "old", "oldL1\r\nL2\r\n"},
+      {"no line end at the end", "old", "old\r\nL1\r\nL2\r\n"},
+      {"an LF end is a line end", "old\n", "old\nL1\r\nL2\r\n"},
+      {"a lone CR is a line end", "old\r", "old\rL1\r\nL2\r\n"},
+      {"no line end before the Ctrl-Z", "old\x1a", "old\r\nL1\r\nL2\r\n"},
       {"trailing Ctrl-Z", "old\r\n\x1a", "old\r\nL1\r\nL2\r\n"},
       {"first of several, with bytes after it", "old\r\n\x1a junk \x1a more", "old\r\nL1\r\nL2\r\n"},
       {"Ctrl-Z only", "\x1a", "L1\r\nL2\r\n"},
-      {"Ctrl-Z before the last 128 bytes stays", early, early + "L1\r\nL2\r\n"},
-      {"Ctrl-Z exactly 128 bytes from the end", "o\x1a" + std::string(127, 'y'), "oL1\r\nL2\r\n"},
-      {"Ctrl-Z 129 bytes from the end stays", "o\x1a" + std::string(128, 'y'),
-       "o\x1a" + std::string(128, 'y') + "L1\r\nL2\r\n"},
+      {"Ctrl-Z before the last 128 bytes", early, "a\r\nL1\r\nL2\r\n"},
+      {"Ctrl-Z 129 bytes from the end", "o\r\n\x1a" + std::string(128, 'y'), "o\r\nL1\r\nL2\r\n"},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -294,17 +295,22 @@ TEST(Replace, NeverFollowsWhatIsPlantedAtTheTemporaryName) {
   }
 }
 
-TEST(Replace, ALinkAtTheFilesOwnNameBecomesAPlainFile) {
+// A link of this user's is followed: the file it leads to is replaced
+// beside itself and the link stays; a dangling one becomes a plain file.
+TEST(Replace, ALinkOfOursKeepsLeadingToItsReplacedTarget) {
   for (bool dangling : {false, true}) {
     TempDir dir;
-    if (!dangling) WriteBytes(dir / "elsewhere", "linked\r\n");
+    std::filesystem::create_directory(dir / "other");
+    if (!dangling) WriteBytes(dir / "other/elsewhere", "linked\r\n");
     std::error_code noLinks;  // where making a link takes privileges
-    std::filesystem::create_symlink(dir / "elsewhere", dir / "GLIXCFG.CFG", noLinks);
+    std::filesystem::create_symlink(dir / "other/elsewhere", dir / "GLIXCFG.CFG", noLinks);
     if (noLinks) continue;
     EXPECT_EQ(RunFiles([&] { ReplaceFile(dir / "GLIXCFG.CFG", dir / "GLIXCFG.TMP", "new\r\n"); }), -1)
         << dangling << "\n" << ScreenDump();
     EXPECT_EQ(ReadBytes(dir / "GLIXCFG.CFG"), "new\r\n");
-    EXPECT_EQ(ReadBytes(dir / "elsewhere"), dangling ? "<missing>" : "linked\r\n");
+    EXPECT_EQ(std::filesystem::is_symlink(dir / "GLIXCFG.CFG"), !dangling);
+    EXPECT_EQ(ReadBytes(dir / "other/elsewhere"), dangling ? "<missing>" : "new\r\n");
+    EXPECT_EQ(Entries(dir / "other"), dangling ? std::vector<std::string>{} : std::vector<std::string>{"elsewhere"});
   }
 }
 
@@ -453,7 +459,7 @@ TEST(FaultSeam, TextForms) {
   } cases[] = {
       {"open:2:13", true, 5, "open of " + dir / "bar.txt"},
       {"read:1:5", true, 30, "read of " + dir / "bar.txt"},
-      {"3:28", true, 101, "read of " + dir / "bar.txt"},  // list, open, then the read
+      {"4:28", true, 101, "read of " + dir / "bar.txt"},  // list, open, size, then the read
       {"rename:1:13", true, -1, ""},                       // no rename among them
       {"", false, -1, ""},
       {"open", false, -1, ""},
