@@ -264,7 +264,9 @@ TEST(FilterRegistry, RemovesWhateverTheScanFindsRegistered) {
     const bool registered = Scan();
     EXPECT_EQ(FilterRegistry(), registered) << registry;
     EXPECT_FALSE(Scan()) << registry << "\nleft: " << ReadBytes(dir / "3RDPARTY.DAT");
-    if (!registered) EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), registry);
+    if (!registered) {
+      EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), registry);
+    }
   }
 }
 
