@@ -33,7 +33,7 @@ check() {  # check DESCRIPTION EXPECTED ACTUAL
   [[ "$2" == "$3" ]] || fail "$1"$'\n'"  expected: $2"$'\n'"  actual:   $3"
 }
 as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }
-crlf() { sed 's/$/\r/'; }
+source "$(dirname "$0")/lord_files.sh"
 # The screen text of a run: sequences, line ends and spaces taken out.
 shown() { sed 's/\x1b\[[0-9;?]*[ -\/]*[@-~]//g' "$1" | tr -d '\r\n '; }
 
@@ -42,21 +42,11 @@ uninstall_keys='U $'
 
 # A LORD directory of nobody's at $1, with the module in $1/QG; everything
 # in it nobody's, as the hostile user left it.
-make_lord() {
-  local lord="$1"
-  mkdir -p "$lord/QG"
-  printf 'MZ' > "$lord/LORD.EXE"
-  crlf > "$lord/3RDPARTY.DAT" <<'TEXT'
-; modules of Other Places
-C:\X\A.EXE *
-`%Area A
-TEXT
-  printf '  `2Old news.\r\n' > "$lord/LOGNOW.TXT"
-  for n in $(seq 1 18); do printf '  bar line %d\r\n' "$n"; done > "$lord/bar.txt"
-  cp "$program" "$lord/QG/glixcfg"
-  printf 'GLIX\r\n' > "$lord/QG/GLIX.EXE"
-  printf '../\r\n' > "$lord/QG/GLIXCFG.CFG"
-  chown -R nobody:nogroup "$lord"
+make_nobodys_lord() {
+  make_lord "$1"
+  make_module "$1/QG" "$program"
+  printf '../\r\n' > "$1/QG/GLIXCFG.CFG"
+  chown -R nobody:nogroup "$1"
 }
 
 # run LORD KEYS NAME: runs the program from LORD/QG as root; its output in
@@ -87,7 +77,7 @@ no_special_bits() {
 for name in bar.txt 3RDPARTY.DAT LOGNOW.TXT; do
   for target in suid secret; do
     lord="$work/link.$name.$target"
-    make_lord "$lord"
+    make_nobodys_lord "$lord"
     rm "$lord/$name"
     as_nobody ln -s "$work/outside/$target" "$lord/$name"
     run "$lord" "$install_keys" install
@@ -108,7 +98,7 @@ done
 # ---- a link swapped in over bar.txt the moment BAR1.BAK appears -------------
 for try in 1 2 3; do
   lord="$work/race.$try"
-  make_lord "$lord"
+  make_nobodys_lord "$lord"
   as_nobody bash -c 'cd "$1" && until [ -e BAR1.BAK ]; do :; done
                      ln -s "$2" bar.new && mv -T bar.new bar.txt' _ "$lord" "$work/outside/suid" &
   helpers+=($!)
@@ -126,14 +116,14 @@ done
 
 # ---- a device, a FIFO, a file too large for the memory --------------------
 lord="$work/device"
-make_lord "$lord"
+make_nobodys_lord "$lord"
 ln -sf /dev/zero "$lord/3RDPARTY.DAT"  # root's own link: trusted, but not a file
 run "$lord" "$install_keys" install
 check "device: exit" 5 "$(cat "$work/install.rc")"
 [[ "$(shown "$work/install.out")" == *"Runtimeerror5atopenof../3RDPARTY.DAT."* ]] || fail "device: no report"
 
 lord="$work/fifo"
-make_lord "$lord"
+make_nobodys_lord "$lord"
 rm "$lord/LOGNOW.TXT"
 as_nobody mkfifo "$lord/LOGNOW.TXT"
 run "$lord" "$install_keys" install
@@ -142,7 +132,7 @@ check "FIFO: exit" 5 "$(cat "$work/install.rc")"
 [ -p "$lord/LOGNOW.TXT" ] || fail "FIFO: replaced"
 
 lord="$work/huge"
-make_lord "$lord"
+make_nobodys_lord "$lord"
 if truncate -s 8T "$lord/3RDPARTY.DAT" 2> /dev/null; then
   run "$lord" "$install_keys" install
   check "8 TB registry: exit" 8 "$(cat "$work/install.rc")"
@@ -152,7 +142,7 @@ fi
 
 # ---- two runs at once ----------------------------------------------------
 lord="$work/two"
-make_lord "$lord"
+make_nobodys_lord "$lord"
 cp -a "$lord/QG" "$lord/Q2"
 run "$lord" "$install_keys" first & first=$!
 (cd "$lord/Q2" && printf '%s' "$install_keys" | timeout -k 5 60 ./glixcfg > "$work/second.out" 2> /dev/null)
@@ -173,7 +163,7 @@ done
 
 # ---- started through a link to a shared copy -----------------------------
 lord="$work/shared"
-make_lord "$lord"
+make_nobodys_lord "$lord"
 mkdir -p "$work/shared/bin"
 mv "$lord/QG/glixcfg" "$work/shared/bin/glixcfg"
 printf 'shared docs\r\n' > "$work/shared/bin/GLIX.DOC"

@@ -25,18 +25,6 @@
 
 namespace {
 
-int RunFiles(const std::function<void()>& f) {
-  StartMemoryConsole();
-  ClearFileFaults();
-  int code = ExitCodeOf(f);
-  ClearFileFaults();
-  return code;
-}
-
-std::string Report(int number, const std::string& place) {
-  return "Runtime error " + std::to_string(number) + " at " + place + ".";
-}
-
 // The three ways the program changes a LORD file, and a plain read.
 struct Operation {
   const char* name;

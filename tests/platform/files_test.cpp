@@ -19,20 +19,6 @@
 
 namespace {
 
-// Runs f in the in-memory console; returns its exit code (-1 when it
-// returned) and leaves the report on the screen.
-int RunFiles(const std::function<void()>& f) {
-  StartMemoryConsole();
-  ClearFileFaults();
-  int code = ExitCodeOf(f);
-  ClearFileFaults();
-  return code;
-}
-
-std::string Report(int number, const std::string& place) {
-  return "Runtime error " + std::to_string(number) + " at " + place + ".";
-}
-
 std::vector<std::string> AllLines(TextFile file) {
   std::vector<std::string> lines;
   while (!TextEnded(file)) lines.push_back(ReadTextLine(file));

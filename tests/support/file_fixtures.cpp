@@ -16,6 +16,9 @@
 #include <random>
 #include <sstream>
 
+#include "platform/files.h"
+#include "support/memory_console.h"
+
 namespace {
 
 #ifndef _WIN32
@@ -147,3 +150,15 @@ Means MakeFullDisk(const std::string& dir, const std::vector<std::pair<std::stri
   return Means::System;
 }
 #endif
+
+int RunFiles(const std::function<void()>& f) {
+  StartMemoryConsole();
+  ClearFileFaults();
+  int code = ExitCodeOf(f);
+  ClearFileFaults();
+  return code;
+}
+
+std::string Report(int number, const std::string& place) {
+  return "Runtime error " + std::to_string(number) + " at " + place + ".";
+}

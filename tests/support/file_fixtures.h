@@ -2,6 +2,7 @@
 // contents, and the means to make a directory read-only or a disk full.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,12 @@ struct TempDir {
   TempDir& operator=(const TempDir&) = delete;
   std::string operator/(const std::string& name) const { return path + name; }
 };
+
+// Runs f in a fresh in-memory console with no file faults armed; returns
+// its exit code (-1 when it returned) and leaves the report on the screen.
+int RunFiles(const std::function<void()>& f);
+// The fatal error's report as the screen shows it.
+std::string Report(int number, const std::string& place);
 
 void WriteBytes(const std::string& path, const std::string& bytes);
 // The file's bytes; "<missing>" when there is no such file.
