@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/dos_keys.h"
 #include "platform/keys.h"
@@ -66,7 +65,7 @@ constexpr std::int64_t BlinkHalfPeriodMs = 267;
 
 wchar_t glyph(std::uint8_t ch) { return static_cast<wchar_t>(Cp437ToUnicode(ch)); }
 
-bool blinkPhaseVisible() { return (MonotonicMilliseconds() / BlinkHalfPeriodMs) % 2 == 0; }
+bool blinkPhaseVisible() { return (RealMilliseconds() / BlinkHalfPeriodMs) % 2 == 0; }
 
 bool anyBlinking() {
   for (const auto& row : Screen.cells)
@@ -193,11 +192,6 @@ bool takeBreak() {
   return true;
 }
 
-void hand(const DecodedKeys& keys) {
-  for (char code : keys.codes) PushKeyCode(static_cast<std::uint8_t>(code));
-  if (keys.ctrlBreak) SignalBreak();
-}
-
 // Standard input that is no console (a pipe or a file) carries a terminal's
 // bytes, decoded as on a terminal. False when it has ended.
 // How many bytes or key events the key queue has room for; none are read
@@ -219,7 +213,7 @@ bool pollStream(int timeoutMs) {
   if (timeoutMs >= 0 && PeekNamedPipe(Setup.in, nullptr, 0, nullptr, &available, nullptr) && available == 0) {
     Sleep(static_cast<DWORD>(timeoutMs));
     KeySilence(Setup.decoder, timeoutMs, keys);
-    hand(keys);
+    HandKeys(keys);
     return true;
   }
   unsigned char buffer[256];
@@ -227,12 +221,12 @@ bool pollStream(int timeoutMs) {
   const DWORD most = room < static_cast<int>(sizeof buffer) ? static_cast<DWORD>(room) : sizeof buffer;
   if (!ReadFile(Setup.in, buffer, most, &got, nullptr) || got == 0) {
     KeyInputEnded(Setup.decoder, keys);
-    hand(keys);
+    HandKeys(keys);
     Setup.inputEnded = true;
     return !keys.codes.empty() || keys.ctrlBreak;
   }
   for (DWORD i = 0; i < got; ++i) FeedKeyByte(Setup.decoder, buffer[i], keys);
-  hand(keys);
+  HandKeys(keys);
   return true;
 }
 
@@ -350,10 +344,10 @@ void TerminalBell() { Shown.bell = true; }
 bool TerminalPollInput(int timeoutMs) {
   if (takeBreak()) return true;
   if (!Setup.inIsConsole) return pollStream(timeoutMs);
-  std::int64_t deadline = timeoutMs < 0 ? -1 : MonotonicMilliseconds() + timeoutMs;
+  std::int64_t deadline = timeoutMs < 0 ? -1 : RealMilliseconds() + timeoutMs;
   for (;;) {
     DWORD wait = INFINITE;
-    std::int64_t now = MonotonicMilliseconds();
+    std::int64_t now = RealMilliseconds();
     if (deadline >= 0) wait = static_cast<DWORD>(deadline > now ? deadline - now : 0);
     bool blinking = Shown.drawing && anyBlinking();
     if (blinking) {
@@ -377,7 +371,7 @@ bool TerminalPollInput(int timeoutMs) {
       return false;
     }
     if (blinking) drawGrid();
-    if (deadline >= 0 && MonotonicMilliseconds() >= deadline) return true;
+    if (deadline >= 0 && RealMilliseconds() >= deadline) return true;
   }
 }
 
