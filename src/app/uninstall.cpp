@@ -44,8 +44,7 @@ bool askForRegistryDirectory() {
 
 // The file name at the end of a path.
 std::string fileNameOf(const std::string& path) {
-  std::size_t cut = path.find_last_of(PathSeparator() == '\\' ? "\\/" : "/");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
+  return SplitPath(path).name;
 }
 
 // The module's files, from the module's own directory, and its data file in

@@ -28,8 +28,7 @@ std::string ProgramPath() {
   // Argument 0 may leave out ".exe": only its directory is taken, the name
   // is the running file's.
   const std::size_t cut = start.find_last_of(L"\\/");
-  const std::size_t nameCut = image.find_last_of("\\/");
-  if (cut == std::wstring::npos || nameCut == std::string::npos) return image;
+  if (cut == std::wstring::npos || SplitPath(image).dir.empty()) return image;
   std::wstring dir = start.substr(0, cut + 1);
   DWORD needed = GetFullPathNameW(dir.c_str(), 0, nullptr, nullptr);
   if (needed == 0) return image;
