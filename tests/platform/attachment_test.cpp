@@ -1,0 +1,92 @@
+// The console's side of the attachment: what it asks of whatever is attached,
+// and when. A recording attachment stands in for the terminal.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/attachment.h"
+#include "platform/clock.h"
+#include "platform/screen.h"
+#include "support/memory_console.h"
+
+namespace {
+
+std::string calls;        // what the console asked, in order
+std::string keysToGive;   // handed over at the next waits, one each
+bool inputEnds = false;   // a wait with nothing to give ends input
+
+struct Ended {
+  int code;
+  std::string farewell;
+};
+
+const ConsoleAttachment Recording = {
+    .start = [] { calls += "start "; },
+    .flush = [] { calls += "flush "; },
+    .waitForInput =
+        [](int timeoutMs) {
+          calls += "wait(" + std::to_string(timeoutMs) + ") ";
+          if (keysToGive.empty()) return !inputEnds;
+          PushKeyCode(static_cast<std::uint8_t>(keysToGive.front()));
+          keysToGive.erase(0, 1);
+          return true;
+        },
+    .written = [](std::uint8_t ch) { calls += std::string("w") + static_cast<char>(ch) + " "; },
+    .bell = [] { calls += "bell "; },
+    .screenSaved = [] { calls += "saved "; },
+    .end = [](int code, EndKind, const std::string& farewell) { throw Ended{code, farewell}; },
+    .timeOfDay = [] { return TimeOfDay{12, 34, 56, 78}; },
+    .milliseconds = []() -> std::int64_t { return 4242; },
+    .sleep = [](std::int64_t ms) { calls += "sleep(" + std::to_string(ms) + ") "; },
+};
+
+class AttachmentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    calls.clear();
+    keysToGive.clear();
+    inputEnds = false;
+    AllocateSnapshot();
+    AttachConsole(Recording);
+    ConsoleStart();
+  }
+  // The next test's console is the in-memory one again.
+  void TearDown() override { ResetMemoryConsole(); }
+};
+
+TEST_F(AttachmentTest, KeyReadFlushesAndWaitsUntilAKeyCame) {
+  keysToGive = "x";
+  EXPECT_EQ(NextKey(), 'x');
+  EXPECT_EQ(calls, "start flush wait(-1) ");
+}
+
+TEST_F(AttachmentTest, InputEndingWhileAKeyIsAwaitedEndsTheProgram) {
+  inputEnds = true;
+  try {
+    NextKey();
+    FAIL() << "NextKey returned with no key";
+  } catch (const Ended& end) {
+    EXPECT_EQ(end.code, ExitInputEnded);
+    EXPECT_EQ(end.farewell, "glixcfg: input ended while a key was awaited.");
+  }
+}
+
+TEST_F(AttachmentTest, BytesWrittenReachItAndOnlyTheActedOnBellRings) {
+  ConsoleWrite(std::string("a\a"));
+  ConsoleWriteGlyph(7);
+  EXPECT_EQ(calls, "start wa w\a bell w\a ");
+  EXPECT_EQ(Screen.cells[0][0].ch, 'a');
+  EXPECT_EQ(Screen.cells[0][1].ch, 7) << "the glyph goes into the grid";
+}
+
+TEST_F(AttachmentTest, ScreenSaveFlushAndClockAreItsOwn) {
+  SaveScreen();
+  ConsoleFlush();
+  SleepMilliseconds(0);  // no wait at all
+  SleepMilliseconds(30);
+  EXPECT_EQ(calls, "start saved flush sleep(30) ");
+  EXPECT_EQ(MonotonicMilliseconds(), 4242);
+  EXPECT_EQ(CurrentTimeOfDay().minutes, 34u);
+}
+
+}  // namespace
