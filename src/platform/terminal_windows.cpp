@@ -192,12 +192,12 @@ bool takeBreak() {
   return true;
 }
 
-// Standard input that is no console (a pipe or a file) carries a terminal's
-// bytes, decoded as on a terminal. False when it has ended.
 // How many bytes or key events the key queue has room for; none are read
 // while it is full.
 int inputRoom() { return KeyQueueRoom() / MostCodesPerByte - 1; }
 
+// Standard input that is no console (a pipe or a file) carries a terminal's
+// bytes, decoded as on a terminal. False when it has ended.
 bool pollStream(int timeoutMs) {
   if (Setup.inputEnded) return false;
   DecodedKeys keys;
@@ -341,35 +341,47 @@ void TerminalFlush() {
 
 void TerminalBell() { Shown.bell = true; }
 
+namespace {
+
+// How long one wait may last: up to the deadline (-1: none), and while cells
+// blink no longer than to their next turn.
+DWORD consoleWait(std::int64_t deadline, bool blinking) {
+  const std::int64_t now = RealMilliseconds();
+  DWORD wait = INFINITE;
+  if (deadline >= 0) wait = static_cast<DWORD>(deadline > now ? deadline - now : 0);
+  if (!blinking) return wait;
+  const DWORD toToggle = static_cast<DWORD>(BlinkHalfPeriodMs - now % BlinkHalfPeriodMs);
+  return toToggle < wait ? toToggle : wait;
+}
+
+// Waits for console input, when it is read, or for the control handler's
+// wake-up; gives what ended the wait.
+DWORD waitForConsole(bool reading, DWORD wait) {
+  if (reading) {
+    HANDLE handles[2] = {Setup.in, Setup.wake};
+    return WaitForMultipleObjects(Setup.wake ? 2 : 1, handles, FALSE, wait);
+  }
+  if (Setup.wake)
+    WaitForSingleObject(Setup.wake, wait);
+  else
+    Sleep(wait);
+  return WAIT_TIMEOUT;
+}
+
+}  // namespace
+
 bool TerminalPollInput(int timeoutMs) {
   if (takeBreak()) return true;
   if (!Setup.inIsConsole) return pollStream(timeoutMs);
-  std::int64_t deadline = timeoutMs < 0 ? -1 : RealMilliseconds() + timeoutMs;
+  const std::int64_t deadline = timeoutMs < 0 ? -1 : RealMilliseconds() + timeoutMs;
   for (;;) {
-    DWORD wait = INFINITE;
-    std::int64_t now = RealMilliseconds();
-    if (deadline >= 0) wait = static_cast<DWORD>(deadline > now ? deadline - now : 0);
-    bool blinking = Shown.drawing && anyBlinking();
-    if (blinking) {
-      DWORD toToggle = static_cast<DWORD>(BlinkHalfPeriodMs - now % BlinkHalfPeriodMs);
-      if (toToggle < wait) wait = toToggle;
-    }
+    const bool blinking = Shown.drawing && anyBlinking();
     // While the key queue is full only a break can end the wait early.
     const bool reading = inputRoom() > 0;
-    HANDLE handles[2] = {Setup.in, Setup.wake};
-    DWORD woke = WAIT_TIMEOUT;
-    if (reading)
-      woke = WaitForMultipleObjects(Setup.wake ? 2 : 1, handles, FALSE, wait);
-    else if (Setup.wake)
-      WaitForSingleObject(Setup.wake, wait);
-    else
-      Sleep(wait);
+    const DWORD woke = waitForConsole(reading, consoleWait(deadline, blinking));
     if (takeBreak()) return true;
-    if (reading && woke == WAIT_OBJECT_0) {
-      if (readEvents()) return true;
-    } else if (woke == WAIT_FAILED) {
-      return false;
-    }
+    if (woke == WAIT_FAILED) return false;
+    if (reading && woke == WAIT_OBJECT_0 && readEvents()) return true;
     if (blinking) drawGrid();
     if (deadline >= 0 && RealMilliseconds() >= deadline) return true;
   }
