@@ -16,9 +16,9 @@ void start() {
 
 void noteWritten(std::uint8_t) {}
 
-// Before the start there is no input to watch, and a wait is a plain sleep
-// (benchmarks). From then on it sleeps in the terminal's input wait, so
-// Ctrl-C and a resize are noticed; keys read meanwhile stay queued for the
+// Before the start the terminal is not set up and no input is watched: a
+// wait is a plain sleep. From then on it sleeps in the terminal's input wait,
+// so Ctrl-C and a resize are noticed; keys read meanwhile stay queued for the
 // next key read, and a Ctrl-C ends the program at the next write or key read.
 void sleepFor(std::int64_t ms) {
   if (!started) {
