@@ -11,33 +11,43 @@
 
 namespace {
 
-std::string calls;        // what the console asked, in order
-std::string keysToGive;   // handed over at the next waits, one each
-bool inputEnds = false;   // a wait with nothing to give ends input
+std::string calls;       // what the console asked, in order
+std::string keysToGive;  // handed over at the next waits, one each
+bool inputEnds = false;  // a wait with nothing to give ends input
 
 struct Ended {
   int code;
   std::string farewell;
 };
 
+void recordStart() { calls += "start "; }
+void recordFlush() { calls += "flush "; }
+bool giveAKey(int timeoutMs) {
+  calls += "wait(" + std::to_string(timeoutMs) + ") ";
+  if (keysToGive.empty()) return !inputEnds;
+  PushKeyCode(static_cast<std::uint8_t>(keysToGive.front()));
+  keysToGive.erase(0, 1);
+  return true;
+}
+void recordWritten(std::uint8_t ch) { calls += std::string("w") + static_cast<char>(ch) + " "; }
+void recordBell() { calls += "bell "; }
+void recordSaved() { calls += "saved "; }
+void throwEnded(int code, EndKind, const std::string& farewell) { throw Ended{code, farewell}; }
+TimeOfDay fixedTime() { return TimeOfDay{12, 34, 56, 78}; }
+std::int64_t fixedMilliseconds() { return 4242; }
+void recordSleep(std::int64_t ms) { calls += "sleep(" + std::to_string(ms) + ") "; }
+
 const ConsoleAttachment Recording = {
-    .start = [] { calls += "start "; },
-    .flush = [] { calls += "flush "; },
-    .waitForInput =
-        [](int timeoutMs) {
-          calls += "wait(" + std::to_string(timeoutMs) + ") ";
-          if (keysToGive.empty()) return !inputEnds;
-          PushKeyCode(static_cast<std::uint8_t>(keysToGive.front()));
-          keysToGive.erase(0, 1);
-          return true;
-        },
-    .written = [](std::uint8_t ch) { calls += std::string("w") + static_cast<char>(ch) + " "; },
-    .bell = [] { calls += "bell "; },
-    .screenSaved = [] { calls += "saved "; },
-    .end = [](int code, EndKind, const std::string& farewell) { throw Ended{code, farewell}; },
-    .timeOfDay = [] { return TimeOfDay{12, 34, 56, 78}; },
-    .milliseconds = []() -> std::int64_t { return 4242; },
-    .sleep = [](std::int64_t ms) { calls += "sleep(" + std::to_string(ms) + ") "; },
+    .start = recordStart,
+    .flush = recordFlush,
+    .waitForInput = giveAKey,
+    .written = recordWritten,
+    .bell = recordBell,
+    .screenSaved = recordSaved,
+    .end = throwEnded,
+    .timeOfDay = fixedTime,
+    .milliseconds = fixedMilliseconds,
+    .sleep = recordSleep,
 };
 
 class AttachmentTest : public ::testing::Test {

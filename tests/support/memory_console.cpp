@@ -102,9 +102,8 @@ std::string RowText(int row) {
 std::uint8_t CellAttr(int column, int row) { return Screen.cells[row - 1][column - 1].attr; }
 
 void SetVirtualTimeOfDay(TimeOfDay time) {
-  virtualBaseHundredths =
-      ((static_cast<std::int64_t>(time.hours) * 60 + time.minutes) * 60 + time.seconds) * 100 + time.hundredths -
-      virtualMs / 10;
+  virtualBaseHundredths = ((static_cast<std::int64_t>(time.hours) * 60 + time.minutes) * 60 + time.seconds) * 100 +
+                          time.hundredths - virtualMs / 10;
   virtualBaseHundredths = ((virtualBaseHundredths % HundredthsPerDay) + HundredthsPerDay) % HundredthsPerDay;
 }
 
