@@ -43,9 +43,7 @@ bool askForRegistryDirectory() {
 }
 
 // The file name at the end of a path.
-std::string fileNameOf(const std::string& path) {
-  return SplitPath(path).name;
-}
+std::string fileNameOf(const std::string& path) { return SplitPath(path).name; }
 
 // The module's files, from the module's own directory, and its data file in
 // LORD's. The program itself goes under whatever name it runs as on this
