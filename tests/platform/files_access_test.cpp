@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/file_runs.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
 
@@ -24,18 +25,6 @@
 #endif
 
 namespace {
-
-int RunFiles(const std::function<void()>& f) {
-  StartMemoryConsole();
-  ClearFileFaults();
-  int code = ExitCodeOf(f);
-  ClearFileFaults();
-  return code;
-}
-
-std::string Report(int number, const std::string& place) {
-  return "Runtime error " + std::to_string(number) + " at " + place + ".";
-}
 
 // The three ways the program changes a LORD file, and a plain read.
 struct Operation {

@@ -14,24 +14,11 @@
 
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/file_runs.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
 
 namespace {
-
-// Runs f in the in-memory console; returns its exit code (-1 when it
-// returned) and leaves the report on the screen.
-int RunFiles(const std::function<void()>& f) {
-  StartMemoryConsole();
-  ClearFileFaults();
-  int code = ExitCodeOf(f);
-  ClearFileFaults();
-  return code;
-}
-
-std::string Report(int number, const std::string& place) {
-  return "Runtime error " + std::to_string(number) + " at " + place + ".";
-}
 
 std::vector<std::string> AllLines(TextFile file) {
   std::vector<std::string> lines;
