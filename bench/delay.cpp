@@ -12,9 +12,8 @@
 namespace {
 
 void DelayOneSecond(benchmark::State& state) {
-  // The terminal kind runs the real clock; without ConsoleStart no terminal
+  // The terminal's clock is the real one; without ConsoleStart no terminal
   // is needed and a wait is a plain sleep.
-  ChooseConsole(ConsoleKind::Terminal);
   double cpuSeconds = 0;
   double wallSeconds = 0;
   for (auto _ : state) {

@@ -18,6 +18,7 @@
 #include "output/ansi.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "support/memory_console.h"
 
 namespace {
 
@@ -61,7 +62,6 @@ Registries& registries() {
 }
 
 void start(long lines) {
-  ChooseConsole(ConsoleKind::Memory);
   ResetMemoryConsole();
   ConsoleStart();
   ResetAnsiForTests();

@@ -10,6 +10,7 @@
 #include "output/ansi.h"
 #include "output/writer.h"
 #include "platform/console.h"
+#include "support/memory_console.h"
 
 namespace {
 
@@ -40,7 +41,6 @@ std::vector<ShortText> colouredLines() {
 }
 
 void writeLines(benchmark::State& state, const std::vector<ShortText>& lines) {
-  ChooseConsole(ConsoleKind::Memory);
   ResetMemoryConsole();
   ConsoleStart();
   ResetAnsiForTests();

@@ -18,6 +18,7 @@
 #include "input/editor.h"
 #include "output/ansi.h"
 #include "platform/screen.h"
+#include "support/memory_console.h"
 
 namespace {
 
@@ -40,7 +41,6 @@ void requireOnlyFieldChanged(int startColumn, int startRow, int width) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  ChooseConsole(ConsoleKind::Memory);
   ResetMemoryConsole();
   ConsoleStart();
   AllocateSnapshot();

@@ -37,6 +37,7 @@
 #include "output/ansi.h"
 #include "platform/files.h"
 #include "support/announcement.h"
+#include "support/memory_console.h"
 
 namespace {
 
@@ -112,7 +113,6 @@ std::string withLongLine(const std::string& bytes) {
 }
 
 void freshConsole() {
-  ChooseConsole(ConsoleKind::Memory);
   ResetMemoryConsole();
   ConsoleStart();
   ResetAnsiForTests();

@@ -26,6 +26,7 @@
 #include "output/ansi.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "support/memory_console.h"
 
 namespace {
 
@@ -123,7 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t flags = data[0];
   makeTree(flags);
 
-  ChooseConsole(ConsoleKind::Memory);
   ResetMemoryConsole();
   QueueKeys(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
   ResetAnsiForTests();

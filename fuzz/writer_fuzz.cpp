@@ -18,6 +18,7 @@
 #include "output/writer.h"
 #include "platform/console.h"
 #include "platform/render.h"
+#include "support/memory_console.h"
 #include "terminal_bytes.h"
 
 namespace {
@@ -64,7 +65,6 @@ void renderCall(Terminals& terminals, bool last) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // A fresh console and interpreter for every input, as at program start.
-  ChooseConsole(ConsoleKind::Memory);
   ResetMemoryConsole();
   ConsoleStart();
   ResetAnsiForTests();

@@ -9,6 +9,5 @@
 int main(int argc, char** argv) {
   const Request request = RequestOf(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   if (request != Request::Menu) return AnswerRequest(request);
-  ChooseConsole(ConsoleKind::Terminal);
   RunProgram();
 }

@@ -7,6 +7,7 @@
 #include "app/state.h"
 #include "app/uninstall.h"
 #include "output/writer.h"
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/dos_keys.h"
 #include "platform/process.h"
@@ -22,10 +23,7 @@ void eraseMark() {
   ConsoleWrite(std::uint8_t{' '});
 }
 
-char upperKey(int key) {
-  if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
-  return static_cast<char>(key);
-}
+char upperKey(int key) { return AsciiUpper(static_cast<char>(key)); }
 
 [[noreturn]] void shutDown() {
   CursorUnderline();
@@ -47,9 +45,8 @@ void DrawMenu() {
 }
 
 ShortText DirectoryOfProgram(const std::string& programPath, char separator, const std::string& workingDir) {
-  std::size_t cut = programPath.find_last_of(separator == '\\' ? "\\/" : "/");
-  if (cut == std::string::npos) return workingDir;
-  return programPath.substr(0, cut + 1);
+  const PathParts parts = SplitPath(programPath, separator);
+  return parts.dir.empty() ? workingDir : parts.dir;
 }
 
 ShortText OwnDirectory() { return DirectoryOfProgram(ProgramPath(), PathSeparator(), WorkingDirectory()); }

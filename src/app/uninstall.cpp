@@ -43,10 +43,7 @@ bool askForRegistryDirectory() {
 }
 
 // The file name at the end of a path.
-std::string fileNameOf(const std::string& path) {
-  std::size_t cut = path.find_last_of(PathSeparator() == '\\' ? "\\/" : "/");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
+std::string fileNameOf(const std::string& path) { return SplitPath(path).name; }
 
 // The module's files, from the module's own directory, and its data file in
 // LORD's. The program itself goes under whatever name it runs as on this

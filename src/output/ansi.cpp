@@ -3,17 +3,19 @@
 #include "output/ansi.h"
 
 #include "platform/console.h"
+#include "platform/pc_colours.h"
 
 AnsiColourState ColourState;
 ShortText EscapeBuffer;
 
-const std::uint16_t AnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-const std::uint16_t AnsiToPcBright[8] = {8, 12, 10, 14, 9, 13, 11, 15};
 const std::string_view EscapeEnders = "\x0e" "ABCDHJKfkmsu";
 
 namespace {
 
 constexpr int Blinking = 128;
+
+// An ANSI colour (0-7) as the PC's, dim or bright.
+int pcColour(int ansi, bool bright = false) { return PcAnsiColour[ansi] + (bright ? PcBright : 0); }
 
 // Sequences are read by 1-based position, s[1] being the "[".
 char at(const ShortText& s, std::size_t position) { return s[position - 1]; }
@@ -67,15 +69,15 @@ void closeCodeList() {
       if (!st.BackSeen) SetBackColour(0);
       st.ForeIndex = 7;
     }
-    if (st.Bold && !st.ForeSeen) SetTextColour(AnsiToPcBright[st.ForeIndex]);
-    if (st.Blink && !st.ForeSeen) SetTextColour(AnsiToPc[st.ForeIndex] + Blinking);
-    if (st.Blink && st.Bold && !st.ForeSeen) SetTextColour(AnsiToPcBright[st.ForeIndex] + Blinking);
+    if (st.Bold && !st.ForeSeen) SetTextColour(pcColour(st.ForeIndex, true));
+    if (st.Blink && !st.ForeSeen) SetTextColour(pcColour(st.ForeIndex) + Blinking);
+    if (st.Blink && st.Bold && !st.ForeSeen) SetTextColour(pcColour(st.ForeIndex, true) + Blinking);
     if (st.ForeSeen && !st.BackSeen) SetBackColour(0);
   }
   // A list of nothing but bold and codes without effect (the empty list
   // too) brightens the last ANSI foreground.
-  if (!st.OtherCodeSeen) SetTextColour(AnsiToPcBright[st.ForeIndex]);
-  if (st.Bold && !st.ForeSeen) SetTextColour(AnsiToPcBright[st.ForeIndex]);
+  if (!st.OtherCodeSeen) SetTextColour(pcColour(st.ForeIndex, true));
+  if (st.Bold && !st.ForeSeen) SetTextColour(pcColour(st.ForeIndex, true));
   st.ResetSeen = false;
   st.OtherCodeSeen = false;
   st.ForeSeen = false;
@@ -204,11 +206,11 @@ void ApplyAnsiCode(int code) {
     st.OtherCodeSeen = true;
     st.ForeSeen = true;
     st.ForeIndex = static_cast<std::uint16_t>(code - 30);
-    SetTextColour((st.Bold ? AnsiToPcBright : AnsiToPc)[st.ForeIndex] + (st.Blink ? Blinking : 0));
+    SetTextColour(pcColour(st.ForeIndex, st.Bold) + (st.Blink ? Blinking : 0));
   } else if (code >= 40 && code <= 47) {
     st.OtherCodeSeen = true;
     st.BackSeen = true;
-    SetBackColour(AnsiToPc[code - 40]);
+    SetBackColour(pcColour(code - 40));
   }
 }
 

@@ -31,10 +31,6 @@ extern AnsiColourState ColourState;
 // and, once complete, the final character. The escape itself is not kept.
 extern ShortText EscapeBuffer;
 
-// ANSI colour number 0-7 (black, red, green, yellow, blue, magenta, cyan,
-// white) to PC text colour; add 128 for blinking.
-extern const std::uint16_t AnsiToPc[8];
-extern const std::uint16_t AnsiToPcBright[8];
 // The characters that end a sequence: 14, A, B, C, D, H, J, K, f, k, m, s, u.
 extern const std::string_view EscapeEnders;
 

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/ascii.h"
+
 using ShortText = std::string;
 
 constexpr std::size_t ShortTextMax = 255;
@@ -17,7 +19,6 @@ inline ShortText Short(std::string text) {
 
 // A copy with the ASCII letters a to z turned into A to Z.
 inline ShortText UpperText(ShortText text) {
-  for (char& ch : text)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  for (char& ch : text) ch = AsciiUpper(ch);
   return text;
 }

@@ -1,6 +1,6 @@
 // The clock: the time of day for the program's time-of-day readings, and a
-// monotonic clock with a sleep for its waits. In the in-memory console both
-// are virtual: sleeping advances them at once and takes no real time.
+// monotonic clock with a sleep for its waits. They are the attached
+// console's (platform/attachment.h): the real clock on a terminal.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,3 @@ std::int64_t MonotonicMilliseconds();
 // Sleeps at least ms milliseconds. The console is flushed first; keys typed
 // meanwhile stay queued for the next key read; Ctrl-Break is noticed.
 void SleepMilliseconds(std::int64_t ms);
-
-// Virtual clock of the in-memory console.
-void SetVirtualTimeOfDay(TimeOfDay time);
-std::int64_t VirtualMilliseconds();  // monotonic milliseconds slept so far

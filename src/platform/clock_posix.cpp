@@ -3,7 +3,7 @@
 
 #include <ctime>
 
-#include "platform/clock.h"
+#include "platform/terminal.h"
 
 TimeOfDay SystemTimeOfDay() {
   timeval now{};

@@ -1,7 +1,7 @@
 // The time of day from the system, on Windows.
 #include <windows.h>
 
-#include "platform/clock.h"
+#include "platform/terminal.h"
 
 TimeOfDay SystemTimeOfDay() {
   SYSTEMTIME now{};

@@ -1,11 +1,12 @@
-// The console's grid and its operations, the key queue, and the two
-// attachments' common ends (Ctrl-Break, the fatal error, program end).
+// The console's grid and its operations, the key queue, and the ends common
+// to every attachment (Ctrl-Break, the fatal error, program end).
 #include "platform/console.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <deque>
 
-#include "platform/clock.h"
+#include "platform/attachment.h"
 #include "platform/terminal.h"
 
 ConsoleGrid Screen;
@@ -13,19 +14,12 @@ std::uint8_t TextAttribute = 0x07;
 
 namespace {
 
-ConsoleKind chosenKind = ConsoleKind::Terminal;
-// Keys typed ahead. The PC's buffer held 15; this one holds plenty, and the
-// attachments read no input while it is full, so piped keys are read as
-// they are used and endless input costs no memory.
-constexpr std::size_t KeyQueueLimit = 4096;
+const ConsoleAttachment* attached = &TerminalConsole;
+// Keys typed ahead, at most KeyQueueLimit.
 std::deque<std::uint8_t> keyQueue;
 // Set from the terminal's signal handler too, hence a sig_atomic_t.
 volatile std::sig_atomic_t breakPending = 0;
 bool ending = false;  // the break report is being written: no second break
-bool terminalUp = false;
-std::string memoryLog;
-
-bool inMemory() { return chosenKind == ConsoleKind::Memory; }
 
 void scrollUp() {
   for (int r = 0; r + 1 < ScreenRows; ++r)
@@ -66,8 +60,8 @@ void putCell(std::uint8_t ch) {
 
 }  // namespace
 
-void ChooseConsole(ConsoleKind kind) { chosenKind = kind; }
-ConsoleKind ChosenConsole() { return chosenKind; }
+void AttachConsole(const ConsoleAttachment& attachment) { attached = &attachment; }
+const ConsoleAttachment& AttachedConsole() { return *attached; }
 
 void ConsoleStart() {
   for (auto& row : Screen.cells)
@@ -78,23 +72,16 @@ void ConsoleStart() {
   TextAttribute = 0x07;
   breakPending = 0;
   ending = false;
-  // Keys a test queued before the start stay queued.
-  if (inMemory())
-    memoryLog.clear();
-  else {
-    TerminalStart();
-    terminalUp = true;
-  }
+  keyQueue.clear();
+  attached->start();
 }
-
-bool TerminalAttached() { return terminalUp; }
 
 void ConsoleWrite(std::uint8_t ch) {
   checkBreak();
-  if (inMemory()) memoryLog.push_back(static_cast<char>(ch));
+  attached->written(ch);
   switch (ch) {
     case 7:  // the bell: nothing in the grid, a beep on the terminal
-      if (terminalUp) TerminalBell();
+      attached->bell();
       break;
     case 8:
       if (Screen.column > 1) --Screen.column;
@@ -112,7 +99,7 @@ void ConsoleWrite(std::uint8_t ch) {
 
 void ConsoleWriteGlyph(std::uint8_t ch) {
   checkBreak();
-  if (inMemory()) memoryLog.push_back(static_cast<char>(ch));
+  attached->written(ch);
   putCell(ch);
 }
 
@@ -162,19 +149,17 @@ void ClearLineEnd() {
 void SetCursorShape(CursorShape shape) { Screen.shape = shape; }
 
 void PushKeyCode(std::uint8_t code) {
-  if (keyQueue.size() < KeyQueueLimit) keyQueue.push_back(code);
+  if (keyQueue.size() < static_cast<std::size_t>(KeyQueueLimit)) keyQueue.push_back(code);
 }
-int KeyQueueRoom() { return static_cast<int>(KeyQueueLimit - keyQueue.size()); }
+int KeyQueueRoom() { return KeyQueueLimit - static_cast<int>(keyQueue.size()); }
 void SignalBreak() { breakPending = 1; }
 
 int NextKey() {
   checkBreak();
-  if (!inMemory()) {
-    while (keyQueue.empty()) {
-      TerminalFlush();
-      if (!TerminalPollInput(-1)) break;
-      checkBreak();
-    }
+  while (keyQueue.empty()) {
+    attached->flush();
+    if (!attached->waitForInput(-1)) break;
+    checkBreak();
   }
   if (keyQueue.empty()) {
     // Nothing more can come: say so below the last screen and stop.
@@ -187,13 +172,11 @@ int NextKey() {
   return code;
 }
 
-void ConsoleFlush() {
-  if (!inMemory()) TerminalFlush();
-}
+void ConsoleFlush() { attached->flush(); }
 
 void EndProgram(int code, EndKind kind, const std::string& farewell) {
-  if (inMemory()) throw ProgramEnd{code, kind, farewell};
-  TerminalEnd(code, kind, farewell);
+  attached->end(code, kind, farewell);
+  std::exit(code);  // an attachment's end does not come back; should it, the program still ends
 }
 
 void FatalIoError(int number, const std::string& place) {
@@ -202,28 +185,3 @@ void FatalIoError(int number, const std::string& place) {
   ConsoleLineEnd();
   EndProgram(number, EndKind::LeftShowing);
 }
-
-// ---- In-memory console --------------------------------------------------
-
-void ResetMemoryConsole() {
-  keyQueue.clear();
-  breakPending = 0;
-  ending = false;
-  memoryLog.clear();
-}
-
-void QueueKeys(const std::string& codes) {
-  for (char ch : codes) keyQueue.push_back(static_cast<std::uint8_t>(ch));
-}
-
-int QueuedKeyCount() { return static_cast<int>(keyQueue.size()); }
-
-std::string& MemoryConsoleLog() { return memoryLog; }
-
-std::string RowText(int row) {
-  std::string text;
-  for (int c = 0; c < ScreenColumns; ++c) text.push_back(static_cast<char>(Screen.cells[row - 1][c].ch));
-  return text;
-}
-
-std::uint8_t CellAttr(int column, int row) { return Screen.cells[row - 1][column - 1].attr; }

@@ -1,7 +1,7 @@
 // The text console: an 80 x 25 grid of cells that plays the part of the PC's
 // text video memory, a cursor and the current colours. Everything the program
-// shows is written into this grid; an attachment (a real terminal, or the
-// in-memory console of the tests) shows the grid and supplies the keys.
+// shows is written into this grid; an attachment (platform/attachment.h)
+// shows the grid and supplies the keys.
 #pragma once
 
 #include <cstdint>
@@ -32,18 +32,10 @@ extern ConsoleGrid Screen;
 // The colours new characters are written in.
 extern std::uint8_t TextAttribute;
 
-// Which attachment ConsoleStart brings up. The program uses the terminal; the
-// tests choose memory before starting.
-enum class ConsoleKind { Terminal, Memory };
-void ChooseConsole(ConsoleKind kind);
-ConsoleKind ChosenConsole();
-
-// Sets up the chosen attachment. On a terminal: raw mode, signal handlers and
-// the grid drawn from then on; the grid starts blank in light grey on black.
+// Blanks the grid (light grey on black, the cursor at the top left), empties
+// the key queue and brings up the attachment (platform/attachment.h): on a
+// terminal, raw mode, signal handlers and the grid drawn from then on.
 void ConsoleStart();
-// True once ConsoleStart has brought up the terminal. Until then a wait on
-// the real clock is a plain sleep that watches no input (benchmarks).
-bool TerminalAttached();
 
 void ConsoleWrite(std::uint8_t ch);
 void ConsoleWrite(const std::string& text);
@@ -79,32 +71,11 @@ constexpr int ExitInputEnded = 254;  // standard input ended while a key was awa
 // LeftShowing - the program's last screen stays readable on the terminal,
 //               with anything written after it below.
 // A farewell, when given, is printed on the terminal after that, outside the
-// grid. In the in-memory console this throws ProgramEnd instead, so tests can
-// look at the grid and the files afterwards.
+// grid. How the attachment ends it is its own (the tests' console throws, so
+// they can look at the grid and the files afterwards).
 enum class EndKind { Restored, LeftShowing };
 [[noreturn]] void EndProgram(int code, EndKind kind, const std::string& farewell = "");
-
-struct ProgramEnd {
-  int code;
-  EndKind kind;
-  std::string farewell;
-};
 
 // The fatal I/O error: writes "Runtime error N at PLACE." and a line end on
 // the console and ends with exit code N, leaving the screen showing.
 [[noreturn]] void FatalIoError(int number, const std::string& place);
-
-// ---- In-memory console, for tests -------------------------------------
-// Empties the key queue and the log; ConsoleStart keeps keys queued before it.
-void ResetMemoryConsole();
-// Keys as NextKey gives them: each byte is one code, so an extended key is
-// "\0" followed by its scan code.
-void QueueKeys(const std::string& codes);
-int QueuedKeyCount();
-// Everything ConsoleWrite has been given since the start (bytes written and
-// acted on), for tests that check what reached the console in order.
-std::string& MemoryConsoleLog();
-// Text of one row (1-based), trailing spaces kept.
-std::string RowText(int row);
-// Attribute of one cell (1-based column and row).
-std::uint8_t CellAttr(int column, int row);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/ascii.h"
+
 // Character codes of keys that act.
 constexpr std::uint8_t KeyBackspace = 8;
 constexpr std::uint8_t KeyTab = 9;
@@ -72,7 +74,7 @@ constexpr std::uint8_t ModifiedScan(std::uint8_t scan, bool shift, bool ctrl, bo
 // by the character the key types (either case, US layout), 0 where DOS
 // gives none: Alt-Q 16 ... Alt-M 50, Alt-1 120 ... Alt-= 131.
 constexpr std::uint8_t AltScan(char ch) {
-  if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  ch = AsciiLower(ch);
   constexpr struct {
     const char* keys;
     std::uint8_t first;

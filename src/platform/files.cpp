@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files_os.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -26,24 +28,10 @@ void check(int error, const char* operation, const std::string& path) {
 
 // ---- Names ------------------------------------------------------------------
 
-struct SplitPath {
-  std::string dir;   // with its final separator; "" for the working directory
-  std::string name;
-};
-
-SplitPath splitPath(const std::string& path) {
-  std::size_t cut = path.size();
-  while (cut > 0 && !OsIsSeparator(path[cut - 1])) --cut;
-  return {path.substr(0, cut), path.substr(cut)};
-}
-
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
   }
   return true;
 }
@@ -60,7 +48,7 @@ struct ResolvedName {
 ResolvedName resolveName(const std::string& path) {
   ResolvedName result;
   result.path = path;
-  SplitPath parts = splitPath(path);
+  PathParts parts = SplitPath(path);
   if (parts.name.empty()) return result;
   std::vector<std::string> names;
   if (OsListDirectory(parts.dir, names) != 0) return result;
@@ -490,7 +478,7 @@ void replaceWith(const std::string& target, const std::string& temp, const std::
     OsDelete(temp);
     giveUpAll(error, "rename", temp);
   }
-  std::string dir = splitPath(target).dir;
+  std::string dir = SplitPath(target).dir;
   if (int error = OsSyncDirectory(dir)) giveUpAll(error, "sync", dir.empty() ? std::string(".") : dir);
   // The lock goes once the new file is in place: a waiting pass then finds
   // the name changed and locks the new file.
@@ -508,7 +496,7 @@ void ReplaceText(TextFile& locked, const std::string& tempPath, const std::strin
     fail(error, "rename", locked.path);
   }
   std::string temp = tempPath;
-  if (target != locked.path) temp = splitPath(target).dir + splitPath(tempPath).name;
+  if (target != locked.path) temp = SplitPath(target).dir + SplitPath(tempPath).name;
   ResolvedName resolved = resolveName(temp);
   if (resolved.ambiguous) {
     OsClose(model);

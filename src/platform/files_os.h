@@ -70,6 +70,3 @@ int OsSyncDirectory(const std::string& dir);
 // fault, 31 general failure, 80 file exists, 87 invalid parameter, 101 disk
 // full. A missing entry is 3 when its directory is missing too.
 int DosErrorOfErrno(int error, bool directoryMissing, bool writing);
-
-// The separator between a directory and a name in paths.
-bool OsIsSeparator(char ch);

@@ -15,6 +15,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/files_os.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -23,13 +24,8 @@ bool isDirectory(const std::string& path) {
   return stat(path.empty() ? "." : Cp437ToSystemName(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string directoryOf(const std::string& path) {
-  std::size_t cut = path.find_last_of('/');
-  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
-
 int dosError(int error, const std::string& path, bool writing = false) {
-  return DosErrorOfErrno(error, error == ENOENT && !isDirectory(directoryOf(path)), writing);
+  return DosErrorOfErrno(error, error == ENOENT && !isDirectory(SplitPath(path).dir), writing);
 }
 
 // Asks the fault seam; true (with errno set) when the operation is to fail.
@@ -312,5 +308,3 @@ int OsSyncDirectory(const std::string& dir) {
 }
 
 bool OsRenameReplacesOpenFiles() { return true; }
-
-bool OsIsSeparator(char ch) { return ch == '/'; }

@@ -28,15 +28,10 @@ bool isDirectory(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::wstring directoryOf(const std::string& path) {
-  std::size_t cut = path.find_last_of("\\/");
-  return cut == std::string::npos ? std::wstring() : WideText(path.substr(0, cut + 1));
-}
-
 // The fault seam speaks in errno numbers on every system; they become the
 // DOS numbers the system itself would have given.
 int injectedError(int error, const std::string& path, bool writing) {
-  return DosErrorOfErrno(error, error == ENOENT && !isDirectory(directoryOf(path)), writing);
+  return DosErrorOfErrno(error, error == ENOENT && !isDirectory(WideText(SplitPath(path).dir)), writing);
 }
 
 // Asks the fault seam; a DOS number when the operation is to fail, else 0.
@@ -380,5 +375,3 @@ int OsSyncDirectory(const std::string& dir) {
 }
 
 bool OsRenameReplacesOpenFiles() { return false; }
-
-bool OsIsSeparator(char ch) { return ch == '\\' || ch == '/'; }

@@ -20,6 +20,12 @@ std::string textOf(const std::filesystem::path& path) {
 
 }  // namespace
 
+PathParts SplitPath(const std::string& path, char separator) {
+  std::size_t cut = path.size();
+  while (cut > 0 && path[cut - 1] != separator && !(separator == '\\' && path[cut - 1] == '/')) --cut;
+  return {path.substr(0, cut), path.substr(cut)};
+}
+
 std::string CanonicalDirectory(const std::string& dir) {
   namespace fs = std::filesystem;
   std::error_code error;

@@ -15,6 +15,14 @@ std::string ProgramImagePath();
 std::string WorkingDirectory();
 // The directory separator of this system: '/' or '\\'.
 char PathSeparator();
+// A path cut after its last separator: the directory, ending in its
+// separator ("" when the path has none), and the name. With '\\' as the
+// separator both slashes separate, as on Windows.
+struct PathParts {
+  std::string dir;
+  std::string name;
+};
+PathParts SplitPath(const std::string& path, char separator = PathSeparator());
 // True where the file system ignores letter case in names (Windows).
 bool FileNamesIgnoreCase();
 // The absolute form of a directory, with "." and ".." steps and symbolic

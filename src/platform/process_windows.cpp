@@ -28,8 +28,8 @@ std::string ProgramPath() {
   // Argument 0 may leave out ".exe": only its directory is taken, the name
   // is the running file's.
   const std::size_t cut = start.find_last_of(L"\\/");
-  const std::size_t nameCut = image.find_last_of("\\/");
-  if (cut == std::wstring::npos || nameCut == std::string::npos) return image;
+  const PathParts running = SplitPath(image);
+  if (cut == std::wstring::npos || running.dir.empty()) return image;
   std::wstring dir = start.substr(0, cut + 1);
   DWORD needed = GetFullPathNameW(dir.c_str(), 0, nullptr, nullptr);
   if (needed == 0) return image;
@@ -38,7 +38,7 @@ std::string ProgramPath() {
   if (length == 0 || length >= needed) return image;
   std::string full = NarrowText(std::wstring(buffer.data(), length));
   if (full.back() != '\\' && full.back() != '/') full.push_back('\\');
-  return full + image.substr(nameCut + 1);
+  return full + running.name;
 }
 
 std::string WorkingDirectory() {

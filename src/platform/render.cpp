@@ -5,12 +5,9 @@
 #include <array>
 
 #include "platform/cp437.h"
+#include "platform/pc_colours.h"
 
 namespace {
-
-// PC colour order is blue-green-red, ANSI's red-green-blue; the table works
-// both ways.
-constexpr std::array<int, 8> AnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
 
 std::string moveTo(int row, int column) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
@@ -58,9 +55,9 @@ std::string SgrFor(std::uint8_t attr, bool greyIsDefault) {
   int fg = attr & 15;
   int bg = (attr >> 4) & 7;
   std::string sgr = "\x1b[0;";
-  sgr += std::to_string(fg < 8 ? 30 + AnsiColour[fg] : 90 + AnsiColour[fg - 8]);
+  sgr += std::to_string(fg < PcBright ? 30 + PcAnsiColour[fg] : 90 + PcAnsiColour[fg - PcBright]);
   sgr += ';';  // apart: GCC 12 warns (-Wrestrict) on ";" + std::string
-  sgr += std::to_string(40 + AnsiColour[bg]);
+  sgr += std::to_string(40 + PcAnsiColour[bg]);
   if (attr & 0x80) sgr += ";5";
   return sgr + "m";
 }
@@ -78,12 +75,11 @@ std::string CursorShapeSequence(CursorShape shape, bool linuxConsole) {
   return {};
 }
 
-std::string RenderScreen(const ConsoleGrid& grid, DrawnScreen& drawn, const TerminalView& view) {
-  const int shown = std::min(ScreenRows, view.rows);
-  const int columns = std::min(ScreenColumns, view.columns);
-  if (shown < 1 || columns < 1) return {};
+namespace {
 
-  // The window of rows follows the cursor.
+// The first grid row the terminal shows: the window of rows follows the
+// cursor. A window that moved makes everything shown unknown.
+int windowTop(const ConsoleGrid& grid, DrawnScreen& drawn, int shown) {
   int top = drawn.top;
   if (grid.row < top) top = grid.row;
   if (grid.row > top + shown - 1) top = grid.row - shown + 1;
@@ -92,38 +88,55 @@ std::string RenderScreen(const ConsoleGrid& grid, DrawnScreen& drawn, const Term
     drawn.top = top;
     drawn.valid = false;
   }
+  return top;
+}
 
-  std::string out;
-  if (!drawn.valid) {
-    out += "\x1b[0m\x1b[H\x1b[2J";
-    drawn.attr = -1;
-    drawn.row = 1;
-    drawn.column = 1;
+// Nothing known of the terminal: it is cleared, to be drawn whole.
+void clearWhenUnknown(std::string& out, DrawnScreen& drawn) {
+  if (drawn.valid) return;
+  out += "\x1b[0m\x1b[H\x1b[2J";
+  drawn.attr = -1;
+  drawn.row = 1;
+  drawn.column = 1;
+}
+
+// One cell at the terminal's row r, column c, moving there and setting its
+// colours where the terminal is not so already.
+void drawCell(std::string& out, DrawnScreen& drawn, const Cell& cell, int r, int c, const TerminalView& view) {
+  if (drawn.row != r || drawn.column != c) out += moveTo(r, c);
+  if (drawn.attr != cell.attr) {
+    out += SgrFor(cell.attr);
+    drawn.attr = cell.attr;
   }
+  out += Cp437ToUtf8(cell.ch);
+  drawn.row = r;
+  // In the last column the cursor stays put (or wraps, on a terminal that
+  // ignored the no-wrap mode): better to move it explicitly next time.
+  drawn.column = c < view.columns ? c + 1 : 0;
+}
+
+// The cells of the window that differ from what the terminal shows.
+void drawChangedCells(std::string& out, const ConsoleGrid& grid, DrawnScreen& drawn, int top, int shown,
+                      const TerminalView& view) {
+  const int columns = std::min(ScreenColumns, view.columns);
   for (int r = 1; r <= shown; ++r) {
     const int gridRow = top + r - 2;  // 0-based
     for (int c = 1; c <= columns; ++c) {
       const Cell& cell = grid.cells[gridRow][c - 1];
       Cell& seen = drawn.cells[gridRow][c - 1];
       if (drawn.valid && seen == cell) continue;
-      if (drawn.row != r || drawn.column != c) out += moveTo(r, c);
-      if (drawn.attr != cell.attr) {
-        out += SgrFor(cell.attr);
-        drawn.attr = cell.attr;
-      }
-      out += Cp437ToUtf8(cell.ch);
+      drawCell(out, drawn, cell, r, c, view);
       seen = cell;
-      drawn.row = r;
-      // In the last column the cursor stays put (or wraps, on a terminal that
-      // ignored the no-wrap mode): better to move it explicitly next time.
-      drawn.column = c < view.columns ? c + 1 : 0;
     }
   }
   drawn.valid = true;
+}
 
+// The terminal's cursor where the grid's is, in the grid's shape.
+void drawCursor(std::string& out, const ConsoleGrid& grid, DrawnScreen& drawn, int top, const TerminalView& view) {
   if (grid.shape != CursorShape::Hidden) {
-    int row = grid.row - top + 1;
-    int column = std::min(grid.column, view.columns);
+    const int row = grid.row - top + 1;
+    const int column = std::min(grid.column, view.columns);
     if (drawn.row != row || drawn.column != column) {
       out += moveTo(row, column);
       drawn.row = row;
@@ -134,6 +147,18 @@ std::string RenderScreen(const ConsoleGrid& grid, DrawnScreen& drawn, const Term
     out += CursorShapeSequence(grid.shape, view.linuxConsole);
     drawn.shape = static_cast<int>(grid.shape);
   }
+}
+
+}  // namespace
+
+std::string RenderScreen(const ConsoleGrid& grid, DrawnScreen& drawn, const TerminalView& view) {
+  const int shown = std::min(ScreenRows, view.rows);
+  if (shown < 1 || view.columns < 1) return {};
+  const int top = windowTop(grid, drawn, shown);
+  std::string out;
+  clearWhenUnknown(out, drawn);
+  drawChangedCells(out, grid, drawn, top, shown, view);
+  drawCursor(out, grid, drawn, top, view);
   return out;
 }
 

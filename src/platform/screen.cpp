@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/terminal.h"
+#include "platform/attachment.h"
 
 ScreenSnapshot Snapshot;
 
@@ -24,7 +24,7 @@ void SaveScreen() {
   std::copy_n(&Screen.cells[0][0], ScreenRows * ScreenColumns, Snapshot.SavedCells);
   Snapshot.SavedColumn = CursorColumn();
   Snapshot.SavedRow = CursorRow();
-  if (ChosenConsole() == ConsoleKind::Terminal) TerminalScreenSaved();
+  AttachedConsole().screenSaved();
 }
 
 void RestoreScreen() {

@@ -1,13 +1,20 @@
 // The real-terminal attachment of the console (inside the platform layer
-// only). The grid in console.cpp is the truth; this side shows it and turns
-// the terminal's bytes into the console's key codes.
+// only): the POSIX terminal (terminal_posix.cpp) or the Windows console
+// (terminal_windows.cpp), whichever the program is built for. The grid in
+// console.cpp is the truth; this side shows it and turns the terminal's input
+// into the console's key codes.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "platform/console.h"
+#include "platform/attachment.h"
+#include "platform/keys.h"
 
+// The attachment the console starts with (terminal.cpp).
+extern const ConsoleAttachment TerminalConsole;
+
+// Each system's side of it.
 void TerminalStart();
 // Draws what changed in the grid since the terminal last showed it.
 void TerminalFlush();
@@ -21,12 +28,9 @@ void TerminalBell();
 // the program gives back at the orderly end.
 void TerminalScreenSaved();
 [[noreturn]] void TerminalEnd(int code, EndKind kind, const std::string& farewell);
+TimeOfDay SystemTimeOfDay();  // clock_posix.cpp / clock_windows.cpp
 
-// From the attachment to the console: a decoded key code (an extended key is
-// pushed as 0 and then its scan code), and Ctrl-Break. SignalBreak only sets
-// a flag, so a signal handler may call it.
-void PushKeyCode(std::uint8_t code);
-// How many more codes the key queue takes; input is read only while there
-// is room for what it can give.
-int KeyQueueRoom();
-void SignalBreak();
+// Shared by both (terminal.cpp): decoded keys into the console's key queue,
+// and the real monotonic clock.
+void HandKeys(const DecodedKeys& keys);
+std::int64_t RealMilliseconds();

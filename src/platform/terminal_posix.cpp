@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -247,20 +246,10 @@ void readSize() {
 
 // ---- Input -----------------------------------------------------------------
 
-void hand(const DecodedKeys& keys) {
-  for (char code : keys.codes) PushKeyCode(static_cast<std::uint8_t>(code));
-  if (keys.ctrlBreak) SignalBreak();
-}
-
 void drainWake() {
   char buffer[64];
   while (read(Term.wakeRead, buffer, sizeof buffer) > 0) {
   }
-}
-
-std::int64_t nowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 void enterRawMode() {
@@ -368,58 +357,83 @@ void TerminalScreenSaved() {
   Term.drawn = DrawnScreen{};
 }
 
+namespace {
+
+// How long one poll may wait: what is left of the timeout, no longer than a
+// begun escape sequence waits for its rest, and not at all when a signal
+// noticed during output already had its wake-up taken.
+int pollWait(int timeoutMs, std::int64_t start) {
+  if (continued || resized || interrupted) return 0;
+  int wait = -1;
+  if (timeoutMs >= 0) wait = static_cast<int>(std::max<std::int64_t>(0, timeoutMs - (RealMilliseconds() - start)));
+  const int escapeWait = KeyWaitMs(Term.decoder);
+  if (escapeWait >= 0 && (wait < 0 || escapeWait < wait)) wait = escapeWait;
+  return wait;
+}
+
+// Waits up to wait ms for input (when room > 0) or a wake-up; gives what
+// happened to the input, and how long the wait took.
+short pollInput(int room, int wait, int& waited) {
+  pollfd fds[2] = {{room > 0 ? In : -1, POLLIN, 0}, {Term.wakeRead, POLLIN, 0}};
+  const std::int64_t before = RealMilliseconds();
+  const int ready = poll(fds, Term.wakeRead >= 0 ? 2 : 1, wait);
+  waited = static_cast<int>(RealMilliseconds() - before);
+  // A signal woke the wait; any other failure means input is lost.
+  if (ready < 0) return errno == EINTR ? 0 : POLLERR;
+  return fds[0].revents;
+}
+
+// What the signal handlers woke the wait for: a new size or a continuation
+// is drawn at once; true when it was a Ctrl-C.
+bool takeWakeUps() {
+  if (Term.wakeRead >= 0) drainWake();
+  if (continued || resized) TerminalFlush();
+  if (!interrupted) return false;
+  interrupted = 0;
+  return true;
+}
+
+// Reads what input holds, at most room bytes, and decodes it. False when
+// input has ended (or the terminal is gone): what was begun counts as typed.
+bool readInput(short revents, int room, DecodedKeys& keys) {
+  unsigned char buffer[256];
+  const std::size_t most = std::min<std::size_t>(sizeof buffer, static_cast<std::size_t>(room));
+  const ssize_t n = (revents & POLLNVAL) ? 0 : read(In, buffer, most);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+  if (n <= 0) {
+    KeyInputEnded(Term.decoder, keys);
+    Term.inputEnded = true;
+    return false;
+  }
+  for (ssize_t i = 0; i < n; ++i) FeedKeyByte(Term.decoder, buffer[i], keys);
+  return true;
+}
+
+}  // namespace
+
 bool TerminalPollInput(int timeoutMs) {
   if (Term.inputEnded) return false;
   TerminalFlush();
-  const std::int64_t start = nowMs();
+  const std::int64_t start = RealMilliseconds();
   for (;;) {
-    int wait = -1;
-    if (timeoutMs >= 0) wait = static_cast<int>(std::max<std::int64_t>(0, timeoutMs - (nowMs() - start)));
-    int escapeWait = KeyWaitMs(Term.decoder);
-    if (escapeWait >= 0 && (wait < 0 || escapeWait < wait)) wait = escapeWait;
-    // A signal noticed during output already had its wake-up taken.
-    if (continued || resized || interrupted) wait = 0;
-
     // No input is read while the key queue has no room for what it gives.
     const int room = KeyQueueRoom() / MostCodesPerByte - 1;
-    pollfd fds[2] = {{room > 0 ? In : -1, POLLIN, 0}, {Term.wakeRead, POLLIN, 0}};
-    const std::int64_t before = nowMs();
-    int ready = poll(fds, Term.wakeRead >= 0 ? 2 : 1, wait);
-    const int waited = static_cast<int>(nowMs() - before);
-    if (ready < 0) {
-      // A signal woke the wait; any other failure means input is lost.
-      fds[0].revents = errno == EINTR ? 0 : POLLERR;
-      fds[1].revents = 0;
-    }
-
-    bool happened = false;
-    if (Term.wakeRead >= 0) drainWake();
-    if (continued || resized) TerminalFlush();
-    if (interrupted) {
-      interrupted = 0;
-      happened = true;
-    }
+    int waited = 0;
+    const short input = pollInput(room, pollWait(timeoutMs, start), waited);
+    const bool interruptedNow = takeWakeUps();
 
     DecodedKeys keys;
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
-      unsigned char buffer[256];
-      const std::size_t most = std::min<std::size_t>(sizeof buffer, static_cast<std::size_t>(room));
-      ssize_t n = (fds[0].revents & POLLNVAL) ? 0 : read(In, buffer, most);
-      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      if (n <= 0) {
-        // End of input (or a terminal gone): what was begun counts as typed.
-        KeyInputEnded(Term.decoder, keys);
-        hand(keys);
-        Term.inputEnded = true;
-        return !keys.codes.empty() || keys.ctrlBreak;
-      }
-      for (ssize_t i = 0; i < n; ++i) FeedKeyByte(Term.decoder, buffer[i], keys);
-    } else if (room >= 0) {
+    bool inputGoesOn = true;
+    if (input & (POLLIN | POLLHUP | POLLERR | POLLNVAL))
+      inputGoesOn = readInput(input, room, keys);
+    else if (room >= 0)
       KeySilence(Term.decoder, waited, keys);
-    }
-    hand(keys);
-    if (happened || !keys.codes.empty() || keys.ctrlBreak) return true;
-    if (timeoutMs >= 0 && nowMs() - start >= timeoutMs) return true;
+    HandKeys(keys);
+
+    const bool keysCame = !keys.codes.empty() || keys.ctrlBreak;
+    if (!inputGoesOn) return keysCame;
+    if (interruptedNow || keysCame) return true;
+    if (timeoutMs >= 0 && RealMilliseconds() - start >= timeoutMs) return true;
   }
 }
 

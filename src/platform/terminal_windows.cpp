@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/dos_keys.h"
 #include "platform/keys.h"
@@ -66,7 +65,7 @@ constexpr std::int64_t BlinkHalfPeriodMs = 267;
 
 wchar_t glyph(std::uint8_t ch) { return static_cast<wchar_t>(Cp437ToUnicode(ch)); }
 
-bool blinkPhaseVisible() { return (MonotonicMilliseconds() / BlinkHalfPeriodMs) % 2 == 0; }
+bool blinkPhaseVisible() { return (RealMilliseconds() / BlinkHalfPeriodMs) % 2 == 0; }
 
 bool anyBlinking() {
   for (const auto& row : Screen.cells)
@@ -193,17 +192,12 @@ bool takeBreak() {
   return true;
 }
 
-void hand(const DecodedKeys& keys) {
-  for (char code : keys.codes) PushKeyCode(static_cast<std::uint8_t>(code));
-  if (keys.ctrlBreak) SignalBreak();
-}
-
-// Standard input that is no console (a pipe or a file) carries a terminal's
-// bytes, decoded as on a terminal. False when it has ended.
 // How many bytes or key events the key queue has room for; none are read
 // while it is full.
 int inputRoom() { return KeyQueueRoom() / MostCodesPerByte - 1; }
 
+// Standard input that is no console (a pipe or a file) carries a terminal's
+// bytes, decoded as on a terminal. False when it has ended.
 bool pollStream(int timeoutMs) {
   if (Setup.inputEnded) return false;
   DecodedKeys keys;
@@ -219,7 +213,7 @@ bool pollStream(int timeoutMs) {
   if (timeoutMs >= 0 && PeekNamedPipe(Setup.in, nullptr, 0, nullptr, &available, nullptr) && available == 0) {
     Sleep(static_cast<DWORD>(timeoutMs));
     KeySilence(Setup.decoder, timeoutMs, keys);
-    hand(keys);
+    HandKeys(keys);
     return true;
   }
   unsigned char buffer[256];
@@ -227,12 +221,12 @@ bool pollStream(int timeoutMs) {
   const DWORD most = room < static_cast<int>(sizeof buffer) ? static_cast<DWORD>(room) : sizeof buffer;
   if (!ReadFile(Setup.in, buffer, most, &got, nullptr) || got == 0) {
     KeyInputEnded(Setup.decoder, keys);
-    hand(keys);
+    HandKeys(keys);
     Setup.inputEnded = true;
     return !keys.codes.empty() || keys.ctrlBreak;
   }
   for (DWORD i = 0; i < got; ++i) FeedKeyByte(Setup.decoder, buffer[i], keys);
-  hand(keys);
+  HandKeys(keys);
   return true;
 }
 
@@ -347,37 +341,49 @@ void TerminalFlush() {
 
 void TerminalBell() { Shown.bell = true; }
 
+namespace {
+
+// How long one wait may last: up to the deadline (-1: none), and while cells
+// blink no longer than to their next turn.
+DWORD consoleWait(std::int64_t deadline, bool blinking) {
+  const std::int64_t now = RealMilliseconds();
+  DWORD wait = INFINITE;
+  if (deadline >= 0) wait = static_cast<DWORD>(deadline > now ? deadline - now : 0);
+  if (!blinking) return wait;
+  const DWORD toToggle = static_cast<DWORD>(BlinkHalfPeriodMs - now % BlinkHalfPeriodMs);
+  return toToggle < wait ? toToggle : wait;
+}
+
+// Waits for console input, when it is read, or for the control handler's
+// wake-up; gives what ended the wait.
+DWORD waitForConsole(bool reading, DWORD wait) {
+  if (reading) {
+    HANDLE handles[2] = {Setup.in, Setup.wake};
+    return WaitForMultipleObjects(Setup.wake ? 2 : 1, handles, FALSE, wait);
+  }
+  if (Setup.wake)
+    WaitForSingleObject(Setup.wake, wait);
+  else
+    Sleep(wait);
+  return WAIT_TIMEOUT;
+}
+
+}  // namespace
+
 bool TerminalPollInput(int timeoutMs) {
   if (takeBreak()) return true;
   if (!Setup.inIsConsole) return pollStream(timeoutMs);
-  std::int64_t deadline = timeoutMs < 0 ? -1 : MonotonicMilliseconds() + timeoutMs;
+  const std::int64_t deadline = timeoutMs < 0 ? -1 : RealMilliseconds() + timeoutMs;
   for (;;) {
-    DWORD wait = INFINITE;
-    std::int64_t now = MonotonicMilliseconds();
-    if (deadline >= 0) wait = static_cast<DWORD>(deadline > now ? deadline - now : 0);
-    bool blinking = Shown.drawing && anyBlinking();
-    if (blinking) {
-      DWORD toToggle = static_cast<DWORD>(BlinkHalfPeriodMs - now % BlinkHalfPeriodMs);
-      if (toToggle < wait) wait = toToggle;
-    }
+    const bool blinking = Shown.drawing && anyBlinking();
     // While the key queue is full only a break can end the wait early.
     const bool reading = inputRoom() > 0;
-    HANDLE handles[2] = {Setup.in, Setup.wake};
-    DWORD woke = WAIT_TIMEOUT;
-    if (reading)
-      woke = WaitForMultipleObjects(Setup.wake ? 2 : 1, handles, FALSE, wait);
-    else if (Setup.wake)
-      WaitForSingleObject(Setup.wake, wait);
-    else
-      Sleep(wait);
+    const DWORD woke = waitForConsole(reading, consoleWait(deadline, blinking));
     if (takeBreak()) return true;
-    if (reading && woke == WAIT_OBJECT_0) {
-      if (readEvents()) return true;
-    } else if (woke == WAIT_FAILED) {
-      return false;
-    }
+    if (woke == WAIT_FAILED) return false;
+    if (reading && woke == WAIT_OBJECT_0 && readEvents()) return true;
     if (blinking) drawGrid();
-    if (deadline >= 0 && MonotonicMilliseconds() >= deadline) return true;
+    if (deadline >= 0 && RealMilliseconds() >= deadline) return true;
   }
 }
 

@@ -9,6 +9,5 @@
 int main() {
   if (const char* trace = std::getenv("GLIX_FILE_TRACE")) TraceFileOperations(trace);
   if (const char* fault = std::getenv("GLIX_FILE_FAULT")) ArmFileFault(fault);
-  ChooseConsole(ConsoleKind::Terminal);
   RunProgram();
 }

@@ -1,12 +1,78 @@
 #include "support/memory_console.h"
 
+#include <deque>
+
 #include "app/state.h"
 #include "input/editor.h"
 #include "output/ansi.h"
+#include "platform/attachment.h"
 #include "platform/screen.h"
 
+namespace {
+
+// Keys the test typed ahead, handed to the console one at a time as it waits
+// for input, so that none is left in the console's own queue when a test
+// ends early.
+std::deque<std::uint8_t> typed;
+std::string transcript;
+std::int64_t virtualMs = 0;
+std::int64_t virtualBaseHundredths = 0;  // time of day when the virtual clock was set
+constexpr std::int64_t HundredthsPerDay = 24LL * 60 * 60 * 100;
+
+void memoryStart() { transcript.clear(); }
+void memoryFlush() {}
+
+bool memoryWaitForInput(int timeoutMs) {
+  if (!typed.empty() && KeyQueueRoom() > 0) {
+    PushKeyCode(typed.front());
+    typed.pop_front();
+    return true;
+  }
+  if (timeoutMs > 0) virtualMs += timeoutMs;
+  // No key will ever come: input has ended.
+  return timeoutMs >= 0;
+}
+
+void memoryWritten(std::uint8_t ch) { transcript.push_back(static_cast<char>(ch)); }
+void memoryBell() {}
+void memoryScreenSaved() {}
+void memoryEnd(int code, EndKind kind, const std::string& farewell) { throw ProgramEnd{code, kind, farewell}; }
+
+TimeOfDay memoryTimeOfDay() {
+  const std::int64_t now = (virtualBaseHundredths + virtualMs / 10) % HundredthsPerDay;
+  TimeOfDay time;
+  time.hundredths = static_cast<unsigned>(now % 100);
+  time.seconds = static_cast<unsigned>(now / 100 % 60);
+  time.minutes = static_cast<unsigned>(now / 6000 % 60);
+  time.hours = static_cast<unsigned>(now / 360000);
+  return time;
+}
+
+std::int64_t memoryMilliseconds() { return virtualMs; }
+void memorySleep(std::int64_t ms) { virtualMs += ms; }
+
+const ConsoleAttachment MemoryConsole = {
+    .start = memoryStart,
+    .flush = memoryFlush,
+    .waitForInput = memoryWaitForInput,
+    .written = memoryWritten,
+    .bell = memoryBell,
+    .screenSaved = memoryScreenSaved,
+    .end = memoryEnd,
+    .timeOfDay = memoryTimeOfDay,
+    .milliseconds = memoryMilliseconds,
+    .sleep = memorySleep,
+};
+
+}  // namespace
+
+void ResetMemoryConsole() {
+  AttachConsole(MemoryConsole);
+  typed.clear();
+  transcript.clear();
+}
+
 void StartMemoryConsole(const std::string& keys) {
-  ChooseConsole(ConsoleKind::Memory);
   ResetMemoryConsole();
   ConsoleStart();
   AllocateSnapshot();
@@ -18,6 +84,30 @@ void StartMemoryConsole(const std::string& keys) {
   InsertMode = true;
   ResetAnsiForTests();
 }
+
+void QueueKeys(const std::string& codes) {
+  for (char ch : codes) typed.push_back(static_cast<std::uint8_t>(ch));
+}
+
+int QueuedKeyCount() { return static_cast<int>(typed.size()) + KeyQueueLimit - KeyQueueRoom(); }
+
+std::string& MemoryConsoleLog() { return transcript; }
+
+std::string RowText(int row) {
+  std::string text;
+  for (int c = 0; c < ScreenColumns; ++c) text.push_back(static_cast<char>(Screen.cells[row - 1][c].ch));
+  return text;
+}
+
+std::uint8_t CellAttr(int column, int row) { return Screen.cells[row - 1][column - 1].attr; }
+
+void SetVirtualTimeOfDay(TimeOfDay time) {
+  virtualBaseHundredths = ((static_cast<std::int64_t>(time.hours) * 60 + time.minutes) * 60 + time.seconds) * 100 +
+                          time.hundredths - virtualMs / 10;
+  virtualBaseHundredths = ((virtualBaseHundredths % HundredthsPerDay) + HundredthsPerDay) % HundredthsPerDay;
+}
+
+std::int64_t VirtualMilliseconds() { return virtualMs; }
 
 int ExitCodeOf(const std::function<void()>& f) {
   try {

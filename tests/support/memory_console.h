@@ -2,17 +2,47 @@
 // program state for every test.
 #pragma once
 
-#include <gtest/gtest.h>
-
+#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos_keys.h"
 
-// Resets the console, the program-wide state and the escape interpreter.
-// Keys are queued as NextKey gives them: "\0H" is Up.
+// The console attached in memory: keys come from a queue the test fills, the
+// grid is read back directly, waits advance a virtual clock at once and take
+// no real time, and the program's end throws ProgramEnd.
+struct ProgramEnd {
+  int code;
+  EndKind kind;
+  std::string farewell;
+};
+
+// Attaches the in-memory console and starts it, resets the program-wide
+// state and the escape interpreter, and queues keys as NextKey gives them:
+// "\0H" is Up.
 void StartMemoryConsole(const std::string& keys = "");
+// Attaches the in-memory console without starting it (the program's own
+// ConsoleStart will): empties its key queue and its log.
+void ResetMemoryConsole();
+
+// Keys as NextKey gives them: each byte is one code, so an extended key is
+// "\0" followed by its scan code. A ConsoleStart keeps keys queued before it.
+void QueueKeys(const std::string& codes);
+int QueuedKeyCount();
+// Everything ConsoleWrite has been given since the start (bytes written and
+// acted on), for tests that check what reached the console in order.
+std::string& MemoryConsoleLog();
+// Text of one row (1-based), trailing spaces kept.
+std::string RowText(int row);
+// Attribute of one cell (1-based column and row).
+std::uint8_t CellAttr(int column, int row);
+
+// The virtual clock: the time of day from now on, and the monotonic
+// milliseconds slept so far.
+void SetVirtualTimeOfDay(TimeOfDay time);
+std::int64_t VirtualMilliseconds();
 
 // Runs f and returns the exit code it ended the program with, or -1 when it
 // returned normally.
