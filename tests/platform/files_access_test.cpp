@@ -11,7 +11,6 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platform/file_runs.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
 

@@ -14,7 +14,6 @@
 
 #include "platform/files.h"
 #include "platform/process.h"
-#include "platform/file_runs.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
 
