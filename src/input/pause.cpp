@@ -19,8 +19,8 @@ void PauseMore() {
   for (int i = 0; i < 6; ++i) WriteCodes("\b");
 }
 
-void ProgressDots() {
-  for (int i = 0; i < 3; ++i) {
+void ProgressDots(int count) {
+  for (int i = 0; i < count; ++i) {
     DelayHundredths(10);
     WriteCodes(".");
   }

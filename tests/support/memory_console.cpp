@@ -1,7 +1,5 @@
 #include "support/memory_console.h"
 
-#include "app/state.h"
-#include "input/editor.h"
 #include "output/ansi.h"
 #include "platform/screen.h"
 
@@ -11,11 +9,6 @@ void StartMemoryConsole(const std::string& keys) {
   ConsoleStart();
   AllocateSnapshot();
   QueueKeys(keys);
-  OwnDir.clear();
-  GameDir.clear();
-  MenuKey = 0;
-  MenuIndex = 1;
-  InsertMode = true;
   ResetAnsiForTests();
 }
 

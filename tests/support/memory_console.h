@@ -1,5 +1,5 @@
-// Test support: the in-memory console with its virtual clock, and a fresh
-// program state for every test.
+// Test support: the in-memory console with its virtual clock,
+// reset for every test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,7 +10,8 @@
 #include "platform/console.h"
 #include "platform/dos_keys.h"
 
-// Resets the console, the program-wide state and the escape interpreter.
+// Resets the console and the escape interpreter; a test makes its own
+// RunState for the installer's state.
 // Keys are queued as NextKey gives them: "\0H" is Up.
 void StartMemoryConsole(const std::string& keys = "");
 
