@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/prompts.h"
 #include "app/registry.h"
+#include "app/waits.h"
 #include "input/pause.h"
 #include "output/writer.h"
 #include "platform/console.h"
@@ -24,13 +25,8 @@ MenuOutcome InstallModule(RunState& run) {
   // Until LORD.EXE is found.
   while (!AskForDirectory(run, "LORD.EXE", "LORD.EXE")) continue;
   WriteConfigFile(run.OwnDir, run.GameDir);
-  WriteCodesLn("`%VERIFIED`2!");
-  WriteCodesLn("");
-
-  WriteCodes("  `0Examining 3RDPARTY.DAT file.");
-  ProgressDots(2);
-  WriteCodesLn("");
-  WriteCodesLn("");
+  ShowVerified();
+  ShowExamination();
 
   if (!FileExists(run.GameDir + "3rdparty.dat")) {
     Notice({"  `4ERROR MAN!", "", "  `0No `%3RDPARTY.DAT `0file found in that dir.  Remember, LORD will",
@@ -60,7 +56,7 @@ MenuOutcome InstallModule(RunState& run) {
   }
 
   WriteCodesLn("  `%Everything looks good!");
-  DelayHundredths(40);
+  DelayHundredths(LooksGoodWait);
   const ShortText commandLine = command.line;
   const ShortText displayName = ModuleDisplayName;
   WriteCodesLn("  `2Opening " + run.GameDir + "3RDPARTY.DAT...");

@@ -44,6 +44,18 @@ bool AskForDirectory(RunState& run, const ShortText& shownName, const ShortText&
   return false;
 }
 
+void ShowVerified() {
+  WriteCodesLn("`%VERIFIED`2!");
+  WriteCodesLn("");
+}
+
+void ShowExamination() {
+  WriteCodes("  `0Examining 3RDPARTY.DAT file.");
+  ProgressDots(2);
+  WriteCodesLn("");
+  WriteCodesLn("");
+}
+
 void Notice(std::initializer_list<ShortText> lines) {
   for (const ShortText& line : lines) WriteCodesLn(line);
   PauseMore();

@@ -16,5 +16,10 @@ void StartProcedure(RunState& run);
 // True when the file is there; otherwise the prompt has said so.
 bool AskForDirectory(RunState& run, const ShortText& shownName, const ShortText& testedName);
 
+// Ends the line of the directory prompt's dots: the directory is right.
+void ShowVerified();
+// The line before a registry pass, and an empty line.
+void ShowExamination();
+
 // Writes the lines and waits at "<MORE>".
 void Notice(std::initializer_list<ShortText> lines);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/waits.h"
 #include "input/pause.h"
 #include "output/writer.h"
 #include "platform/files.h"
@@ -108,11 +109,11 @@ void AppendEntry(AppendFile& file, const ShortText& commandLine, const ShortText
   if (!file.file.text.empty() && !items.back().comment && items.back().count == 1) AppendLine(file, "");
   WriteCodesLn(Short("  `0Appending Line 1: `%" + commandLine));
   AppendLine(file, commandLine);
-  DelayHundredths(20);
+  DelayHundredths(AppendLineWait);
   WriteCodesLn(Short("  `0Appending Line 2: `%" + displayName));
   AppendLine(file, displayName);
   CloseAppend(file);
-  DelayHundredths(20);
+  DelayHundredths(AppendLineWait);
 }
 
 bool FilterRegistry(const ShortText& gameDir) {

@@ -4,6 +4,7 @@
 
 #include "app/prompts.h"
 #include "app/registry.h"
+#include "app/waits.h"
 #include "input/pause.h"
 #include "output/writer.h"
 #include "platform/console.h"
@@ -35,7 +36,7 @@ void deleteModuleFiles(const RunState& run) {
 
 void DeleteNoisily(const ShortText& name) {
   WriteCodes("  `0Deleting \"" + name + "\"....");
-  DelayHundredths(10);
+  DelayHundredths(DeleteFileWait);
   DeleteIfExists(name);
   WriteCodesLn("`%Ok!");
 }
@@ -52,14 +53,9 @@ MenuOutcome UninstallModule(RunState& run) {
       PauseMore();
       return MenuOutcome::BackToMenu;
     }
-    WriteCodesLn("`%VERIFIED`2!");
-    WriteCodesLn("");
+    ShowVerified();
   }
-
-  WriteCodes("  `0Examining 3RDPARTY.DAT file.");
-  ProgressDots(2);
-  WriteCodesLn("");
-  WriteCodesLn("");
+  ShowExamination();
 
   if (!FilterRegistry(run.GameDir)) {
     Notice({"", "  `4YEOW!  AN ERROR!", "", "  `%T`@he `%Q`@uarn `%G`@lix `2has not been installed yet! Geez! Give",

@@ -21,7 +21,7 @@ void PauseMore() {
 
 void ProgressDots(int count) {
   for (int i = 0; i < count; ++i) {
-    DelayHundredths(10);
+    DelayHundredths(ProgressDotWait);
     WriteCodes(".");
   }
 }

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 void PauseMore();
-// Dots that show work going on, each after a wait of 10 hundredths.
+// Dots that show work going on, each after a wait of ProgressDotWait.
+constexpr std::int32_t ProgressDotWait = 10;
 void ProgressDots(int count = 3);
 // Hundredths of a second since midnight.
 std::int32_t HundredthsNow();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/lord_tree.h"
+#include "app/waits.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "support/announcement.h"
@@ -23,9 +25,14 @@ MenuOutcome Installing(RunState& run, const std::string& keys) {
 
 TEST_F(Install, RegistersTheModuleAndAnnouncesIt) {
   MakeLord();
+  const std::int64_t start = VirtualMilliseconds();
   // Enter at the Choice prompt counts as Y.
   EXPECT_EQ(Installing(run, Typed(lord) + "\r" + " "), MenuOutcome::LeaveProgram);
   EXPECT_EQ(QueuedKeyCount(), 0);
+  // It took the waits of its table and no others (tools/bench.sh times them).
+  std::int64_t waits = 0;
+  for (const std::int32_t n : InstallWaits) waits += (n + 1) * 10;
+  EXPECT_EQ(VirtualMilliseconds() - start, waits);
 
   EXPECT_EQ(Read(module + "GLIXCFG.CFG"), lord + "\r\n");
   EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule + Crlf({"qg\\GLIX.EXE *", DisplayNameLine}));
