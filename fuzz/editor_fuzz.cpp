@@ -73,9 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MoveCursor(column, row);
     before = Screen;
     try {
-      const ShortText result =
-          (mode & 2) ? EditField(column, row, width, background, foreground, proposed, insertMode)
-                     : EditField(0, 0, width, background, foreground, proposed, insertMode);
+      const ShortText result = (mode & 2) ? EditField(column, row, width, background, foreground, proposed, insertMode)
+                                          : EditField(0, 0, width, background, foreground, proposed, insertMode);
       Require(result == proposed || result.size() <= static_cast<std::size_t>(width),
               "the field gave back more than it holds");
     } catch (const ProgramEnd& end) {

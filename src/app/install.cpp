@@ -30,8 +30,8 @@ MenuOutcome InstallModule(RunState& run) {
 
   if (!FileExists(run.GameDir + "3rdparty.dat")) {
     Notice({"  `4ERROR MAN!", "", "  `0No `%3RDPARTY.DAT `0file found in that dir.  Remember, LORD will",
-                   "  automatically create it, after your 1st user plays.  `2(actually, ",
-                   "  `%LORDBOOT.EXE `2does, and that is run in the START.BAT each time", "  LORD is played.", ""});
+            "  automatically create it, after your 1st user plays.  `2(actually, ",
+            "  `%LORDBOOT.EXE `2does, and that is run in the START.BAT each time", "  LORD is played.", ""});
     return MenuOutcome::BackToMenu;
   }
 
@@ -49,9 +49,9 @@ MenuOutcome InstallModule(RunState& run) {
   const EntryCommand command = ModuleCommandLine(run.OwnDir, run.GameDir);
   if (!command.undosDir.empty()) {
     Notice({"  `%NOT SO FAST!`2", "", "  `0DOS has no name for the directory `%" + command.undosDir,
-                   "  `0so LORD could never start The Quarn Glix from there.  Please rename",
-                   "  it to a DOS name such as `%QG `0(1 to 8 letters or digits), best inside",
-                   "  LORD's directory, and install again.  `2(docs/layout.md tells why.)", ""});
+            "  `0so LORD could never start The Quarn Glix from there.  Please rename",
+            "  it to a DOS name such as `%QG `0(1 to 8 letters or digits), best inside",
+            "  LORD's directory, and install again.  `2(docs/layout.md tells why.)", ""});
     return MenuOutcome::BackToMenu;
   }
 
@@ -64,7 +64,7 @@ MenuOutcome InstallModule(RunState& run) {
   if (!FileExists(run.GameDir + "3rdparty.dat")) {
     EndPass(registry.file);
     Notice({"", "  `%ACK!", "", "  `2The 3RDPARTY.DAT file could not be found.  Please verify that it",
-                   "  is truly there.  It should come with your lord archive.", ""});
+            "  is truly there.  It should come with your lord archive.", ""});
     return MenuOutcome::BackToMenu;
   }
 

@@ -7,10 +7,10 @@
 #include "output/short_text.h"
 
 struct RunState {
-  ShortText OwnDir;             // the module's directory, ending in the separator
-  ShortText GameDir;            // LORD's directory, a plain prefix of its file names
-  std::int16_t MenuIndex = 1;   // the menu's check mark, 1-based
-  bool InsertMode = true;       // the directory field's insert (true) or overwrite mode
+  ShortText OwnDir;            // the module's directory, ending in the separator
+  ShortText GameDir;           // LORD's directory, a plain prefix of its file names
+  std::int16_t MenuIndex = 1;  // the menu's check mark, 1-based
+  bool InsertMode = true;      // the directory field's insert (true) or overwrite mode
 };
 
 // The LORD directory a procedure proposes when GLIXCFG.CFG has none.

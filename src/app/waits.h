@@ -6,9 +6,9 @@
 
 #include "input/pause.h"
 
-constexpr std::int32_t LooksGoodWait = 40;    // after "Everything looks good!"
-constexpr std::int32_t AppendLineWait = 20;   // after each line of the registry entry
-constexpr std::int32_t DeleteFileWait = 10;   // before each deletion of the Auto Deletion
+constexpr std::int32_t LooksGoodWait = 40;   // after "Everything looks good!"
+constexpr std::int32_t AppendLineWait = 20;  // after each line of the registry entry
+constexpr std::int32_t DeleteFileWait = 10;  // before each deletion of the Auto Deletion
 
 // An install's waits in the order it takes them, when LORD is found at
 // once: the three dots after the directory, the two of the examination,

@@ -147,8 +147,7 @@ ShortText EditField(int column, int row, int width, int background, int foregrou
     SetBackColour(background);
     SetTextColour(foreground);
   }
-  drawText(field.text);
-  ConsoleWrite(std::string(width - field.text.size() + 1, ' '));
+  redraw(field);
   MoveCursor(field.startColumn, field.startRow);
   showModeShape(field.insertMode);
 

@@ -18,7 +18,9 @@ void clearCode() {
 }
 
 // The backtick codes: what the character after a backtick does. Any
-// other character is no code, and both vanish.
+// other character is no code, and both vanish. "@" gives light blue like
+// "9" (no code sets 12), "b" red blinking; the character after "r" is the
+// background's.
 enum class CodeAction { None, Foreground, Background, Clear };
 struct BacktickCode {
   char code;
@@ -26,15 +28,13 @@ struct BacktickCode {
   int colour;  // the foreground's
 };
 constexpr BacktickCode BacktickCodes[] = {
-    {'1', CodeAction::Foreground, 1},  {'2', CodeAction::Foreground, 2},   {'3', CodeAction::Foreground, 3},
-    {'4', CodeAction::Foreground, 4},  {'5', CodeAction::Foreground, 5},   {'6', CodeAction::Foreground, 6},
-    {'7', CodeAction::Foreground, 7},  {'8', CodeAction::Foreground, 8},   {'9', CodeAction::Foreground, 9},
-    {'0', CodeAction::Foreground, 10}, {'!', CodeAction::Foreground, 11},
-    {'@', CodeAction::Foreground, 9},  // light blue, like "9"; nothing sets 12
-    {'#', CodeAction::Foreground, 13}, {'$', CodeAction::Foreground, 14},  {'%', CodeAction::Foreground, 15},
-    {'b', CodeAction::Foreground, 20},  // red, blinking
-    {'c', CodeAction::Clear, 0},       {'C', CodeAction::Clear, 0},
-    {'r', CodeAction::Background, 0},  // the background is the next character's
+    {'1', CodeAction::Foreground, 1},  {'2', CodeAction::Foreground, 2},  {'3', CodeAction::Foreground, 3},
+    {'4', CodeAction::Foreground, 4},  {'5', CodeAction::Foreground, 5},  {'6', CodeAction::Foreground, 6},
+    {'7', CodeAction::Foreground, 7},  {'8', CodeAction::Foreground, 8},  {'9', CodeAction::Foreground, 9},
+    {'0', CodeAction::Foreground, 10}, {'!', CodeAction::Foreground, 11}, {'@', CodeAction::Foreground, 9},
+    {'#', CodeAction::Foreground, 13}, {'$', CodeAction::Foreground, 14}, {'%', CodeAction::Foreground, 15},
+    {'b', CodeAction::Foreground, 20}, {'c', CodeAction::Clear, 0},       {'C', CodeAction::Clear, 0},
+    {'r', CodeAction::Background, 0},
 };
 
 // The table by code character, for one look-up per code.

@@ -78,7 +78,7 @@ TEST(ChooseHotkey, HotkeyKeepsTheRememberedMark) {
   RunState run;
   EXPECT_EQ(Choose(run.MenuIndex, KeyDown + "q"), 'Q');
   EXPECT_EQ(run.MenuIndex, 2);
-  EXPECT_EQ(Choose(run.MenuIndex, "\r"), 'U');  // the mark is still on the second option
+  EXPECT_EQ(Choose(run.MenuIndex, "\r"), 'U');    // the mark is still on the second option
   EXPECT_EQ(Choose(run.MenuIndex, " ", 3), 'Q');  // a start position moves it first
 }
 

@@ -173,12 +173,13 @@ TEST(EditField, ColoursWhileEditingAndAfter) {
   StartMemoryConsole("ab");
   SetBackColour(4);
   SetTextColour(14);
-  EXPECT_EQ(ExitCodeOf([] { [] { bool insertMode = true; return EditField(FieldColumn, FieldRow, 20, 0, 1, "", insertMode); }(); }), ExitInputEnded);
+  bool insertMode = true;
+  EXPECT_EQ(ExitCodeOf([&] { EditField(FieldColumn, FieldRow, 20, 0, 1, "", insertMode); }), ExitInputEnded);
   EXPECT_EQ(CellAttr(FieldColumn, FieldRow), 0x4E);
   StartMemoryConsole("ab" + Enter);
   SetBackColour(4);
   SetTextColour(14);
-  [] { bool insertMode = true; return EditField(FieldColumn, FieldRow, 20, 0, 1, "", insertMode); }();
+  EditField(FieldColumn, FieldRow, 20, 0, 1, "", insertMode);
   EXPECT_EQ(CellAttr(FieldColumn, FieldRow), 0x0E);
   EXPECT_EQ(TextAttribute, 0x0E);
 }
@@ -239,7 +240,8 @@ TEST(EditField, InsShowsTheModeAndTheModeOutlivesTheCall) {
 TEST(EditField, StartsAtTheCursorWithoutAPosition) {
   StartMemoryConsole("x" + Enter);
   MoveCursor(30, 7);
-  EXPECT_EQ([] { bool insertMode = true; return EditField(0, 3, 10, 1, 15, "abc", insertMode); }(), "x");
+  bool insertMode = true;
+  EXPECT_EQ(EditField(0, 3, 10, 1, 15, "abc", insertMode), "x");
   EXPECT_EQ(RowText(7).substr(29, 11), "x          ");
   EXPECT_EQ(RowText(3), std::string(ScreenColumns, ' '));
 }
