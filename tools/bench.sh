@@ -93,6 +93,7 @@ read -r -a waits < <(awk '
     sub(/.*\{/, "", text); sub(/\}.*/, "", text)
     n = split(text, names, /[ ,]+/)
     for (i = 1; i <= n; i++) if (names[i] != "") printf "%s ", (names[i] in value) ? value[names[i]] : "?" names[i]
+    print ""
   }' "$top/src/input/pause.h" "$top/src/app/waits.h")
 for n in "${waits[@]}"; do
   [[ "$n" =~ ^[0-9]+$ ]] || { echo "bench.sh: the install's waits could not be read ($n)" >&2; exit 1; }
