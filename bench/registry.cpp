@@ -14,7 +14,6 @@
 #include <string>
 
 #include "app/registry.h"
-#include "app/state.h"
 #include "output/ansi.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -65,8 +64,6 @@ void start(long lines) {
   ResetMemoryConsole();
   ConsoleStart();
   ResetAnsiForTests();
-  GameDir = registries().lordDir(lines);
-  OwnDir = GameDir;
 }
 
 // Lines per second as items; tools/bench.sh turns them into time per line.
@@ -76,8 +73,10 @@ void Scan(benchmark::State& state) {
   const long lines = state.range(0);
   registries().write(lines);
   start(lines);
+  const ShortText gameDir = registries().lordDir(lines);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ScanRegistry());
+    AppendFile registry;
+    if (!ScanRegistry(gameDir, registry)) EndPass(registry.file);
     MemoryConsoleLog().clear();
   }
   perLine(state, lines);
@@ -86,12 +85,13 @@ void Scan(benchmark::State& state) {
 void Filter(benchmark::State& state) {
   const long lines = state.range(0);
   start(lines);
+  const ShortText gameDir = registries().lordDir(lines);
   for (auto _ : state) {
     state.PauseTiming();
     registries().write(lines);
     MemoryConsoleLog().clear();
     state.ResumeTiming();
-    benchmark::DoNotOptimize(FilterRegistry());
+    benchmark::DoNotOptimize(FilterRegistry(gameDir));
   }
   perLine(state, lines);
 }

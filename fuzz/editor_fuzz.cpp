@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ConsoleStart();
   AllocateSnapshot();
   ResetAnsiForTests();
-  InsertMode = true;
+  bool insertMode = true;  // the program's first field starts inserting
   FuzzTerminals terminals;
 
   FuzzedDataProvider input(data, size);
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int background = input.ConsumeIntegralInRange(0, 7);
     const int foreground = input.ConsumeIntegralInRange(0, 31);
     const std::uint8_t mode = input.ConsumeIntegral<std::uint8_t>();
-    if (mode & 1) InsertMode = !InsertMode;
+    if (mode & 1) insertMode = !insertMode;
     const ShortText proposed = input.ConsumeRandomLengthString(ShortTextMax);
     // The rest is keys; only what this field reads is used by it.
     const std::string keys = input.ConsumeRandomLengthString(1024);
@@ -73,9 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MoveCursor(column, row);
     before = Screen;
     try {
-      const ShortText result =
-          (mode & 2) ? EditField(column, row, width, background, foreground, proposed)
-                     : EditField(0, 0, width, background, foreground, proposed);
+      const ShortText result = (mode & 2) ? EditField(column, row, width, background, foreground, proposed, insertMode)
+                                          : EditField(0, 0, width, background, foreground, proposed, insertMode);
       Require(result == proposed || result.size() <= static_cast<std::size_t>(width),
               "the field gave back more than it holds");
     } catch (const ProgramEnd& end) {

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -32,7 +33,6 @@
 
 #include "app/announce.h"
 #include "app/registry.h"
-#include "app/state.h"
 #include "fuzz_check.h"
 #include "output/ansi.h"
 #include "platform/files.h"
@@ -117,8 +117,6 @@ void freshConsole() {
   ConsoleStart();
   ResetAnsiForTests();
   ClearFileFaults();
-  OwnDir = lordDir();
-  GameDir = lordDir();
 }
 
 // Runs one pass; a pass may not end the program, since every file it uses
@@ -164,27 +162,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   freshConsole();
 
-  runPass("ReadConfigFile", ReadConfigFile);
-  Require(GameDir.size() <= ShortTextMax, "GameDir longer than a text");
-  GameDir = lordDir();
+  const ShortText gameDir = lordDir();  // the module's directory too
+  std::optional<ShortText> remembered;
+  runPass("ReadConfigFile", [&] { remembered = ReadConfigFile(gameDir); });
+  Require(remembered && remembered->size() <= ShortTextMax, "the remembered directory is not a text");
 
   bool registered = false;
   AppendFile pass;
-  runPass("ScanRegistry", [&] { registered = ScanRegistry(pass); });
+  runPass("ScanRegistry", [&] { registered = ScanRegistry(gameDir, pass); });
   const bool announced = !registered;
   if (!registered) {
     runPass("AppendEntry", [&] { AppendEntry(pass, "QG\\GLIX.EXE *", ModuleDisplayName); });
-    runPass("PostAnnouncements", PostAnnouncements);
+    runPass("PostAnnouncements", [&] { PostAnnouncements(gameDir); });
   }
 
   bool found = false;
-  runPass("FilterRegistry", [&] { found = FilterRegistry(); });
+  runPass("FilterRegistry", [&] { found = FilterRegistry(gameDir); });
   // The append cuts at the first Ctrl-Z, so the entry is where LORD reads.
   if (!registered) Require(found, "the filter missed the entry just appended");
   // Comments and display names may name GLIX.EXE and stay; no command line may.
   runPass("ScanRegistry after the filter", [&] {
     AppendFile after;
-    registered = ScanRegistry(after);
+    registered = ScanRegistry(gameDir, after);
     if (!registered) EndPass(after.file);
   });
   Require(!registered, "the scan still finds the module after the filter took it out");

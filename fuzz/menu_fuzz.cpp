@@ -20,9 +20,7 @@
 #include <string>
 
 #include "app/menu.h"
-#include "app/state.h"
 #include "fuzz_check.h"
-#include "input/editor.h"
 #include "output/ansi.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -128,11 +126,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   QueueKeys(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
   ResetAnsiForTests();
   ClearFileFaults();
-  OwnDir.clear();
-  GameDir.clear();
-  MenuKey = 0;
-  MenuIndex = 1;
-  InsertMode = true;
 
   int code = -1;
   InSandbox inside;

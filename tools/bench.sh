@@ -81,11 +81,24 @@ fi
 # ---- 2. The whole program ---------------------------------------------------
 source "$top/tests/e2e/lord_files.sh"
 install_keys='I'$'\r''Y '
-# The waits an install is meant to take, in hundredths: the three progress
-# dots after the directory, the two dots of the examination, the pause after
-# "Everything looks good!", the two waits of the append. A wait of n lasts at
-# least n + 1 hundredths.
-waits=(10 10 10 10 10 40 20 20)
+# The waits an install is meant to take, in hundredths, from the program's
+# own table, InstallWaits (src/app/waits.h), its names' values read from the
+# headers that define them. A wait of n lasts at least n + 1 hundredths.
+read -r -a waits < <(awk '
+  /constexpr std::int32_t [A-Za-z]+ = [0-9]+;/ { value[$3] = $5 + 0 }
+  /InstallWaits\[\] = \{/ { table = 1 }
+  table { text = text $0 }
+  table && /\};/ { table = 0 }
+  END {
+    sub(/.*\{/, "", text); sub(/\}.*/, "", text)
+    n = split(text, names, /[ ,]+/)
+    for (i = 1; i <= n; i++) if (names[i] != "") printf "%s ", (names[i] in value) ? value[names[i]] : "?" names[i]
+    print ""
+  }' "$top/src/input/pause.h" "$top/src/app/waits.h")
+for n in "${waits[@]}"; do
+  [[ "$n" =~ ^[0-9]+$ ]] || { echo "bench.sh: the install's waits could not be read ($n)" >&2; exit 1; }
+done
+((${#waits[@]} > 0)) || { echo "bench.sh: the install's waits could not be read" >&2; exit 1; }
 prescribed=0
 least=0
 for n in "${waits[@]}"; do prescribed=$((prescribed + n)); least=$((least + n + 1)); done

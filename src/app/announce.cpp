@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
 #include "platform/files.h"
 
 namespace {
@@ -27,8 +26,8 @@ const std::vector<std::string> BarMessage = {
 // The conversation is nine two-line messages, oldest first.
 constexpr int BarLinesKept = 16;
 
-void postNews() {
-  const std::string path = GameDir + "LOGNOW.TXT";
+void postNews(const ShortText& gameDir) {
+  const std::string path = gameDir + "LOGNOW.TXT";
   if (!FileExists(path)) return;
   AppendFile file = OpenForAppend(path);
   for (const std::string& line : NewsItem) AppendLine(file, line);
@@ -37,8 +36,8 @@ void postNews() {
 
 // Drops the oldest message and everything after the eighteenth line, and
 // adds the new message; the lines copied keep all their bytes.
-void rotateBar() {
-  const std::string path = GameDir + "bar.txt";
+void rotateBar(const ShortText& gameDir) {
+  const std::string path = gameDir + "bar.txt";
   if (!FileExists(path)) return;
   TextFile old = LockTextFile(path);
   ReadTextLine(old);
@@ -46,12 +45,12 @@ void rotateBar() {
   std::vector<std::string> lines;
   for (int i = 0; i < BarLinesKept; ++i) lines.push_back(ReadTextLine(old));
   lines.insert(lines.end(), BarMessage.begin(), BarMessage.end());
-  ReplaceText(old, GameDir + "BAR1.BAK", TextLinesBytes(lines));
+  ReplaceText(old, gameDir + "BAR1.BAK", TextLinesBytes(lines));
 }
 
 }  // namespace
 
-void PostAnnouncements() {
-  postNews();
-  rotateBar();
+void PostAnnouncements(const ShortText& gameDir) {
+  postNews(gameDir);
+  rotateBar(gameDir);
 }

@@ -4,96 +4,68 @@
 
 #include "app/announce.h"
 #include "app/command_line.h"
+#include "app/prompts.h"
 #include "app/registry.h"
-#include "input/editor.h"
+#include "app/waits.h"
 #include "input/pause.h"
 #include "output/writer.h"
 #include "platform/console.h"
+#include "platform/dos_keys.h"
 #include "platform/files.h"
 #include "platform/process.h"
 
-namespace {
-
-// Asks for LORD's directory until LORD.EXE is found in it.
-void askForLordDirectory() {
-  for (;;) {
-    WriteCodesLn("");
-    WriteCodesLn("  `0Please specify which directory LORD.EXE is in.");
-    WriteCodes("  Directory :");
-    GameDir = TypedDirectory(EditField(0, 0, 60, 1, 15, GameDir), FileNamesIgnoreCase(), PathSeparator());
-    WriteCodesLn("");
-    WriteCodes("  `2That path is.");
-    ProgressDots();
-    if (FileExists(GameDir + "LORD.EXE")) return;
-    WriteCodesLn("`bBAD`2!");
-    WriteCodesLn("");
-    WriteCodesLn("  `0Er, sorry.  LORD.EXE isn't in there.  Try again please.");
-  }
-}
-
-MenuOutcome notice(std::initializer_list<ShortText> lines) {
-  for (const ShortText& line : lines) WriteCodesLn(line);
-  PauseMore();
-  return MenuOutcome::BackToMenu;
-}
-
-}  // namespace
-
-EntryCommand ModuleCommandLine() {
-  const std::string moduleDir = CanonicalDirectory(OwnDir);
-  const std::string lordDir = CanonicalDirectory(GameDir);
+EntryCommand ModuleCommandLine(const ShortText& ownDir, const ShortText& gameDir) {
+  const std::string moduleDir = CanonicalDirectory(ownDir);
+  const std::string lordDir = CanonicalDirectory(gameDir);
   return CommandLineFor(moduleDir, lordDir, ShortPathName(moduleDir), PathSeparator(), FileNamesIgnoreCase());
 }
 
-MenuOutcome InstallModule() {
-  MoveCursor(1, 10);
-  GameDir = "C:\\LORD\\";
-  ReadConfigFile();
+MenuOutcome InstallModule(RunState& run) {
+  StartProcedure(run);
+  // Until LORD.EXE is found.
+  while (!AskForDirectory(run, "LORD.EXE", "LORD.EXE")) continue;
+  WriteConfigFile(run.OwnDir, run.GameDir);
+  ShowVerified();
+  ShowExamination();
 
-  askForLordDirectory();
-  WriteConfigFile();
-  WriteCodesLn("`%VERIFIED`2!");
-  WriteCodesLn("");
-
-  WriteCodes("  `0Examining 3RDPARTY.DAT file.");
-  for (int dot = 0; dot < 2; ++dot) {
-    DelayHundredths(10);
-    WriteCodes(".");
+  if (!FileExists(run.GameDir + "3rdparty.dat")) {
+    Notice({"  `4ERROR MAN!", "", "  `0No `%3RDPARTY.DAT `0file found in that dir.  Remember, LORD will",
+            "  automatically create it, after your 1st user plays.  `2(actually, ",
+            "  `%LORDBOOT.EXE `2does, and that is run in the START.BAT each time", "  LORD is played.", ""});
+    return MenuOutcome::BackToMenu;
   }
-  WriteCodesLn("");
-  WriteCodesLn("");
-
-  if (!FileExists(GameDir + "3rdparty.dat"))
-    return notice({"  `4ERROR MAN!", "", "  `0No `%3RDPARTY.DAT `0file found in that dir.  Remember, LORD will",
-                   "  automatically create it, after your 1st user plays.  `2(actually, ",
-                   "  `%LORDBOOT.EXE `2does, and that is run in the START.BAT each time", "  LORD is played.", ""});
 
   AppendFile registry;
-  const bool registered = ScanRegistry(registry);
+  const bool registered = ScanRegistry(run.GameDir, registry);
   WriteCodesLn("");
-  if (registered)
-    return notice({"  `%WOAH THERE!`2", "", "  The Quarn Glix appears to already be installed.  Please",
-                   "  uninstall before using this option.", ""});
+  if (registered) {
+    Notice({"  `%WOAH THERE!`2", "", "  The Quarn Glix appears to already be installed.  Please",
+            "  uninstall before using this option.", ""});
+    return MenuOutcome::BackToMenu;
+  }
 
   // LORD could not start a line through a directory DOS has no name for;
   // better no entry than one that fails when a player picks it.
-  const EntryCommand command = ModuleCommandLine();
-  if (!command.undosDir.empty())
-    return notice({"  `%NOT SO FAST!`2", "", "  `0DOS has no name for the directory `%" + command.undosDir,
-                   "  `0so LORD could never start The Quarn Glix from there.  Please rename",
-                   "  it to a DOS name such as `%QG `0(1 to 8 letters or digits), best inside",
-                   "  LORD's directory, and install again.  `2(docs/layout.md tells why.)", ""});
+  const EntryCommand command = ModuleCommandLine(run.OwnDir, run.GameDir);
+  if (!command.undosDir.empty()) {
+    Notice({"  `%NOT SO FAST!`2", "", "  `0DOS has no name for the directory `%" + command.undosDir,
+            "  `0so LORD could never start The Quarn Glix from there.  Please rename",
+            "  it to a DOS name such as `%QG `0(1 to 8 letters or digits), best inside",
+            "  LORD's directory, and install again.  `2(docs/layout.md tells why.)", ""});
+    return MenuOutcome::BackToMenu;
+  }
 
   WriteCodesLn("  `%Everything looks good!");
-  DelayHundredths(40);
+  DelayHundredths(LooksGoodWait);
   const ShortText commandLine = command.line;
   const ShortText displayName = ModuleDisplayName;
-  WriteCodesLn("  `2Opening " + GameDir + "3RDPARTY.DAT...");
+  WriteCodesLn("  `2Opening " + run.GameDir + "3RDPARTY.DAT...");
   // The registry may have gone since it was examined.
-  if (!FileExists(GameDir + "3rdparty.dat")) {
+  if (!FileExists(run.GameDir + "3rdparty.dat")) {
     EndPass(registry.file);
-    return notice({"", "  `%ACK!", "", "  `2The 3RDPARTY.DAT file could not be found.  Please verify that it",
-                   "  is truly there.  It should come with your lord archive.", ""});
+    Notice({"", "  `%ACK!", "", "  `2The 3RDPARTY.DAT file could not be found.  Please verify that it",
+            "  is truly there.  It should come with your lord archive.", ""});
+    return MenuOutcome::BackToMenu;
   }
 
   WriteCodesLn("");
@@ -104,11 +76,11 @@ MenuOutcome InstallModule() {
   WriteCodes("  `0Choice [`%Y`0] `2: `%");
   // One key code: an extended key reads as 0, and its scan code waits for
   // the next key read.
-  MenuKey = static_cast<char>(NextKey());
-  if (MenuKey == 13) MenuKey = 'Y';
-  MenuKey = UpperText(ShortText(1, MenuKey))[0];
-  WriteCodesLn(ShortText(1, MenuKey));
-  if (MenuKey == 'Y') PostAnnouncements();
+  char answer = static_cast<char>(NextKey());
+  if (answer == KeyEnter) answer = 'Y';
+  answer = UpperText(ShortText(1, answer))[0];
+  WriteCodesLn(ShortText(1, answer));
+  if (answer == 'Y') PostAnnouncements(run.GameDir);
 
   WriteCodesLn("");
   WriteCodesLn("  `%Successfully installed The Quarn Glix. `2(Yes, it's that easy!)");

@@ -2,6 +2,7 @@
 #include "app/menu.h"
 
 #include <cstdint>
+#include <iterator>
 
 #include "app/install.h"
 #include "app/state.h"
@@ -17,13 +18,25 @@ namespace {
 
 constexpr std::uint8_t CheckMark = 251;  // the square-root glyph of code page 437
 
-
 void eraseMark() {
   ConsoleWrite(std::uint8_t{8});
   ConsoleWrite(std::uint8_t{' '});
 }
 
 char upperKey(int key) { return AsciiUpper(static_cast<char>(key)); }
+
+// The menu below its title: an empty row, the three options, an empty row;
+// the row of the current directory follows.
+const char* const MenuBody[] = {
+    "",
+    "  `2(`0I`2)nstall `%T`@he `%Q`@uarn `%G`@lix`2 to LORD's I G M Section",
+    "  (`0U`2)ninstall `%T`@he `%Q`@uarn `%G`@lix`2 from LORD's I G M Section",
+    "  (`0Q`2)uit To Dos",
+    "",
+};
+constexpr int MenuTitleRow = 3;  // where the clear code leaves the cursor
+static_assert(MenuTitleRow + std::size(MenuBody) + 1 == MenuLastRow);
+static_assert(MenuTitleRow + 2 == MenuOptionsRow);
 
 [[noreturn]] void shutDown() {
   CursorUnderline();
@@ -34,14 +47,10 @@ char upperKey(int key) { return AsciiUpper(static_cast<char>(key)); }
 
 }  // namespace
 
-void DrawMenu() {
+void DrawMenu(const ShortText& ownDir) {
   WriteCodesLn("`r0`c              `2-=-=-=-=`%T`@he `%Q`@uarn `%G`@lix`% V1.0`2=-=-=-=-");
-  WriteCodesLn("");
-  WriteCodesLn("  `2(`0I`2)nstall `%T`@he `%Q`@uarn `%G`@lix`2 to LORD's I G M Section");
-  WriteCodesLn("  (`0U`2)ninstall `%T`@he `%Q`@uarn `%G`@lix`2 from LORD's I G M Section");
-  WriteCodesLn("  (`0Q`2)uit To Dos");
-  WriteCodesLn("");
-  WriteCodesLn(Short("  `0Current Directory is `%" + OwnDir + "`0."));
+  for (const char* line : MenuBody) WriteCodesLn(line);
+  WriteCodesLn(Short("  `0Current Directory is `%" + ownDir + "`0."));
 }
 
 ShortText DirectoryOfProgram(const std::string& programPath, char separator, const std::string& workingDir) {
@@ -51,45 +60,48 @@ ShortText DirectoryOfProgram(const std::string& programPath, char separator, con
 
 ShortText OwnDirectory() { return DirectoryOfProgram(ProgramPath(), PathSeparator(), WorkingDirectory()); }
 
-char ChooseHotkey(const ShortText& keys, int column, int row, int start) {
-  if (start != 0) MenuIndex = static_cast<std::int16_t>(start);
+HotkeyAction HotkeyActionOf(const ShortText& keys, int menuIndex, int key, int scan) {
+  char ch = upperKey(key);
+  if (ch == 0) {
+    // Scan codes compare upper-cased too, so Alt-F1 ("h") moves up and
+    // Alt-F9 ("p") down.
+    ch = upperKey(scan);
+    if (ch == ScanUp) return {HotkeyStep::MarkUp};
+    if (ch == ScanDown) return {HotkeyStep::MarkDown};
+    // Any other scan code counts as the character with that code, as under
+    // DOS: PgUp ("I") and Alt-F2 ("i") choose Install, Shift-F2 ("U") and
+    // Ctrl-End ("u") Uninstall, PgDn ("Q") and Alt-F10 ("q") Quit, and Alt-D
+    // (a space) the marked option.
+  }
+  if (ch == KeyEscape) return {HotkeyStep::Choose, static_cast<char>(KeyEscape)};
+  if (keys.find(ch) != ShortText::npos) return {HotkeyStep::Choose, ch};
+  if (ch == ' ' || ch == KeyEnter) return {HotkeyStep::Choose, keys[static_cast<std::size_t>(menuIndex - 1)]};
+  return {HotkeyStep::Ignore};
+}
+
+char ChooseHotkey(const ShortText& keys, int column, int row, int start, std::int16_t& menuIndex) {
+  if (start != 0) menuIndex = static_cast<std::int16_t>(start);
   if (keys.empty()) return KeyEscape;  // nothing to choose from: as if Esc was pressed
   const int options = static_cast<int>(keys.size());
   for (;;) {
-    MoveCursor(column, row - 1 + MenuIndex);
+    MoveCursor(column, row - 1 + menuIndex);
     ConsoleWrite(CheckMark);
-    for (;;) {
-      char key = upperKey(NextKey());
-      if (key == 0) {
-        key = upperKey(NextKey());
-        if (key == ScanUp) {  // Up, "H": the first option wraps to the last
-          if (MenuIndex == 1) MenuIndex = static_cast<std::int16_t>(options + 1);
-          --MenuIndex;
-          eraseMark();
-          break;
-        }
-        if (key == ScanDown) {  // Down, "P": the last option wraps to the first
-          if (MenuIndex == options) MenuIndex = 0;
-          ++MenuIndex;
-          eraseMark();
-          break;
-        }
-        // Any other scan code counts as the character with that code, as
-        // under DOS: PgUp ("I") and Alt-F2 ("i") choose Install, Shift-F2
-        // ("U") and Ctrl-End ("u") Uninstall, PgDn ("Q") and Alt-F10 ("q")
-        // Quit, and Alt-D (a space) the marked option.
-      }
-      char result = 0;
-      if (key == KeyEscape)
-        result = KeyEscape;
-      else if (keys.find(key) != ShortText::npos)
-        result = key;
-      else if (key == ' ' || key == KeyEnter)
-        result = keys[static_cast<std::size_t>(MenuIndex - 1)];
-      else
-        continue;
-      eraseMark();
-      return result;
+    HotkeyAction action;
+    do {
+      const int key = NextKey();
+      action = HotkeyActionOf(keys, menuIndex, key, key == 0 ? NextKey() : 0);
+    } while (action.step == HotkeyStep::Ignore);
+    eraseMark();
+    switch (action.step) {
+      case HotkeyStep::MarkUp:  // the first option wraps to the last
+        menuIndex = static_cast<std::int16_t>(menuIndex == 1 ? options : menuIndex - 1);
+        break;
+      case HotkeyStep::MarkDown:  // the last option wraps to the first
+        menuIndex = static_cast<std::int16_t>(menuIndex == options ? 1 : menuIndex + 1);
+        break;
+      case HotkeyStep::Choose:
+      case HotkeyStep::Ignore:
+        return action.result;
     }
   }
 }
@@ -99,16 +111,17 @@ void RunProgram() {
   ConsoleStart();
   WriteCodesLn("loading..");
   SaveScreen();
-  OwnDir = OwnDirectory();
+  RunState run;
+  run.OwnDir = OwnDirectory();
   for (;;) {
     CursorHidden();
-    DrawMenu();
-    MenuKey = ChooseHotkey("IUQ", 1, 5, 0);
-    if (MenuKey == 'U') {
-      UninstallModule();
-    } else if (MenuKey == 'I') {
-      if (InstallModule() == MenuOutcome::LeaveProgram) break;
-    } else if (MenuKey == 'Q') {
+    DrawMenu(run.OwnDir);
+    const char choice = ChooseHotkey("IUQ", 1, MenuOptionsRow, 0, run.MenuIndex);
+    if (choice == 'U') {
+      UninstallModule(run);
+    } else if (choice == 'I') {
+      if (InstallModule(run) == MenuOutcome::LeaveProgram) break;
+    } else if (choice == 'Q') {
       break;
     }
   }

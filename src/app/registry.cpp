@@ -3,10 +3,11 @@
 // installer's one-line GLIXCFG.CFG.
 #include "app/registry.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "app/waits.h"
 #include "input/pause.h"
 #include "output/writer.h"
 #include "platform/files.h"
@@ -71,19 +72,21 @@ std::vector<std::string> allLines(TextFile& file) {
 
 // ---- GLIXCFG.CFG -------------------------------------------------------------
 
-void ReadConfigFile() {
-  const std::string path = OwnDir + "GLIXCFG.CFG";
-  if (!FileExists(path)) return;
+std::optional<ShortText> ReadConfigFile(const ShortText& ownDir) {
+  const std::string path = ownDir + "GLIXCFG.CFG";
+  if (!FileExists(path)) return std::nullopt;
   TextFile file = ReadTextFile(path);
-  GameDir = Short(ReadTextLine(file));
+  return Short(ReadTextLine(file));
 }
 
-void WriteConfigFile() { ReplaceFile(OwnDir + "GLIXCFG.CFG", OwnDir + "GLIXCFG.TMP", TextLinesBytes({GameDir})); }
+void WriteConfigFile(const ShortText& ownDir, const ShortText& gameDir) {
+  ReplaceFile(ownDir + "GLIXCFG.CFG", ownDir + "GLIXCFG.TMP", TextLinesBytes({gameDir}));
+}
 
 // ---- 3RDPARTY.DAT --------------------------------------------------------------
 
-bool ScanRegistry(AppendFile& registry) {
-  registry = OpenForAppend(GameDir + "3RDPARTY.DAT");
+bool ScanRegistry(const ShortText& gameDir, AppendFile& registry) {
+  registry = OpenForAppend(gameDir + "3RDPARTY.DAT");
   const std::vector<std::string> lines = allLines(registry.file);
   int entries = 0;
   for (const RegistryItem& item : registryItems(lines)) {
@@ -106,15 +109,15 @@ void AppendEntry(AppendFile& file, const ShortText& commandLine, const ShortText
   if (!file.file.text.empty() && !items.back().comment && items.back().count == 1) AppendLine(file, "");
   WriteCodesLn(Short("  `0Appending Line 1: `%" + commandLine));
   AppendLine(file, commandLine);
-  DelayHundredths(20);
+  DelayHundredths(AppendLineWait);
   WriteCodesLn(Short("  `0Appending Line 2: `%" + displayName));
   AppendLine(file, displayName);
   CloseAppend(file);
-  DelayHundredths(20);
+  DelayHundredths(AppendLineWait);
 }
 
-bool FilterRegistry() {
-  TextFile file = LockTextFile(GameDir + "3RDPARTY.DAT");
+bool FilterRegistry(const ShortText& gameDir) {
+  TextFile file = LockTextFile(gameDir + "3RDPARTY.DAT");
   const std::vector<std::string> lines = allLines(file);
   std::vector<std::string> kept;
   bool found = false;
@@ -128,7 +131,7 @@ bool FilterRegistry() {
   }
   // Other modules' lines keep their bytes; a registry without the module is
   // not touched at all.
-  if (found) ReplaceText(file, GameDir + "3RDPARTY.HOL", TextLinesBytes(kept));
+  if (found) ReplaceText(file, gameDir + "3RDPARTY.HOL", TextLinesBytes(kept));
   else EndPass(file);
   return found;
 }

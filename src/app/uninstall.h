@@ -1,6 +1,7 @@
+// The uninstall procedure.
 #pragma once
 
 #include "app/state.h"
 
-MenuOutcome UninstallModule();
+MenuOutcome UninstallModule(RunState& run);
 void DeleteNoisily(const ShortText& name);

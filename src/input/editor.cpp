@@ -15,8 +15,6 @@
 #include "platform/dos_keys.h"
 #include "platform/screen.h"
 
-bool InsertMode = true;
-
 namespace {
 
 bool isControl(char ch) { return static_cast<std::uint8_t>(ch) < 32; }
@@ -33,8 +31,8 @@ void drawText(const ShortText& text) {
   for (char ch : text) drawCharacter(ch);
 }
 
-void showModeShape() {
-  if (InsertMode)
+void showModeShape(bool insertMode) {
+  if (insertMode)
     CursorUnderline();
   else
     CursorBlock();
@@ -45,6 +43,7 @@ struct Field {
   int startRow;
   int width;
   ShortText text;
+  bool& insertMode;  // the caller's, kept from one field to the next
 };
 
 // The text from the field's start, then spaces up to and including the
@@ -62,7 +61,7 @@ void enterCharacter(Field& field, int x, char key) {
     MoveCursor(x, field.startRow);
   }
   const std::size_t position = x - field.startColumn;
-  if (InsertMode) {
+  if (field.insertMode) {
     field.text.insert(position, 1, key);
     if (field.text.size() > static_cast<std::size_t>(field.width)) field.text.resize(field.width);
     redraw(field);
@@ -96,8 +95,8 @@ void extendedKey(Field& field, int x, int scan) {
       if (x < end) MoveCursor(x + 1, field.startRow);
       break;
     case ScanIns:
-      InsertMode = !InsertMode;
-      showModeShape();
+      field.insertMode = !field.insertMode;
+      showModeShape(field.insertMode);
       break;
     case ScanDel:
       if (x < end) field.text.erase(x - field.startColumn, 1);
@@ -135,8 +134,9 @@ void writeResult(const ShortText& result) {
 
 }  // namespace
 
-ShortText EditField(int column, int row, int width, int background, int foreground, const ShortText& initialText) {
-  Field field{0, 0, width, initialText};
+ShortText EditField(int column, int row, int width, int background, int foreground, const ShortText& initialText,
+                    bool& insertMode) {
+  Field field{0, 0, width, initialText, insertMode};
   bool firstKey = true;
   if (field.text.size() > static_cast<std::size_t>(width)) field.text.resize(width);
 
@@ -147,10 +147,9 @@ ShortText EditField(int column, int row, int width, int background, int foregrou
     SetBackColour(background);
     SetTextColour(foreground);
   }
-  drawText(field.text);
-  ConsoleWrite(std::string(width - field.text.size() + 1, ' '));
+  redraw(field);
   MoveCursor(field.startColumn, field.startRow);
-  showModeShape();
+  showModeShape(field.insertMode);
 
   for (;;) {
     const int x = CursorColumn();

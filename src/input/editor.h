@@ -5,9 +5,10 @@
 
 #include "output/short_text.h"
 
-// Insert (true) or overwrite mode, kept from one call to the next.
-extern bool InsertMode;
-
-ShortText EditField(int column, int row, int width, int background, int foreground, const ShortText& initialText);
+// Edits one line of text in a field at (column, row), or at the cursor when
+// either is 0. insertMode is the editing mode (true: insert), which Ins flips
+// and which the caller keeps from one field to the next.
+ShortText EditField(int column, int row, int width, int background, int foreground, const ShortText& initialText,
+                    bool& insertMode);
 void PadRight(ShortText& text, std::int32_t width);
 ShortText StripCodes(const ShortText& text);

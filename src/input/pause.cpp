@@ -19,9 +19,9 @@ void PauseMore() {
   for (int i = 0; i < 6; ++i) WriteCodes("\b");
 }
 
-void ProgressDots() {
-  for (int i = 0; i < 3; ++i) {
-    DelayHundredths(10);
+void ProgressDots(int count) {
+  for (int i = 0; i < count; ++i) {
+    DelayHundredths(ProgressDotWait);
     WriteCodes(".");
   }
 }

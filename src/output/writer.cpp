@@ -17,30 +17,36 @@ void clearCode() {
   ConsoleLineEnd();
 }
 
-// The character after a backtick, other than "r".
-void foregroundCode(char code) {
-  switch (code) {
-    case '1': SetTextColour(1); break;
-    case '2': SetTextColour(2); break;
-    case '3': SetTextColour(3); break;
-    case '4': SetTextColour(4); break;
-    case '5': SetTextColour(5); break;
-    case '6': SetTextColour(6); break;
-    case '7': SetTextColour(7); break;
-    case '8': SetTextColour(8); break;
-    case '9': SetTextColour(9); break;
-    case '0': SetTextColour(10); break;
-    case '!': SetTextColour(11); break;
-    case '@': SetTextColour(9); break;  // light blue, like "9"; nothing sets 12
-    case '#': SetTextColour(13); break;
-    case '$': SetTextColour(14); break;
-    case '%': SetTextColour(15); break;
-    case 'b': SetTextColour(20); break;  // red, blinking
-    case 'c':
-    case 'C': clearCode(); break;
-    default: break;  // not a code: both characters vanish
+// The backtick codes: what the character after a backtick does. Any
+// other character is no code, and both vanish. "@" gives light blue like
+// "9" (no code sets 12), "b" red blinking; the character after "r" is the
+// background's.
+enum class CodeAction { None, Foreground, Background, Clear };
+struct BacktickCode {
+  char code;
+  CodeAction action;
+  int colour;  // the foreground's
+};
+constexpr BacktickCode BacktickCodes[] = {
+    {'1', CodeAction::Foreground, 1},  {'2', CodeAction::Foreground, 2},  {'3', CodeAction::Foreground, 3},
+    {'4', CodeAction::Foreground, 4},  {'5', CodeAction::Foreground, 5},  {'6', CodeAction::Foreground, 6},
+    {'7', CodeAction::Foreground, 7},  {'8', CodeAction::Foreground, 8},  {'9', CodeAction::Foreground, 9},
+    {'0', CodeAction::Foreground, 10}, {'!', CodeAction::Foreground, 11}, {'@', CodeAction::Foreground, 9},
+    {'#', CodeAction::Foreground, 13}, {'$', CodeAction::Foreground, 14}, {'%', CodeAction::Foreground, 15},
+    {'b', CodeAction::Foreground, 20}, {'c', CodeAction::Clear, 0},       {'C', CodeAction::Clear, 0},
+    {'r', CodeAction::Background, 0},
+};
+
+// The table by code character, for one look-up per code.
+struct CodeIndex {
+  BacktickCode byCharacter[256] = {};
+  constexpr CodeIndex() {
+    for (const BacktickCode& code : BacktickCodes) byCharacter[static_cast<std::uint8_t>(code.code)] = code;
   }
-}
+};
+constexpr CodeIndex Codes;
+
+const BacktickCode& codeOf(char ch) { return Codes.byCharacter[static_cast<std::uint8_t>(ch)]; }
 
 void backgroundCode(char code) {
   // "8" gives value 8, which shows as black; anything else changes nothing.
@@ -63,12 +69,14 @@ void WriteCodes(const ShortText& text) {
       BeginEscape();
     } else if (ch == '`') {
       if (p + 1 >= length) break;  // a trailing backtick is dropped
-      const char code = text[++p];
-      if (code == 'r') {
+      const BacktickCode& code = codeOf(text[++p]);
+      if (code.action == CodeAction::Foreground) {
+        SetTextColour(code.colour);
+      } else if (code.action == CodeAction::Clear) {
+        clearCode();
+      } else if (code.action == CodeAction::Background) {
         if (p + 1 >= length) break;  // "`r" at the end changes nothing
         backgroundCode(text[++p]);
-      } else {
-        foregroundCode(code);
       }
     } else if (EscapeCollecting()) {
       CollectEscape(ch);

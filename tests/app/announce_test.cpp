@@ -32,10 +32,9 @@ std::string EmptyLines(int count) {
   return text;
 }
 
-void Start(const TempDir& dir) {
+void Start() {
   StartMemoryConsole();
   ClearFileFaults();
-  GameDir = dir.path;
 }
 
 TEST(PostAnnouncements, NewsAndBar) {
@@ -65,8 +64,8 @@ TEST(PostAnnouncements, NewsAndBar) {
     TempDir dir;
     if (c.news) WriteBytes(dir / "LOGNOW.TXT", *c.news);
     if (c.bar) WriteBytes(dir / "bar.txt", *c.bar);
-    Start(dir);
-    EXPECT_EQ(ExitCodeOf(PostAnnouncements), -1) << c.name << "\n" << ScreenDump();
+    Start();
+    EXPECT_EQ(ExitCodeOf([&] { PostAnnouncements(dir.path); }), -1) << c.name << "\n" << ScreenDump();
     EXPECT_EQ(ReadBytes(dir / "LOGNOW.TXT"), c.newsAfter.value_or("<missing>")) << c.name;
     EXPECT_EQ(ReadBytes(dir / "bar.txt"), c.barAfter.value_or("<missing>")) << c.name;
     std::vector<std::string> expected;
@@ -81,9 +80,9 @@ TEST(PostAnnouncements, TwiceAddsTwice) {
   TempDir dir;
   WriteBytes(dir / "LOGNOW.TXT", "");
   WriteBytes(dir / "bar.txt", Numbered(18));
-  Start(dir);
-  PostAnnouncements();
-  PostAnnouncements();
+  Start();
+  PostAnnouncements(dir.path);
+  PostAnnouncements(dir.path);
   EXPECT_EQ(ReadBytes(dir / "LOGNOW.TXT"), NewsItem + NewsItem);
   EXPECT_EQ(ReadBytes(dir / "bar.txt"), Numbered(14, "\r\n", 5) + Message + Message);
 }
@@ -94,8 +93,8 @@ TEST(PostAnnouncements, UpperCaseNamesAndALeftoverTemporaryFile) {
   WriteBytes(dir / "BAR.TXT", Numbered(18));
   WriteBytes(dir / "BAR1.BAK", "stale stale stale\r\n" + Numbered(40));
   chmod((dir / "BAR.TXT").c_str(), 0664);
-  Start(dir);
-  PostAnnouncements();
+  Start();
+  PostAnnouncements(dir.path);
   EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"BAR.TXT", "lognow.txt"}));
   EXPECT_EQ(ReadBytes(dir / "lognow.txt"), "n\r\n" + NewsItem);
   EXPECT_EQ(ReadBytes(dir / "BAR.TXT"), Numbered(16, "\r\n", 3) + Message);
@@ -110,9 +109,9 @@ TEST(AnnouncementFailures, ReadOnlyDirectory) {
   TempDir dir;
   WriteBytes(dir / "bar.txt", Numbered(18));
   Means means = MakeReadOnly(dir.path);
-  Start(dir);
+  Start();
   if (means == Means::Seam) InjectFileFault("create", 1, FileFaultAction::Fail, EACCES);
-  EXPECT_EQ(ExitCodeOf(PostAnnouncements), 5);
+  EXPECT_EQ(ExitCodeOf([&] { PostAnnouncements(dir.path); }), 5);
   EXPECT_NE(ScreenDump().find("Runtime error 5 at create of " + dir / "BAR1.BAK."), std::string::npos)
       << ScreenDump();
   EXPECT_EQ(ReadBytes(dir / "bar.txt"), Numbered(18));
@@ -137,9 +136,8 @@ TEST(AnnouncementFailures, FullDisk) {
     Means means = MakeFullDisk(disk, c.files);
     const auto before = Entries(disk);
     StartMemoryConsole();
-    GameDir = disk;
     if (means == Means::Seam) InjectFileFault("write", 1, c.seam, ENOSPC);
-    EXPECT_EQ(ExitCodeOf(PostAnnouncements), 101) << c.name;
+    EXPECT_EQ(ExitCodeOf([&] { PostAnnouncements(disk); }), 101) << c.name;
     EXPECT_NE(ScreenDump().find("Runtime error 101 at write of " + disk + c.failing + "."), std::string::npos)
         << c.name << "\n" << ScreenDump();
     for (const auto& [name, bytes] : c.files) EXPECT_EQ(ReadBytes(disk + name), bytes) << c.name << ": " << name;

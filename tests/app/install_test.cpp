@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/lord_tree.h"
+#include "app/waits.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "support/announcement.h"
@@ -16,16 +18,21 @@ using Install = LordTree;
 const std::string NewsItem = AnnouncedNewsItem();
 const std::string BarMessage = AnnouncedBarMessage();
 
-MenuOutcome Installing(const std::string& keys) {
+MenuOutcome Installing(RunState& run, const std::string& keys) {
   QueueKeys(keys);
-  return InstallModule();
+  return InstallModule(run);
 }
 
 TEST_F(Install, RegistersTheModuleAndAnnouncesIt) {
   MakeLord();
+  const std::int64_t start = VirtualMilliseconds();
   // Enter at the Choice prompt counts as Y.
-  EXPECT_EQ(Installing(Typed(lord) + "\r" + " "), MenuOutcome::LeaveProgram);
+  EXPECT_EQ(Installing(run, Typed(lord) + "\r" + " "), MenuOutcome::LeaveProgram);
   EXPECT_EQ(QueuedKeyCount(), 0);
+  // It took the waits of its table and no others (tools/bench.sh times them).
+  std::int64_t waits = 0;
+  for (const std::int32_t n : InstallWaits) waits += (n + 1) * 10;
+  EXPECT_EQ(VirtualMilliseconds() - start, waits);
 
   EXPECT_EQ(Read(module + "GLIXCFG.CFG"), lord + "\r\n");
   EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule + Crlf({"qg\\GLIX.EXE *", DisplayNameLine}));
@@ -50,8 +57,8 @@ TEST_F(Install, RegistersTheModuleAndAnnouncesIt) {
 TEST_F(Install, DirectoryKeptAsTypedAndGivenItsSeparator) {
   MakeLord();
   std::string typed = lord.substr(0, lord.size() - 1);  // .../Games/Lord
-  EXPECT_EQ(Installing(Typed(typed) + "n" + " "), MenuOutcome::LeaveProgram);
-  EXPECT_EQ(GameDir, lord);
+  EXPECT_EQ(Installing(run, Typed(typed) + "n" + " "), MenuOutcome::LeaveProgram);
+  EXPECT_EQ(run.GameDir, lord);
   EXPECT_EQ(Read(module + "GLIXCFG.CFG"), lord + "\r\n");
   EXPECT_NE(Transcript().find("  Opening " + lord + "3RDPARTY.DAT..."), std::string::npos);
 }
@@ -73,9 +80,9 @@ TEST_F(Install, AltKeysAndUnknownSequencesInTheFieldChangeNothing) {
   // would give back the proposed directory) nor leaves a letter behind for
   // the prompts after the field.
   const std::string keys = FromTerminal(lord + "\x1b" "d\x1bQ\x1b[G\x1b[7^\x1b[99~" "\r" "n" " ");
-  EXPECT_EQ(Installing(keys), MenuOutcome::LeaveProgram) << ScreenDump();
+  EXPECT_EQ(Installing(run, keys), MenuOutcome::LeaveProgram) << ScreenDump();
   EXPECT_EQ(QueuedKeyCount(), 0);
-  EXPECT_EQ(GameDir, lord);
+  EXPECT_EQ(run.GameDir, lord);
   EXPECT_EQ(Read(module + "GLIXCFG.CFG"), lord + "\r\n");
   EXPECT_NE(Transcript().find("  Choice [Y] : N"), std::string::npos) << ScreenDump();
   EXPECT_EQ(Read(lord + "LOGNOW.TXT"), Crlf({"  `2Old news."}));
@@ -83,7 +90,7 @@ TEST_F(Install, AltKeysAndUnknownSequencesInTheFieldChangeNothing) {
 
 TEST_F(Install, AsksAgainUntilLordIsFound) {
   MakeLord();
-  EXPECT_EQ(Installing(Typed(elsewhere) + Typed(lord) + "n" + " "), MenuOutcome::LeaveProgram);
+  EXPECT_EQ(Installing(run, Typed(elsewhere) + Typed(lord) + "n" + " "), MenuOutcome::LeaveProgram);
   const std::string shown = Transcript();
   EXPECT_NE(shown.find("  That path is....BAD!\r\n\r\n  Er, sorry.  LORD.EXE isn't in there.  Try again please.\r\n"
                        "\r\n  Please specify which directory LORD.EXE is in.\r\n"),
@@ -106,9 +113,8 @@ TEST_F(Install, AnswersOtherThanYesPostNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     MakeLord();
-    StartMemoryConsole();
-    OwnDir = module;
-    EXPECT_EQ(Installing(Typed(lord) + c.key + (c.key == KeyUp ? "" : " ")), MenuOutcome::LeaveProgram);
+    Restart();
+    EXPECT_EQ(Installing(run, Typed(lord) + c.key + (c.key == KeyUp ? "" : " ")), MenuOutcome::LeaveProgram);
     EXPECT_EQ(QueuedKeyCount(), 0);
     EXPECT_EQ(Read(lord + "LOGNOW.TXT"), Crlf({"  `2Old news."}));
     EXPECT_EQ(Read(lord + "bar.txt"), BarLines(1, 18));
@@ -122,12 +128,11 @@ TEST_F(Install, AnswersOtherThanYesPostNothing) {
 TEST_F(Install, RefusesASecondInstall) {
   MakeLord();
   Remember(lord);
-  EXPECT_EQ(Installing("\r\r "), MenuOutcome::LeaveProgram);  // the remembered directory is proposed
+  EXPECT_EQ(Installing(run, "\r\r "), MenuOutcome::LeaveProgram);  // the remembered directory is proposed
   const std::string once = Read(lord + "3RDPARTY.DAT");
 
-  StartMemoryConsole();
-  OwnDir = module;
-  EXPECT_EQ(Installing("\r "), MenuOutcome::BackToMenu);
+  Restart();
+  EXPECT_EQ(Installing(run, "\r "), MenuOutcome::BackToMenu);
   EXPECT_EQ(QueuedKeyCount(), 0);
   EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), once);
   EXPECT_NE(Transcript().find("  (2) The Quarn Glix\r\n\r\n  WOAH THERE!\r\n\r\n"
@@ -140,7 +145,7 @@ TEST_F(Install, RefusesASecondInstall) {
 TEST_F(Install, RefusesWithoutARegistry) {
   MakeLord();
   fs::remove(lord + "3RDPARTY.DAT");
-  EXPECT_EQ(Installing(Typed(lord) + " "), MenuOutcome::BackToMenu);
+  EXPECT_EQ(Installing(run, Typed(lord) + " "), MenuOutcome::BackToMenu);
   EXPECT_EQ(QueuedKeyCount(), 0);
   EXPECT_FALSE(Exists(lord + "3RDPARTY.DAT"));
   EXPECT_FALSE(Exists(lord + "3rdparty.dat"));
@@ -160,10 +165,10 @@ TEST_F(Install, RefusesWithoutARegistry) {
 TEST_F(Install, ALongModuleDirectoryIsRefusedOrWrittenUnderItsAlias) {
   MakeLord();
   const std::string separator(1, PathSeparator());
-  OwnDir = lord + "quarn-glix" + separator;
-  fs::create_directory(OwnDir);
+  run.OwnDir = lord + "quarn-glix" + separator;
+  fs::create_directory(run.OwnDir);
   if (PathSeparator() == '\\') {
-    EXPECT_EQ(Installing(Typed(lord) + "n "), MenuOutcome::LeaveProgram);
+    EXPECT_EQ(Installing(run, Typed(lord) + "n "), MenuOutcome::LeaveProgram);
     const std::string registry = Read(lord + "3RDPARTY.DAT");
     const std::string line = registry.substr(OtherModule.size(), registry.find("\r\n", OtherModule.size()) -
                                                                       OtherModule.size());
@@ -171,11 +176,11 @@ TEST_F(Install, ALongModuleDirectoryIsRefusedOrWrittenUnderItsAlias) {
     EXPECT_TRUE(IsDosName(line.substr(0, line.size() - 11))) << line;
     return;
   }
-  EXPECT_EQ(Installing(Typed(lord) + " "), MenuOutcome::BackToMenu);
+  EXPECT_EQ(Installing(run, Typed(lord) + " "), MenuOutcome::BackToMenu);
   EXPECT_EQ(QueuedKeyCount(), 0);
   EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule);
   EXPECT_NE(Transcript().find("  (1) Area A\r\n\r\n  NOT SO FAST!\r\n\r\n"
-                              "  DOS has no name for the directory " + OwnDir + "\r\n"
+                              "  DOS has no name for the directory " + run.OwnDir + "\r\n"
                               "  so LORD could never start The Quarn Glix from there.  Please rename\r\n"
                               "  it to a DOS name such as QG (1 to 8 letters or digits), best inside\r\n"
                               "  LORD's directory, and install again.  (docs/layout.md tells why.)\r\n"
@@ -197,21 +202,21 @@ TEST_F(Install, CommandLineFollowsTheLayout) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    OwnDir = lord + c.moduleDir;
-    GameDir = lord;
-    EXPECT_EQ(ModuleCommandLine().line, c.expected);
+    run.OwnDir = lord + c.moduleDir;
+    run.GameDir = lord;
+    EXPECT_EQ(ModuleCommandLine(run.OwnDir, run.GameDir).line, c.expected);
   }
   // LORD's directory reached through a link, and as the working directory.
   std::error_code noLinks;  // where making a link takes privileges
   fs::create_directory_symlink(lord, root / "link", noLinks);
-  OwnDir = module;
+  run.OwnDir = module;
   if (!noLinks) {
-    GameDir = (root / "link").string() + "/./";
-    EXPECT_EQ(ModuleCommandLine().line, "qg\\GLIX.EXE *");
+    run.GameDir = (root / "link").string() + "/./";
+    EXPECT_EQ(ModuleCommandLine(run.OwnDir, run.GameDir).line, "qg\\GLIX.EXE *");
   }
   fs::current_path(lord);
-  GameDir = "";
-  EXPECT_EQ(ModuleCommandLine().line, "qg\\GLIX.EXE *");
+  run.GameDir = "";
+  EXPECT_EQ(ModuleCommandLine(run.OwnDir, run.GameDir).line, "qg\\GLIX.EXE *");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A LORD installation in a temporary directory for the install and uninstall
 // flows: LORD's directory, the module's directory inside it (OwnDir), and
-// another directory the program is started from.
+// another directory the program is started from, and a fresh RunState.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -58,8 +58,14 @@ class LordTree : public ::testing::Test {
     if (FileNamesIgnoreCase()) elsewhere = UpperText(elsewhere);
     savedCwd = fs::current_path();
     fs::current_path(elsewhere);
+    Restart();
+  }
+  // A fresh console and program state in the same tree, as for another run
+  // of the program.
+  void Restart() {
     StartMemoryConsole();
-    OwnDir = module;
+    run = RunState();
+    run.OwnDir = module;
   }
   void TearDown() override {
     fs::current_path(savedCwd);
@@ -89,6 +95,7 @@ class LordTree : public ::testing::Test {
 
   fs::path root, savedCwd;
   std::string lord, module, elsewhere;
+  RunState run;  // the program's state, fresh for each test
 };
 
 // Keys that type a text into a directory field and end it with Enter: the

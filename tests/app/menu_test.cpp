@@ -11,9 +11,9 @@ namespace {
 constexpr char Mark = static_cast<char>(251);
 
 // Draws three option rows and runs the selector on them.
-char Choose(const std::string& keys, int start = 0) {
+char Choose(std::int16_t& menuIndex, const std::string& keys, int start = 0) {
   QueueKeys(keys);
-  return ChooseHotkey("IUQ", 1, 5, start);
+  return ChooseHotkey("IUQ", 1, MenuOptionsRow, start, menuIndex);
 }
 
 TEST(ChooseHotkey, KeysAndResults) {
@@ -40,6 +40,9 @@ TEST(ChooseHotkey, KeysAndResults) {
       {"Ctrl-End is Uninstall (\"u\")", Extended(ScanCtrlEnd), 'U', 1},
       {"Alt-F10 is Quit (\"q\")", Extended(ScanAltF1 + 9), 'Q', 1},
       {"Alt-D is a space: the marked option", KeyDown + Extended(AltScan('d')), 'U', 2},
+      // Scan codes are upper-cased as characters before Up and Down are told.
+      {"Alt-F1 (\"h\") is Up", Extended(ScanAltF1) + "\r", 'Q', 3},
+      {"Alt-F9 (\"p\") is Down", Extended(ScanAltF1 + 8) + "\r", 'U', 2},
       {"Alt-Q, Alt-I, Alt-U, keypad 5 and F12 choose nothing",
        Extended(AltScan('q')) + Extended(AltScan('i')) + Extended(AltScan('u')) + Extended(ScanKeypad5) +
            Extended(ScanF12) + "q",
@@ -47,22 +50,24 @@ TEST(ChooseHotkey, KeysAndResults) {
   };
   for (const auto& c : cases) {
     StartMemoryConsole();
-    EXPECT_EQ(Choose(c.keys), c.result) << c.name;
-    EXPECT_EQ(MenuIndex, c.indexAfter) << c.name;
+    RunState run;
+    EXPECT_EQ(Choose(run.MenuIndex, c.keys), c.result) << c.name;
+    EXPECT_EQ(run.MenuIndex, c.indexAfter) << c.name;
     EXPECT_EQ(QueuedKeyCount(), 0) << c.name;
   }
 }
 
 TEST(ChooseHotkey, MarkMovesAndIsErasedAtTheEnd) {
   StartMemoryConsole();
-  QueueKeys(KeyDown);
+  RunState run;
   // Run until the keys run out while the mark stands on the second option.
-  EXPECT_EQ(ExitCodeOf([] { ChooseHotkey("IUQ", 1, 5, 0); }), ExitInputEnded);
+  EXPECT_EQ(ExitCodeOf([&] { Choose(run.MenuIndex, KeyDown); }), ExitInputEnded);
   EXPECT_NE(RowText(5)[0], Mark);
   EXPECT_EQ(RowText(6)[0], Mark);
 
   StartMemoryConsole();
-  EXPECT_EQ(Choose("U"), 'U');
+  run = RunState{};
+  EXPECT_EQ(Choose(run.MenuIndex, "U"), 'U');
   EXPECT_EQ(RowText(5)[0], ' ');
   EXPECT_EQ(CursorColumn(), 2);
   EXPECT_EQ(CursorRow(), 5);
@@ -70,10 +75,11 @@ TEST(ChooseHotkey, MarkMovesAndIsErasedAtTheEnd) {
 
 TEST(ChooseHotkey, HotkeyKeepsTheRememberedMark) {
   StartMemoryConsole();
-  EXPECT_EQ(Choose(KeyDown + "q"), 'Q');
-  EXPECT_EQ(MenuIndex, 2);
-  EXPECT_EQ(Choose("\r"), 'U');  // the mark is still on the second option
-  EXPECT_EQ(Choose(" ", 3), 'Q');  // a start position moves it first
+  RunState run;
+  EXPECT_EQ(Choose(run.MenuIndex, KeyDown + "q"), 'Q');
+  EXPECT_EQ(run.MenuIndex, 2);
+  EXPECT_EQ(Choose(run.MenuIndex, "\r"), 'U');    // the mark is still on the second option
+  EXPECT_EQ(Choose(run.MenuIndex, " ", 3), 'Q');  // a start position moves it first
 }
 
 TEST(OwnDirectory, IsTheDirectoryOfTheProgramFile) {
@@ -116,8 +122,8 @@ TEST(MainMenu, TextsAndColours) {
   EXPECT_EQ(RowText(5).substr(0, 50), std::string(1, Mark) + " (I)nstall The Quarn Glix to LORD's I G M Section");
   EXPECT_EQ(RowText(6).substr(0, 54), "  (U)ninstall The Quarn Glix from LORD's I G M Section");
   EXPECT_EQ(RowText(7).substr(0, 17), "  (Q)uit To Dos  ");
-  const std::string current = "  Current Directory is " + OwnDir + ".";
-  EXPECT_EQ(RowText(9).substr(0, current.size()), current);
+  const std::string current = "  Current Directory is " + OwnDirectory() + ".";
+  EXPECT_EQ(RowText(MenuLastRow).substr(0, current.size()), current);
   EXPECT_EQ(Screen.shape, CursorShape::Hidden);
 
   // Colours of the title (worked example): green dashes, white capitals,
@@ -136,13 +142,13 @@ TEST(MainMenu, TextsAndColours) {
 
 TEST(MainMenu, DirectoryLineIsCutTo255Characters) {
   StartMemoryConsole();
-  OwnDir = "/" + std::string(241, 'd') + "/";  // 243 characters
-  DrawMenu();
+  const ShortText ownDir = "/" + std::string(241, 'd') + "/";  // 243 characters
+  DrawMenu(ownDir);
   // 27 characters and codes come before the directory: 228 of its
   // characters show, and neither its end nor the full stop.
   std::string shown;
   for (int row = 9; row <= 12; ++row) shown += RowText(row);
-  const std::string expected = "  Current Directory is " + OwnDir.substr(0, 228);
+  const std::string expected = "  Current Directory is " + ownDir.substr(0, 228);
   EXPECT_EQ(shown.substr(0, expected.size()), expected);
   EXPECT_EQ(shown.find_first_not_of(' ', expected.size()), std::string::npos) << ScreenDump();
 }

@@ -39,25 +39,23 @@ std::vector<std::string> Rows(std::size_t count) {
   return rows;
 }
 
-// A fresh console with GameDir set to a fixture directory holding the registry.
-void Start(const TempDir& dir) {
+// A fresh console, without file faults.
+void Start() {
   StartMemoryConsole();
   ClearFileFaults();
-  GameDir = dir.path;
-  OwnDir = dir.path;
 }
 
 // The install's scan alone: a registry found without the module is let go.
-bool Scan() {
+bool Scan(const std::string& gameDir) {
   AppendFile registry;
-  const bool found = ScanRegistry(registry);
+  const bool found = ScanRegistry(gameDir, registry);
   if (!found) EndPass(registry.file);
   return found;
 }
 
 // The install's append alone, in a pass of its own.
-void Append() {
-  AppendFile registry = OpenForAppend(GameDir + "3rdparty.dat");
+void Append(const std::string& gameDir) {
+  AppendFile registry = OpenForAppend(gameDir + "3rdparty.dat");
   AppendEntry(registry, Command, Module);
 }
 
@@ -98,9 +96,9 @@ TEST(ScanRegistry, ListsEntriesAndFindsTheModule) {
   for (const auto& c : cases) {
     TempDir dir;
     WriteBytes(dir / "3RDPARTY.DAT", c.registry);
-    Start(dir);
+    Start();
     bool found = false;
-    EXPECT_EQ(ExitCodeOf([&] { found = Scan(); }), -1) << c.name;
+    EXPECT_EQ(ExitCodeOf([&] { found = Scan(dir.path); }), -1) << c.name;
     EXPECT_EQ(found, c.found) << c.name;
     EXPECT_EQ(Rows(c.rows.size()), c.rows) << c.name << "\n" << ScreenDump();
     EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), c.registry) << c.name;
@@ -110,8 +108,8 @@ TEST(ScanRegistry, ListsEntriesAndFindsTheModule) {
 TEST(ScanRegistry, NamesShowInTheirOwnColours) {
   TempDir dir;
   WriteBytes(dir / "3rdparty.dat", "A.EXE\r\n`4Area A\r\n");  // found under its lower-case name
-  Start(dir);
-  Scan();
+  Start();
+  Scan(dir.path);
   EXPECT_EQ(CellAttr(3, 1) & 0x0F, 2);   // "(" green
   EXPECT_EQ(CellAttr(4, 1) & 0x0F, 10);  // the number light green
   EXPECT_EQ(CellAttr(7, 1) & 0x0F, 4);   // the name in its own red
@@ -139,17 +137,17 @@ TEST(AppendEntry, AppendsTwoLinesWithProgressAndDelays) {
   for (const auto& c : cases) {
     TempDir dir;
     WriteBytes(dir / "3RDPARTY.DAT", c.before);
-    Start(dir);
+    Start();
     std::int64_t start = VirtualMilliseconds();
-    EXPECT_EQ(ExitCodeOf([&] { Append(); }), -1) << c.name;
+    EXPECT_EQ(ExitCodeOf([&] { Append(dir.path); }), -1) << c.name;
     EXPECT_EQ(VirtualMilliseconds() - start, 420) << c.name << ": two waits of 20 hundredths";
     EXPECT_EQ(Rows(2), (std::vector<std::string>{"  Appending Line 1: " + Command,
                                                   "  Appending Line 2: The Quarn Glix"}))
         << c.name;
     EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), c.after) << c.name;
     EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"}) << c.name;
-    Start(dir);
-    EXPECT_TRUE(Scan()) << c.name << ": a second install is refused";
+    Start();
+    EXPECT_TRUE(Scan(dir.path)) << c.name << ": a second install is refused";
   }
 }
 
@@ -220,9 +218,9 @@ TEST(FilterRegistry, RemovesTheModuleAndKeepsEveryOtherByte) {
   for (const auto& c : cases) {
     TempDir dir;
     WriteBytes(dir / "3RDPARTY.DAT", c.before);
-    Start(dir);
+    Start();
     bool found = false;
-    EXPECT_EQ(ExitCodeOf([&] { found = FilterRegistry(); }), -1) << c.name << "\n" << ScreenDump();
+    EXPECT_EQ(ExitCodeOf([&] { found = FilterRegistry(dir.path); }), -1) << c.name << "\n" << ScreenDump();
     EXPECT_EQ(found, c.found) << c.name;
     if (!c.rows.empty()) {
       EXPECT_EQ(Rows(c.rows.size()), c.rows) << c.name << "\n" << ScreenDump();
@@ -235,8 +233,8 @@ TEST(FilterRegistry, RemovesTheModuleAndKeepsEveryOtherByte) {
 TEST(FilterRegistry, ListsEachLineAsItsFirst255Characters) {
   TempDir dir;
   WriteBytes(dir / "3RDPARTY.DAT", std::string(300, 'x') + "\r\n");
-  Start(dir);
-  FilterRegistry();
+  Start();
+  FilterRegistry(dir.path);
   // The listing text is "  `2(`01`2) " and the line, cut to 255 characters
   // in all: 243 of the line show, over four rows.
   const std::string shown = Rows(4)[0] + Rows(4)[1] + Rows(4)[2] + Rows(4)[3];
@@ -260,10 +258,10 @@ TEST(FilterRegistry, RemovesWhateverTheScanFindsRegistered) {
   for (const auto& registry : registries) {
     TempDir dir;
     WriteBytes(dir / "3RDPARTY.DAT", registry);
-    Start(dir);
-    const bool registered = Scan();
-    EXPECT_EQ(FilterRegistry(), registered) << registry;
-    EXPECT_FALSE(Scan()) << registry << "\nleft: " << ReadBytes(dir / "3RDPARTY.DAT");
+    Start();
+    const bool registered = Scan(dir.path);
+    EXPECT_EQ(FilterRegistry(dir.path), registered) << registry;
+    EXPECT_FALSE(Scan(dir.path)) << registry << "\nleft: " << ReadBytes(dir / "3RDPARTY.DAT");
     if (!registered) {
       EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), registry);
     }
@@ -280,15 +278,14 @@ TEST(RegistryFailures, MissingDirectory) {
     const char* name;
     std::function<void()> pass;
   } cases[] = {
-      {"scan", [] { Scan(); }},
-      {"append", [] { Append(); }},
-      {"filter", [] { FilterRegistry(); }},
+      {"scan", [&] { Scan(dir / "gone/"); }},
+      {"append", [&] { Append(dir / "gone/"); }},
+      {"filter", [&] { FilterRegistry(dir / "gone/"); }},
   };
   for (const auto& c : cases) {
-    Start(dir);
-    GameDir = dir / "gone/";
+    Start();
     EXPECT_EQ(ExitCodeOf(c.pass), 3) << c.name;
-    const std::string place = GameDir + (std::string(c.name) == "append" ? "3rdparty.dat" : "3RDPARTY.DAT");
+    const std::string place = dir / "gone/" + (std::string(c.name) == "append" ? "3rdparty.dat" : "3RDPARTY.DAT");
     EXPECT_EQ(Rows(1)[0], "Runtime error 3 at open of " + place + ".") << c.name << "\n" << ScreenDump();
   }
   EXPECT_TRUE(Entries(dir.path).empty());
@@ -298,9 +295,9 @@ TEST(RegistryFailures, ReadOnlyDirectory) {
   TempDir dir;
   WriteBytes(dir / "3RDPARTY.DAT", Registry);
   Means means = MakeReadOnly(dir.path);
-  Start(dir);
+  Start();
   if (means == Means::Seam) InjectFileFault("create", 1, FileFaultAction::Fail, EACCES);
-  EXPECT_EQ(ExitCodeOf([] { FilterRegistry(); }), 5);
+  EXPECT_EQ(ExitCodeOf([&] { FilterRegistry(dir.path); }), 5);
   EXPECT_EQ(Rows(6)[5], "Runtime error 5 at create of " + dir / "3RDPARTY.HOL" + ".") << ScreenDump();
   EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), Registry);
   EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"});
@@ -316,17 +313,15 @@ TEST(RegistryFailures, FullDisk) {
   const auto before = Entries(disk);
 
   StartMemoryConsole();
-  GameDir = disk;
   if (means == Means::Seam) InjectFileFault("write", 1, FileFaultAction::Fail, ENOSPC);
-  EXPECT_EQ(ExitCodeOf([] { Append(); }), 101);
+  EXPECT_EQ(ExitCodeOf([&] { Append(disk); }), 101);
   EXPECT_NE(ScreenDump().find("Runtime error 101 at write of " + disk + "3RDPARTY.DAT."), std::string::npos)
       << ScreenDump();
   EXPECT_EQ(ReadBytes(disk + "3RDPARTY.DAT"), full);
 
   StartMemoryConsole();
-  GameDir = disk;
   if (means == Means::Seam) InjectFileFault("write", 1, FileFaultAction::ShortWrite);
-  EXPECT_EQ(ExitCodeOf([] { FilterRegistry(); }), 101);
+  EXPECT_EQ(ExitCodeOf([&] { FilterRegistry(disk); }), 101);
   EXPECT_NE(ScreenDump().find("Runtime error 101 at write of " + disk + "3RDPARTY.HOL."), std::string::npos)
       << ScreenDump();
   EXPECT_EQ(ReadBytes(disk + "3RDPARTY.DAT"), full);
@@ -340,9 +335,9 @@ TEST(RegistryFailures, KilledBeforeTheRename) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    Start(dir);
+    Start();
     InjectFileFault("rename", 1, FileFaultAction::Kill);
-    ExitCodeOf([] { FilterRegistry(); });
+    ExitCodeOf([&] { FilterRegistry(dir.path); });
     _exit(0);
   }
   int status = 0;
@@ -352,8 +347,8 @@ TEST(RegistryFailures, KilledBeforeTheRename) {
   EXPECT_EQ(ReadBytes(dir / "3RDPARTY.HOL"), "A.EXE\r\nArea A\r\n");
 
   // The uninstall run again finishes the job over the leftover.
-  Start(dir);
-  EXPECT_TRUE(FilterRegistry());
+  Start();
+  EXPECT_TRUE(FilterRegistry(dir.path));
   EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"});
   EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), "A.EXE\r\nArea A\r\n");
 }
@@ -365,9 +360,9 @@ TEST(ConfigFile, Read) {
   struct Case {
     const char* name;
     std::optional<std::string> file;  // none: no configuration file
-    std::string gameDir;
+    std::optional<std::string> gameDir;
   } cases[] = {
-      {"no file keeps the directory", std::nullopt, "C:\\LORD\\"},
+      {"no file, no directory", std::nullopt, std::nullopt},
       {"first line", "C:\\GAMES\\LORD\\\r\nmore\r\n", "C:\\GAMES\\LORD\\"},
       {"empty file", "", ""},
       {"LF end", "/srv/lord/\n", "/srv/lord/"},
@@ -378,29 +373,25 @@ TEST(ConfigFile, Read) {
   for (const auto& c : cases) {
     TempDir dir;
     if (c.file) WriteBytes(dir / "GLIXCFG.CFG", *c.file);
-    Start(dir);
-    GameDir = "C:\\LORD\\";
-    EXPECT_EQ(ExitCodeOf(ReadConfigFile), -1) << c.name;
-    EXPECT_EQ(GameDir, c.gameDir) << c.name;
+    Start();
+    std::optional<ShortText> read;
+    EXPECT_EQ(ExitCodeOf([&] { read = ReadConfigFile(dir.path); }), -1) << c.name;
+    EXPECT_EQ(read, c.gameDir) << c.name;
   }
 }
 
 TEST(ConfigFile, WriteReplacesTheOldOne) {
   TempDir dir;
-  Start(dir);
-  GameDir = "C:\\GAMES\\LORD\\";
-  WriteConfigFile();
+  Start();
+  WriteConfigFile(dir.path, "C:\\GAMES\\LORD\\");
   EXPECT_EQ(ReadBytes(dir / "GLIXCFG.CFG"), "C:\\GAMES\\LORD\\\r\n");
-  GameDir = "";
-  WriteConfigFile();
+  WriteConfigFile(dir.path, "");
   EXPECT_EQ(ReadBytes(dir / "GLIXCFG.CFG"), "\r\n");
   rename((dir / "GLIXCFG.CFG").c_str(), (dir / "glixcfg.cfg").c_str());
   // (wine reports a rename of letter case alone as done and keeps the name)
   const auto renamed = Entries(dir.path);
-  GameDir = "D:\\";
-  WriteConfigFile();
-  ReadConfigFile();
-  EXPECT_EQ(GameDir, "D:\\");
+  WriteConfigFile(dir.path, "D:\\");
+  EXPECT_EQ(ReadConfigFile(dir.path), "D:\\");
   EXPECT_EQ(Entries(dir.path), renamed);
   EXPECT_EQ(ReadBytes(dir / "glixcfg.cfg"), "D:\\\r\n");
 }
@@ -408,16 +399,14 @@ TEST(ConfigFile, WriteReplacesTheOldOne) {
 TEST(ConfigFile, WriteFailuresKeepTheOldFile) {
   TempDir dir;
   WriteBytes(dir / "GLIXCFG.CFG", "C:\\OLD\\\r\n");
-  Start(dir);
-  OwnDir = dir / "gone/";
-  EXPECT_EQ(ExitCodeOf(WriteConfigFile), 3);
-  EXPECT_EQ(Rows(1)[0], "Runtime error 3 at create of " + OwnDir + "GLIXCFG.TMP.");
+  Start();
+  EXPECT_EQ(ExitCodeOf([&] { WriteConfigFile(dir / "gone/", "C:\\NEW\\"); }), 3);
+  EXPECT_EQ(Rows(1)[0], "Runtime error 3 at create of " + dir / "gone/" + "GLIXCFG.TMP.");
 
   Means means = MakeReadOnly(dir.path);
-  Start(dir);
+  Start();
   if (means == Means::Seam) InjectFileFault("create", 1, FileFaultAction::Fail, EACCES);
-  GameDir = "C:\\NEW\\";
-  EXPECT_EQ(ExitCodeOf(WriteConfigFile), 5);
+  EXPECT_EQ(ExitCodeOf([&] { WriteConfigFile(dir.path, "C:\\NEW\\"); }), 5);
   EXPECT_EQ(ReadBytes(dir / "GLIXCFG.CFG"), "C:\\OLD\\\r\n");
   EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"GLIXCFG.CFG"});
 }

@@ -14,9 +14,9 @@ using Uninstall = LordTree;
 
 const std::string Installed = OtherModule + Crlf({"qg\\GLIX.EXE *", DisplayNameLine});
 
-MenuOutcome Uninstalling(const std::string& keys) {
+MenuOutcome Uninstalling(RunState& run, const std::string& keys) {
   QueueKeys(keys);
-  return UninstallModule();
+  return UninstallModule(run);
 }
 
 TEST_F(Uninstall, TakesTheEntryOutAndKeepsTheFilesOnAnyOtherKey) {
@@ -26,9 +26,8 @@ TEST_F(Uninstall, TakesTheEntryOutAndKeepsTheFilesOnAnyOtherKey) {
   for (const std::string key : {"n", "\r", "4"}) {
     SCOPED_TRACE(key);
     Write(lord + "3RDPARTY.DAT", Installed + Crlf({"C:\\Y\\B.EXE *", "`%Area B"}));
-    StartMemoryConsole();
-    OwnDir = module;
-    EXPECT_EQ(Uninstalling(" " + key), MenuOutcome::BackToMenu);
+    Restart();
+    EXPECT_EQ(Uninstalling(run, " " + key), MenuOutcome::BackToMenu);
     EXPECT_EQ(QueuedKeyCount(), 0);
     EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule + Crlf({"C:\\Y\\B.EXE *", "`%Area B"}));
     EXPECT_TRUE(Exists(module + "GLIX.EXE"));
@@ -60,7 +59,7 @@ TEST_F(Uninstall, TakesTheEntryOutAndKeepsTheFilesOnAnyOtherKey) {
 TEST_F(Uninstall, NotInstalledLeavesTheRegistryAsItWas) {
   MakeLord();
   Remember(lord);
-  EXPECT_EQ(Uninstalling(" "), MenuOutcome::BackToMenu);
+  EXPECT_EQ(Uninstalling(run, " "), MenuOutcome::BackToMenu);
   EXPECT_EQ(QueuedKeyCount(), 0);
   EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule);
   EXPECT_NE(Transcript().find("  (3) Area A\r\n\r\n  YEOW!  AN ERROR!\r\n\r\n"
@@ -73,7 +72,7 @@ TEST_F(Uninstall, NotInstalledLeavesTheRegistryAsItWas) {
 TEST_F(Uninstall, AsksOnceForTheRegistryDirectory) {
   MakeLord(Installed);
   // No remembered directory, so the default is tried and the question asked.
-  EXPECT_EQ(Uninstalling(Typed(elsewhere) + " "), MenuOutcome::BackToMenu);
+  EXPECT_EQ(Uninstalling(run, Typed(elsewhere) + " "), MenuOutcome::BackToMenu);
   EXPECT_EQ(QueuedKeyCount(), 0);
   EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), Installed);
   EXPECT_NE(Transcript().find("  Attempting to locate 3RDPARTY.DAT file...\r\n"
@@ -85,10 +84,9 @@ TEST_F(Uninstall, AsksOnceForTheRegistryDirectory) {
       << ScreenDump();
 
   // Typed without its final separator, the directory is found.
-  StartMemoryConsole();
-  OwnDir = module;
-  EXPECT_EQ(Uninstalling(Typed(lord.substr(0, lord.size() - 1)) + " x"), MenuOutcome::BackToMenu);
-  EXPECT_EQ(GameDir, lord);
+  Restart();
+  EXPECT_EQ(Uninstalling(run, Typed(lord.substr(0, lord.size() - 1)) + " x"), MenuOutcome::BackToMenu);
+  EXPECT_EQ(run.GameDir, lord);
   EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule);
   EXPECT_NE(Transcript().find("  That path is....VERIFIED!\r\n\r\n  Examining 3RDPARTY.DAT file...\r\n\r\n"),
             std::string::npos);
@@ -117,7 +115,7 @@ TEST_F(Uninstall, AutoDeletionRemovesExactlyTheModulesFiles) {
   QueueKeys(" $");
   ProgramEnd end{};
   try {
-    UninstallModule();
+    UninstallModule(run);
     FAIL() << "the program should have ended";
   } catch (const ProgramEnd& e) {
     end = e;

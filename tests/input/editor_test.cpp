@@ -39,8 +39,13 @@ void MarkFieldRow() {
   ConsoleWrite(std::string(ScreenColumns, '#'));
 }
 
+ShortText Edit(int width, const ShortText& initial, bool& insertMode) {
+  return EditField(FieldColumn, FieldRow, width, 1, 15, initial, insertMode);
+}
+// A field in insert mode, as the program's first one is.
 ShortText Edit(int width, const ShortText& initial) {
-  return EditField(FieldColumn, FieldRow, width, 1, 15, initial);
+  bool insertMode = true;
+  return Edit(width, initial, insertMode);
 }
 
 std::string Digits(std::size_t count) {
@@ -168,12 +173,13 @@ TEST(EditField, ColoursWhileEditingAndAfter) {
   StartMemoryConsole("ab");
   SetBackColour(4);
   SetTextColour(14);
-  EXPECT_EQ(ExitCodeOf([] { EditField(FieldColumn, FieldRow, 20, 0, 1, ""); }), ExitInputEnded);
+  bool insertMode = true;
+  EXPECT_EQ(ExitCodeOf([&] { EditField(FieldColumn, FieldRow, 20, 0, 1, "", insertMode); }), ExitInputEnded);
   EXPECT_EQ(CellAttr(FieldColumn, FieldRow), 0x4E);
   StartMemoryConsole("ab" + Enter);
   SetBackColour(4);
   SetTextColour(14);
-  EditField(FieldColumn, FieldRow, 20, 0, 1, "");
+  EditField(FieldColumn, FieldRow, 20, 0, 1, "", insertMode);
   EXPECT_EQ(CellAttr(FieldColumn, FieldRow), 0x0E);
   EXPECT_EQ(TextAttribute, 0x0E);
 }
@@ -210,31 +216,32 @@ TEST(EditField, ControlCharactersStayInTheirCells) {
 
 TEST(EditField, InsShowsTheModeAndTheModeOutlivesTheCall) {
   StartMemoryConsole();
-  ASSERT_TRUE(InsertMode);
-  EXPECT_EQ(ExitCodeOf([] { Edit(20, Lord); }), ExitInputEnded);
+  bool insertMode = true;
+  EXPECT_EQ(ExitCodeOf([&] { Edit(20, Lord, insertMode); }), ExitInputEnded);
   EXPECT_EQ(Screen.shape, CursorShape::Underline);
 
   QueueKeys(KeyIns);
-  EXPECT_EQ(ExitCodeOf([] { Edit(20, Lord); }), ExitInputEnded);
+  EXPECT_EQ(ExitCodeOf([&] { Edit(20, Lord, insertMode); }), ExitInputEnded);
   EXPECT_EQ(Screen.shape, CursorShape::Block);
-  EXPECT_FALSE(InsertMode);
+  EXPECT_FALSE(insertMode);
 
   // The next call starts overwriting, with the block cursor.
   QueueKeys(KeyEnd + KeyLeft + "X" + Enter);
-  EXPECT_EQ(Edit(20, Lord), "C:\\LORDX");
+  EXPECT_EQ(Edit(20, Lord, insertMode), "C:\\LORDX");
   EXPECT_EQ(Screen.shape, CursorShape::Hidden);
-  EXPECT_EQ(ExitCodeOf([] { Edit(20, Lord); }), ExitInputEnded);
+  EXPECT_EQ(ExitCodeOf([&] { Edit(20, Lord, insertMode); }), ExitInputEnded);
   EXPECT_EQ(Screen.shape, CursorShape::Block);
 
   QueueKeys(KeyIns + KeyEnd + KeyLeft + "X" + Enter);
-  EXPECT_EQ(Edit(20, Lord), "C:\\LORDX\\");
-  EXPECT_TRUE(InsertMode);
+  EXPECT_EQ(Edit(20, Lord, insertMode), "C:\\LORDX\\");
+  EXPECT_TRUE(insertMode);
 }
 
 TEST(EditField, StartsAtTheCursorWithoutAPosition) {
   StartMemoryConsole("x" + Enter);
   MoveCursor(30, 7);
-  EXPECT_EQ(EditField(0, 3, 10, 1, 15, "abc"), "x");
+  bool insertMode = true;
+  EXPECT_EQ(EditField(0, 3, 10, 1, 15, "abc", insertMode), "x");
   EXPECT_EQ(RowText(7).substr(29, 11), "x          ");
   EXPECT_EQ(RowText(3), std::string(ScreenColumns, ' '));
 }

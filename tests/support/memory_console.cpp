@@ -2,8 +2,6 @@
 
 #include <deque>
 
-#include "app/state.h"
-#include "input/editor.h"
 #include "output/ansi.h"
 #include "platform/attachment.h"
 #include "platform/screen.h"
@@ -77,11 +75,6 @@ void StartMemoryConsole(const std::string& keys) {
   ConsoleStart();
   AllocateSnapshot();
   QueueKeys(keys);
-  OwnDir.clear();
-  GameDir.clear();
-  MenuKey = 0;
-  MenuIndex = 1;
-  InsertMode = true;
   ResetAnsiForTests();
 }
 

@@ -1,5 +1,5 @@
-// Test support: the in-memory console with its virtual clock, and a fresh
-// program state for every test.
+// Test support: the in-memory console with its virtual clock,
+// reset for every test.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +19,9 @@ struct ProgramEnd {
   std::string farewell;
 };
 
-// Attaches the in-memory console and starts it, resets the program-wide
-// state and the escape interpreter, and queues keys as NextKey gives them:
-// "\0H" is Up.
+// Attaches the in-memory console and starts it, resets the escape
+// interpreter (a test makes its own RunState for the installer's state), and
+// queues keys as NextKey gives them: "\0H" is Up.
 void StartMemoryConsole(const std::string& keys = "");
 // Attaches the in-memory console without starting it (the program's own
 // ConsoleStart will): empties its key queue and its log.

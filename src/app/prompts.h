@@ -1,0 +1,25 @@
+// What the install and the uninstall share with the operator: where they
+// start, the directory prompt and the notices.
+#pragma once
+
+#include <initializer_list>
+
+#include "app/state.h"
+#include "output/short_text.h"
+
+// A procedure's start: the cursor on the first row below the menu, and
+// GameDir the directory GLIXCFG.CFG remembers, DefaultGameDir without it.
+void StartProcedure(RunState& run);
+
+// Asks once for the directory that holds the file shownName (as the texts
+// name it; testedName is the name looked for) and makes the answer GameDir.
+// True when the file is there; otherwise the prompt has said so.
+bool AskForDirectory(RunState& run, const ShortText& shownName, const ShortText& testedName);
+
+// Ends the line of the directory prompt's dots: the directory is right.
+void ShowVerified();
+// The line before a registry pass, and an empty line.
+void ShowExamination();
+
+// Writes the lines and waits at "<MORE>".
+void Notice(std::initializer_list<ShortText> lines);
