@@ -60,7 +60,7 @@ Registries& registries() {
   return r;
 }
 
-void start(long lines) {
+void start() {
   ResetMemoryConsole();
   ConsoleStart();
   ResetAnsiForTests();
@@ -72,7 +72,7 @@ void perLine(benchmark::State& state, long lines) { state.SetItemsProcessed(stat
 void Scan(benchmark::State& state) {
   const long lines = state.range(0);
   registries().write(lines);
-  start(lines);
+  start();
   const ShortText gameDir = registries().lordDir(lines);
   for (auto _ : state) {
     AppendFile registry;
@@ -84,7 +84,7 @@ void Scan(benchmark::State& state) {
 
 void Filter(benchmark::State& state) {
   const long lines = state.range(0);
-  start(lines);
+  start();
   const ShortText gameDir = registries().lordDir(lines);
   for (auto _ : state) {
     state.PauseTiming();

@@ -33,6 +33,10 @@ cmake --build --preset sanitize -j "$jobs"
 # The whole-program runs in tmux are the default build's; here the units.
 ctest --preset sanitize -j "$jobs" --label-exclude e2e
 
+echo "== the benchmarks build (tools/bench.sh runs them)"
+cmake --preset bench
+cmake --build --preset bench -j "$jobs"
+
 echo "== file faults and kills at every file operation of an install and an uninstall"
 tools/faults.sh build/default/tests/glixcfg_faults
 # Again with the sanitizers' program: the error paths, free of memory faults.

@@ -137,6 +137,15 @@ Match keyOf(const KeySequence* row, Held held) {
 Match extended(std::uint8_t scan) { return {Outcome::Key, KeySequence{"", scan}}; }
 
 // A finished control sequence: "[", parameters, intermediates, final.
+// "[" + params + "~", built by appending: GCC 12 warns falsely about
+// overlapping copies in the operator+ chain at -O3.
+std::string tildeForm(std::string_view number) {
+  std::string form = "[";
+  form.append(number);
+  form.push_back('~');
+  return form;
+}
+
 Match finishedCsi(std::string_view body, bool alt) {
   const std::string form(body);
   if (const KeySequence* row = lookUp(form)) return keyOf(row, Held{false, false, alt});
@@ -144,7 +153,7 @@ Match finishedCsi(std::string_view body, bool alt) {
   const std::string_view params = body.substr(1, body.size() - 2);
   // rxvt: Shift, Ctrl and both with the keys it sends as "[n~".
   if ((final == '$' || final == '^' || final == '@') && allDigits(params)) {
-    const KeySequence* row = lookUp("[" + std::string(params) + "~");
+    const KeySequence* row = lookUp(tildeForm(params));
     return keyOf(row, Held{final != '^', final != '$', alt});
   }
   // xterm: "[1;mX" for a key sent as "[X" or "OX", "[n;m~" for one sent as "[n~".
@@ -153,7 +162,7 @@ Match finishedCsi(std::string_view body, bool alt) {
   std::optional<Held> held = xtermModifier(params.substr(semicolon + 1), alt);
   if (!held) return {Outcome::NoKey};
   const std::string_view number = params.substr(0, semicolon);
-  if (final == '~') return keyOf(lookUp("[" + std::string(number) + "~"), *held);
+  if (final == '~') return keyOf(lookUp(tildeForm(number)), *held);
   if (number != "1") return {Outcome::NoKey};
   const KeySequence* row = lookUp(std::string("[") + final);
   if (!row) row = lookUp(std::string("O") + final);
