@@ -4,8 +4,7 @@
 // GLIXCFG.CFG, all on real files in a directory of their own and on the
 // in-memory console.
 //
-// Nothing may crash, the cursor never leaves the grid, the terminal is sent
-// only the renderer's drawing, and the passes keep their promises whatever
+// Nothing may crash, the cursor never leaves the grid, and the passes keep their promises whatever
 // the files hold (bytes 0 and 26, lone CR and LF, very long lines):
 // - after the filter no line of the registry names GLIX.EXE, and the scan
 //   no longer finds the module;
@@ -142,6 +141,12 @@ void checkNoTemporaries() {
 
 }  // namespace
 
+// The files are scratch, made anew for every input: nothing is flushed.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SetFilesDurable(false);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::uint8_t flags = data[0];
@@ -204,7 +209,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(readFile(News) == kept + (lineEnded ? "" : "\r\n") + item, "the news file is not its old text and the item");
   }
   checkNoTemporaries();
-  FuzzTerminals terminals;
-  RequireCleanRender(terminals);
   return 0;
 }

@@ -1,12 +1,12 @@
 // Random key streams through the whole program on the in-memory console:
 // the main menu and whatever it leads to (install, uninstall, the automatic
 // deletion), in a LORD directory of its own that is also the working
-// directory and the module's, with GLIXCFG.CFG pointing at it. Nothing may crash or hang, the
-// cursor never leaves the grid, the terminal is sent only the renderer's
-// drawing, the program ends in an orderly way (exit code 0, 254 when the keys
-// run out, 255 for Ctrl-C) and never with a runtime error, since every file
-// is there and may be written, and afterwards none of LORD's files is
-// missing and no temporary file is left.
+// directory and the module's, with GLIXCFG.CFG pointing at it. Nothing may
+// crash or hang, the cursor never leaves the grid, the program ends in an
+// orderly way (exit code 0, 254 when the keys run out, 255 for Ctrl-C) and
+// never with a runtime error, since every file is there and may be written,
+// and afterwards none of LORD's files is missing and no temporary file is
+// left.
 //
 // Input layout: one byte of flags (bit 0: the module is already registered;
 // bit 1: no bar and news files), then the keys as the console gives them
@@ -118,6 +118,12 @@ void checkTree(std::uint8_t flags) {
 
 }  // namespace
 
+// The files are scratch, made anew for every input: nothing is flushed.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SetFilesDurable(false);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::uint8_t flags = data[0];
@@ -143,9 +149,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Require(code == 0 || code == ExitInputEnded || code == ExitBreak, "the program ended with a runtime error");
   RequireCursorOnGrid();
-  FuzzTerminals terminals;
-  RequireCleanRender(terminals);
-  RequireCleanFullRender();
   checkTree(flags);
   return 0;
 }

@@ -24,6 +24,10 @@ void check(int error, const char* operation, const std::string& path) {
   if (error != 0) fail(error, operation, path);
 }
 
+bool durableFiles = true;
+
+int sync(OsFile file) { return durableFiles ? OsSync(file) : 0; }
+
 // ---- Names ------------------------------------------------------------------
 
 struct SplitPath {
@@ -427,12 +431,12 @@ void CloseAppend(AppendFile& append) {
   }
   if (error == 0) {
     operation = "sync";
-    error = OsSync(handle);
+    error = sync(handle);
   }
   if (error != 0) {
     OsTruncate(handle, base);
     writeAll(handle, base, replaced);
-    OsSync(handle);
+    sync(handle);
     giveUp(error, operation);
   }
   append.pending.clear();
@@ -471,7 +475,7 @@ void replaceWith(const std::string& target, const std::string& temp, const std::
   if (int error = writeAll(handle, 0, content)) giveUp(error, "write");
   if (model != NoOsFile)
     if (int error = OsCopyAccess(model, handle)) giveUp(error, "chmod");
-  if (int error = OsSync(handle)) giveUp(error, "sync");
+  if (int error = sync(handle)) giveUp(error, "sync");
   if (int error = OsClose(handle)) {
     OsDelete(temp);
     giveUpAll(error, "close", temp);
@@ -491,7 +495,7 @@ void replaceWith(const std::string& target, const std::string& temp, const std::
     giveUpAll(error, "rename", temp);
   }
   std::string dir = splitPath(target).dir;
-  if (int error = OsSyncDirectory(dir)) giveUpAll(error, "sync", dir.empty() ? std::string(".") : dir);
+  if (int error = durableFiles ? OsSyncDirectory(dir) : 0) giveUpAll(error, "sync", dir.empty() ? std::string(".") : dir);
   // The lock goes once the new file is in place: a waiting pass then finds
   // the name changed and locks the new file.
   check(OsClose(model), "close", target);
@@ -531,3 +535,5 @@ void ReplaceFile(const std::string& path, const std::string& tempPath, const std
   TextFile locked = LockTextFile(target);
   ReplaceText(locked, temp, content);
 }
+
+void SetFilesDurable(bool durable) { durableFiles = durable; }
