@@ -5,7 +5,5 @@
 
 void PauseMore();
 void ProgressDots();
-// Hundredths of a second since midnight.
-std::int32_t HundredthsNow();
 // Waits at least n + 1 hundredths of a second; reads no keys.
 void DelayHundredths(std::int32_t n);

@@ -1,0 +1,80 @@
+// The main menu as the whole program first draws it: every cell's character
+// and colour against tests/fixtures/main_menu.txt.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "app/menu.h"
+#include "app/state.h"
+#include "platform/cp437.h"
+#include "support/announcement.h"
+#include "support/memory_console.h"
+
+namespace {
+
+// The fixture: 25 rows of the screen's characters, a line "--", then 25
+// rows of one letter a cell for its colours, and after "--" the legend,
+// letter=attribute in hex. "<dir>" stands for the module's directory.
+struct ScreenText {
+  std::string chars, colours;  // rows each ending in a line end
+};
+
+const char* const DirMark = "<dir>";
+
+// The screen in the fixture's form, the directory cut down to its mark.
+ScreenText shownScreen(const std::map<std::uint8_t, char>& letters) {
+  ScreenText shown;
+  for (int row = 1; row <= ScreenRows; ++row) {
+    std::string glyphs, colours;
+    std::string text = RowText(row);
+    const std::size_t dir = OwnDir.empty() ? std::string::npos : text.find(OwnDir);
+    for (int column = 1; column <= ScreenColumns; ++column) {
+      const auto at = static_cast<std::size_t>(column - 1);
+      const std::uint8_t attr = CellAttr(column, row);
+      const auto letter = letters.find(attr);
+      const char shade = letter == letters.end() ? '?' : letter->second;
+      if (dir != std::string::npos && at >= dir && at < dir + OwnDir.size()) {
+        if (at == dir) {
+          glyphs += DirMark;
+          colours += std::string(std::char_traits<char>::length(DirMark), shade);
+        }
+        continue;
+      }
+      glyphs += Cp437ToUtf8(static_cast<std::uint8_t>(text[at]));
+      colours += shade;
+    }
+    while (!glyphs.empty() && glyphs.back() == ' ') glyphs.pop_back();
+    shown.chars += glyphs + "\n";
+    shown.colours += colours + "\n";
+  }
+  return shown;
+}
+
+TEST(MainMenu, WholeScreenMatchesTheFixture) {
+  std::istringstream fixture(FixtureBytes("main_menu.txt"));
+  ScreenText want;
+  std::map<std::uint8_t, char> letters;
+  std::string line;
+  int part = 0;
+  while (std::getline(fixture, line)) {
+    if (line == "--") {
+      ++part;
+      continue;
+    }
+    if (part == 0) want.chars += line + "\n";
+    if (part == 1) want.colours += line + "\n";
+    if (part == 2 && line.size() > 2 && line[1] == '=')
+      letters[static_cast<std::uint8_t>(std::stoi(line.substr(2), nullptr, 16))] = line[0];
+  }
+  ASSERT_EQ(part, 2) << "the fixture's three parts";
+
+  StartMemoryConsole();
+  EXPECT_EQ(ExitCodeOf(RunProgram), ExitInputEnded);  // no keys: stops at the selector
+  if (OwnDir.size() > 40) GTEST_SKIP() << "the module's directory is too long for one row: " << OwnDir;
+  const ScreenText shown = shownScreen(letters);
+  EXPECT_EQ(shown.chars, want.chars);
+  EXPECT_EQ(shown.colours, want.colours);
+}
+
+}  // namespace
