@@ -49,13 +49,14 @@ const std::string Config = "GLIXCFG.CFG";
 // The flags byte.
 constexpr std::uint8_t BarPresent = 1;
 constexpr std::uint8_t NewsPresent = 2;
-// Bits 2 and 3 both set: one file gets a line of 64 KiB, far beyond the 255
+// Bits 2 and 3 both set: one file gets a line of 4 KiB, far beyond the 255
 // characters a text holds; bits 4-5 say which (0 registry, 1 bar, 2 news,
-// 3 configuration). A megabyte takes the instrumented passes most of a
-// second, so lines of a megabyte are left to the bad-input tests.
+// 3 configuration). Every pass reads every line, so longer ones cost each
+// such input milliseconds under the sanitizers; lines of a megabyte, longer
+// than what the file layer reads at once, are left to the bad-input tests.
 constexpr std::uint8_t LongLine = 4 | 8;
 constexpr int LongLineFileShift = 4;
-constexpr std::size_t LongLineLength = 64 * 1024;
+constexpr std::size_t LongLineLength = 4 * 1024;
 
 // LORD's directory, made once and removed when the fuzzer ends.
 struct LordDir {
@@ -161,7 +162,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& bar = files[1];
   const std::string& news = files[2];
 
-  for (const auto& entry : fs::directory_iterator(lordDir())) fs::remove(entry.path());
+  // The files this input has are written over; only the others go.
+  std::set<std::string> wanted = {Registry, Config};
+  if (flags & BarPresent) wanted.insert(Bar);
+  if (flags & NewsPresent) wanted.insert(News);
+  for (const auto& entry : fs::directory_iterator(lordDir()))
+    if (wanted.count(entry.path().filename().string()) == 0) fs::remove(entry.path());
   writeFile(Registry, registry);
   if (flags & BarPresent) writeFile(Bar, bar);
   if (flags & NewsPresent) writeFile(News, news);

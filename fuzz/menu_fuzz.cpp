@@ -88,8 +88,15 @@ struct InSandbox {
 
 void makeTree(std::uint8_t flags) {
   const std::string& dir = sandbox().dir;
-  for (const auto& entry : fs::directory_iterator(dir))
-    if (!sandbox().ours(entry.path().filename().string())) fs::remove_all(entry.path());
+  // The files this input has are written over; only the others go.
+  std::set<std::string> wanted = LordFiles;
+  if (!(flags & NoAnnouncementFiles)) wanted.insert(AnnouncementFiles.begin(), AnnouncementFiles.end());
+  wanted.insert(ModuleFiles.begin(), ModuleFiles.end());
+  wanted.insert("GLIXCFG.CFG");
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (!sandbox().ours(name) && (wanted.count(name) == 0 || !entry.is_regular_file())) fs::remove_all(entry.path());
+  }
   writeFile(dir + "LORD.EXE", "not really LORD\r\n");
   std::string registry = "; Other Places\r\nC:\\DOORS\\SAMPLE\\SAMPLE.EXE *\r\n`0The `%Sample `0Garden\r\n";
   if (flags & Registered) registry += "GLIX.EXE *\r\n`%T`@he `%Q`@uarn `%G`@lix\r\n";
