@@ -495,7 +495,8 @@ void replaceWith(const std::string& target, const std::string& temp, const std::
     giveUpAll(error, "rename", temp);
   }
   std::string dir = splitPath(target).dir;
-  if (int error = durableFiles ? OsSyncDirectory(dir) : 0) giveUpAll(error, "sync", dir.empty() ? std::string(".") : dir);
+  if (int error = durableFiles ? OsSyncDirectory(dir) : 0)
+    giveUpAll(error, "sync", dir.empty() ? std::string(".") : dir);
   // The lock goes once the new file is in place: a waiting pass then finds
   // the name changed and locks the new file.
   check(OsClose(model), "close", target);

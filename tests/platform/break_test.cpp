@@ -13,7 +13,10 @@ TEST(NextKey, CtrlBreakEndsTheProgramWithCaretC) {
     const char* keys;
     bool signalled;
   } cases[] = {
-      {"Ctrl-C typed", "\x03" "a", false},
+      {"Ctrl-C typed",
+       "\x03"
+       "a",
+       false},
       {"the break signalled, keys still queued", "a", true},
   };
   for (const auto& c : cases) {
