@@ -4,6 +4,7 @@
 
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "app/menu.h"
 #include "app/state.h"
@@ -15,37 +16,45 @@ namespace {
 
 // The fixture: 25 rows of the screen's characters, a line "--", then 25
 // rows of one letter a cell for its colours, and after "--" the legend,
-// letter=attribute in hex. "<dir>" stands for the module's directory.
+// letter=attribute in hex; "." must be grey on black (07), as the blanks
+// cut off the rows' ends are. "<dir>" stands for the module's directory.
 struct ScreenText {
   std::string chars, colours;  // rows each ending in a line end
 };
 
 const char* const DirMark = "<dir>";
 
-// The screen in the fixture's form, the directory cut down to its mark.
+// The screen in the fixture's form, the directory cut down to its mark and
+// each row's trailing blanks in the default colours cut off.
 ScreenText shownScreen(const std::map<std::uint8_t, char>& letters) {
   ScreenText shown;
+  const std::string dirMark = DirMark;
   for (int row = 1; row <= ScreenRows; ++row) {
-    std::string glyphs, colours;
-    std::string text = RowText(row);
+    std::vector<std::string> glyphs;
+    std::string colours;
+    const std::string text = RowText(row);
     const std::size_t dir = OwnDir.empty() ? std::string::npos : text.find(OwnDir);
     for (int column = 1; column <= ScreenColumns; ++column) {
       const auto at = static_cast<std::size_t>(column - 1);
-      const std::uint8_t attr = CellAttr(column, row);
-      const auto letter = letters.find(attr);
+      const auto letter = letters.find(CellAttr(column, row));
       const char shade = letter == letters.end() ? '?' : letter->second;
       if (dir != std::string::npos && at >= dir && at < dir + OwnDir.size()) {
-        if (at == dir) {
-          glyphs += DirMark;
-          colours += std::string(std::char_traits<char>::length(DirMark), shade);
-        }
+        if (at == dir)
+          for (char ch : dirMark) {
+            glyphs.emplace_back(1, ch);
+            colours += shade;
+          }
         continue;
       }
-      glyphs += Cp437ToUtf8(static_cast<std::uint8_t>(text[at]));
+      glyphs.push_back(Cp437ToUtf8(static_cast<std::uint8_t>(text[at])));
       colours += shade;
     }
-    while (!glyphs.empty() && glyphs.back() == ' ') glyphs.pop_back();
-    shown.chars += glyphs + "\n";
+    while (!glyphs.empty() && glyphs.back() == " " && colours.back() == '.') {
+      glyphs.pop_back();
+      colours.pop_back();
+    }
+    for (const std::string& glyph : glyphs) shown.chars += glyph;
+    shown.chars += "\n";
     shown.colours += colours + "\n";
   }
   return shown;
