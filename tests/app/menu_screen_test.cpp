@@ -80,7 +80,9 @@ TEST(MainMenu, WholeScreenMatchesTheFixture) {
 
   StartMemoryConsole();
   EXPECT_EQ(ExitCodeOf(RunProgram), ExitInputEnded);  // no keys: stops at the selector
-  if (OwnDir.size() > 40) GTEST_SKIP() << "the module's directory is too long for one row: " << OwnDir;
+  // "  Current Directory is " and the full stop after the directory.
+  const std::size_t room = ScreenColumns - 24;
+  if (OwnDir.size() > room) GTEST_SKIP() << "the module's directory is too long for its row: " << OwnDir;
   const ScreenText shown = shownScreen(letters);
   EXPECT_EQ(shown.chars, want.chars);
   EXPECT_EQ(shown.colours, want.colours);
