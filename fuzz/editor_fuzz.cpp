@@ -1,7 +1,6 @@
 // Random key streams through the line editor, one field after another as the
 // directory questions ask again, on the in-memory console. Nothing may crash,
-// the cursor never leaves the grid, the terminal is sent only the renderer's
-// drawing, a field given back is no longer than the field (or is the
+// the cursor never leaves the grid, a field given back is no longer than the field (or is the
 // proposed text, after Esc), and while a field is being edited nothing
 // outside its row and its columns changes.
 //
@@ -46,7 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   AllocateSnapshot();
   ResetAnsiForTests();
   bool insertMode = true;  // the program's first field starts inserting
-  FuzzTerminals terminals;
 
   FuzzedDataProvider input(data, size);
   while (input.remaining_bytes() > 0) {
@@ -82,12 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // Ctrl-C writes its "^C" below the field; input running out, nothing.
       if (end.code == ExitInputEnded) requireOnlyFieldChanged(column, row, width);
       RequireCursorOnGrid();
-      RequireCleanRender(terminals);
       break;
     }
     RequireCursorOnGrid();
-    RequireCleanRender(terminals);
   }
-  RequireCleanFullRender();
   return 0;
 }

@@ -4,8 +4,7 @@
 // GLIXCFG.CFG, all on real files in a directory of their own and on the
 // in-memory console.
 //
-// Nothing may crash, the cursor never leaves the grid, the terminal is sent
-// only the renderer's drawing, and the passes keep their promises whatever
+// Nothing may crash, the cursor never leaves the grid, and the passes keep their promises whatever
 // the files hold (bytes 0 and 26, lone CR and LF, very long lines):
 // - after the filter no line of the registry names GLIX.EXE, and the scan
 //   no longer finds the module;
@@ -51,13 +50,14 @@ const std::string Config = "GLIXCFG.CFG";
 // The flags byte.
 constexpr std::uint8_t BarPresent = 1;
 constexpr std::uint8_t NewsPresent = 2;
-// Bits 2 and 3 both set: one file gets a line of 64 KiB, far beyond the 255
+// Bits 2 and 3 both set: one file gets a line of 4 KiB, far beyond the 255
 // characters a text holds; bits 4-5 say which (0 registry, 1 bar, 2 news,
-// 3 configuration). A megabyte takes the instrumented passes most of a
-// second, so lines of a megabyte are left to the bad-input tests.
+// 3 configuration). Every pass reads every line, so longer ones cost each
+// such input milliseconds under the sanitizers; lines of a megabyte, longer
+// than what the file layer reads at once, are left to the bad-input tests.
 constexpr std::uint8_t LongLine = 4 | 8;
 constexpr int LongLineFileShift = 4;
-constexpr std::size_t LongLineLength = 64 * 1024;
+constexpr std::size_t LongLineLength = 4 * 1024;
 
 // LORD's directory, made once and removed when the fuzzer ends.
 struct LordDir {
@@ -140,6 +140,12 @@ void checkNoTemporaries() {
 
 }  // namespace
 
+// The files are scratch, made anew for every input: nothing is flushed.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SetFilesDurable(false);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::uint8_t flags = data[0];
@@ -154,7 +160,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& bar = files[1];
   const std::string& news = files[2];
 
-  for (const auto& entry : fs::directory_iterator(lordDir())) fs::remove(entry.path());
+  // The files this input has are written over; only the others go.
+  std::set<std::string> wanted = {Registry, Config};
+  if (flags & BarPresent) wanted.insert(Bar);
+  if (flags & NewsPresent) wanted.insert(News);
+  for (const auto& entry : fs::directory_iterator(lordDir()))
+    if (wanted.count(entry.path().filename().string()) == 0) fs::remove(entry.path());
   writeFile(Registry, registry);
   if (flags & BarPresent) writeFile(Bar, bar);
   if (flags & NewsPresent) writeFile(News, news);
@@ -203,7 +214,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(readFile(News) == kept + (lineEnded ? "" : "\r\n") + item, "the news file is not its old text and the item");
   }
   checkNoTemporaries();
-  FuzzTerminals terminals;
-  RequireCleanRender(terminals);
   return 0;
 }

@@ -1,12 +1,12 @@
 // Random key streams through the whole program on the in-memory console:
 // the main menu and whatever it leads to (install, uninstall, the automatic
 // deletion), in a LORD directory of its own that is also the working
-// directory and the module's, with GLIXCFG.CFG pointing at it. Nothing may crash or hang, the
-// cursor never leaves the grid, the terminal is sent only the renderer's
-// drawing, the program ends in an orderly way (exit code 0, 254 when the keys
-// run out, 255 for Ctrl-C) and never with a runtime error, since every file
-// is there and may be written, and afterwards none of LORD's files is
-// missing and no temporary file is left.
+// directory and the module's, with GLIXCFG.CFG pointing at it. Nothing may
+// crash or hang, the cursor never leaves the grid, the program ends in an
+// orderly way (exit code 0, 254 when the keys run out, 255 for Ctrl-C) and
+// never with a runtime error, since every file is there and may be written,
+// and afterwards none of LORD's files is missing and no temporary file is
+// left.
 //
 // Input layout: one byte of flags (bit 0: the module is already registered;
 // bit 1: no bar and news files), then the keys as the console gives them
@@ -87,8 +87,15 @@ struct InSandbox {
 
 void makeTree(std::uint8_t flags) {
   const std::string& dir = sandbox().dir;
-  for (const auto& entry : fs::directory_iterator(dir))
-    if (!sandbox().ours(entry.path().filename().string())) fs::remove_all(entry.path());
+  // The files this input has are written over; only the others go.
+  std::set<std::string> wanted = LordFiles;
+  if (!(flags & NoAnnouncementFiles)) wanted.insert(AnnouncementFiles.begin(), AnnouncementFiles.end());
+  wanted.insert(ModuleFiles.begin(), ModuleFiles.end());
+  wanted.insert("GLIXCFG.CFG");
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (!sandbox().ours(name) && (wanted.count(name) == 0 || !entry.is_regular_file())) fs::remove_all(entry.path());
+  }
   writeFile(dir + "LORD.EXE", "not really LORD\r\n");
   std::string registry = "; Other Places\r\nC:\\DOORS\\SAMPLE\\SAMPLE.EXE *\r\n`0The `%Sample `0Garden\r\n";
   if (flags & Registered) registry += "GLIX.EXE *\r\n`%T`@he `%Q`@uarn `%G`@lix\r\n";
@@ -117,6 +124,12 @@ void checkTree(std::uint8_t flags) {
 
 }  // namespace
 
+// The files are scratch, made anew for every input: nothing is flushed.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SetFilesDurable(false);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::uint8_t flags = data[0];
@@ -136,9 +149,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Require(code == 0 || code == ExitInputEnded || code == ExitBreak, "the program ended with a runtime error");
   RequireCursorOnGrid();
-  FuzzTerminals terminals;
-  RequireCleanRender(terminals);
-  RequireCleanFullRender();
   checkTree(flags);
   return 0;
 }

@@ -8,6 +8,8 @@
 // Drawing: random cell changes, cursor moves, shapes and terminal sizes;
 // every frame the renderer sends is replayed on a model terminal, which must
 // then show the grid's window, and holds only the renderer's own sequences.
+// The stream written before the program has a screen of its own and the
+// rows left on the normal screen at the end hold only those sequences too.
 //
 // Input layout (FuzzedDataProvider): a first byte chooses the half; then
 // operations, each a selector byte and its arguments.
@@ -67,8 +69,14 @@ void fuzzDrawing(FuzzedDataProvider& input) {
   DrawnScreen drawn;
   TerminalView view;
   TerminalModel model;
+  InlineState inlineOut;
+  const auto requireOwn = [](const std::string& bytes, const char* renderer) {
+    const std::string foreign = ForeignTerminalBytes(bytes);
+    if (!foreign.empty()) std::fprintf(stderr, "terminal_fuzz: %s sent %s\n", renderer, foreign.c_str());
+    require(foreign.empty(), "the renderer sent something other than its drawing");
+  };
   while (input.remaining_bytes() > 0) {
-    switch (input.ConsumeIntegralInRange(0, 4)) {
+    switch (input.ConsumeIntegralInRange(0, 6)) {
       case 0: {
         int row = input.ConsumeIntegralInRange(0, ScreenRows - 1);
         int column = input.ConsumeIntegralInRange(0, ScreenColumns - 1);
@@ -88,11 +96,15 @@ void fuzzDrawing(FuzzedDataProvider& input) {
         ResizeModel(model, view.rows, view.columns);
         drawn.valid = false;
         break;
+      case 4:
+        requireOwn(RenderInline(grid, inlineOut), "RenderInline");
+        break;
+      case 5:
+        requireOwn(RenderRows(grid, LastUsedRow(grid)), "RenderRows");
+        break;
       default: {
         const std::string bytes = RenderScreen(grid, drawn, view);
-        const std::string foreign = ForeignTerminalBytes(bytes);
-        if (!foreign.empty()) std::fprintf(stderr, "terminal_fuzz: renderer sent %s\n", foreign.c_str());
-        require(foreign.empty(), "the renderer sent something other than its drawing");
+        requireOwn(bytes, "RenderScreen");
         FeedModel(model, bytes);
         require(model.error.empty(), "the model terminal did not understand the renderer");
         const int shown = std::min(ScreenRows, view.rows);

@@ -26,15 +26,6 @@ void ProgressDots(int count) {
   }
 }
 
-std::int32_t HundredthsNow() {
-  const TimeOfDay now = CurrentTimeOfDay();
-  const std::int32_t hours = static_cast<std::uint16_t>(now.hours);
-  const std::int32_t minutes = static_cast<std::uint16_t>(now.minutes);
-  const std::int32_t seconds = static_cast<std::uint16_t>(now.seconds);
-  const std::int32_t hundredths = static_cast<std::uint16_t>(now.hundredths);
-  return hours * 60 * 60 * 100 + minutes * 60 * 100 + seconds * 100 + hundredths;
-}
-
 // The wait sleeps rather than polling, so a board's other users keep the
 // processor, and it counts on the monotonic clock, so neither midnight nor a
 // change of the system clock can stretch or cut it short. Keys typed

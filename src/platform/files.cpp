@@ -26,6 +26,10 @@ void check(int error, const char* operation, const std::string& path) {
   if (error != 0) fail(error, operation, path);
 }
 
+bool durableFiles = true;
+
+int sync(OsFile file) { return durableFiles ? OsSync(file) : 0; }
+
 // ---- Names ------------------------------------------------------------------
 
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
@@ -415,12 +419,12 @@ void CloseAppend(AppendFile& append) {
   }
   if (error == 0) {
     operation = "sync";
-    error = OsSync(handle);
+    error = sync(handle);
   }
   if (error != 0) {
     OsTruncate(handle, base);
     writeAll(handle, base, replaced);
-    OsSync(handle);
+    sync(handle);
     giveUp(error, operation);
   }
   append.pending.clear();
@@ -459,7 +463,7 @@ void replaceWith(const std::string& target, const std::string& temp, const std::
   if (int error = writeAll(handle, 0, content)) giveUp(error, "write");
   if (model != NoOsFile)
     if (int error = OsCopyAccess(model, handle)) giveUp(error, "chmod");
-  if (int error = OsSync(handle)) giveUp(error, "sync");
+  if (int error = sync(handle)) giveUp(error, "sync");
   if (int error = OsClose(handle)) {
     OsDelete(temp);
     giveUpAll(error, "close", temp);
@@ -479,7 +483,8 @@ void replaceWith(const std::string& target, const std::string& temp, const std::
     giveUpAll(error, "rename", temp);
   }
   std::string dir = SplitPath(target).dir;
-  if (int error = OsSyncDirectory(dir)) giveUpAll(error, "sync", dir.empty() ? std::string(".") : dir);
+  if (int error = durableFiles ? OsSyncDirectory(dir) : 0)
+    giveUpAll(error, "sync", dir.empty() ? std::string(".") : dir);
   // The lock goes once the new file is in place: a waiting pass then finds
   // the name changed and locks the new file.
   check(OsClose(model), "close", target);
@@ -519,3 +524,5 @@ void ReplaceFile(const std::string& path, const std::string& tempPath, const std
   TextFile locked = LockTextFile(target);
   ReplaceText(locked, temp, content);
 }
+
+void SetFilesDurable(bool durable) { durableFiles = durable; }

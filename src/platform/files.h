@@ -108,6 +108,11 @@ void ReplaceFile(const std::string& path, const std::string& tempPath, const std
 // ReplaceFile for the file of a pass begun by LockTextFile, ending the pass.
 void ReplaceText(TextFile& locked, const std::string& tempPath, const std::string& content);
 
+// Whether the passes flush what they wrote to the disk (a file, and the
+// directory of a rename) before going on: on, as the program always runs.
+// Off only where the files are scratch that no crash needs to find whole.
+void SetFilesDurable(bool durable);
+
 // ---- Fault injection, for tests -----------------------------------------
 // Every call the file layer makes to the system is one file operation of a
 // kind: "list", "stat", "open", "create", "read", "write", "size",

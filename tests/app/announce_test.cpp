@@ -1,5 +1,6 @@
 // The announcement in LORD's news and bar files, byte for byte, and its
 // failures with the files checked intact afterwards.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -15,6 +16,8 @@
 #include "support/memory_console.h"
 
 namespace {
+
+using ::testing::HasSubstr;
 
 const std::string NewsItem = AnnouncedNewsItem();
 const std::string Message = AnnouncedBarMessage();
@@ -112,7 +115,7 @@ TEST(AnnouncementFailures, ReadOnlyDirectory) {
   Start();
   if (means == Means::Seam) InjectFileFault("create", 1, FileFaultAction::Fail, EACCES);
   EXPECT_EQ(ExitCodeOf([&] { PostAnnouncements(dir.path); }), 5);
-  EXPECT_NE(ScreenDump().find("Runtime error 5 at create of " + dir / "BAR1.BAK."), std::string::npos)
+  EXPECT_THAT(ScreenDump(), HasSubstr("Runtime error 5 at create of " + dir / "BAR1.BAK."))
       << ScreenDump();
   EXPECT_EQ(ReadBytes(dir / "bar.txt"), Numbered(18));
   EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"bar.txt"});
@@ -138,7 +141,7 @@ TEST(AnnouncementFailures, FullDisk) {
     StartMemoryConsole();
     if (means == Means::Seam) InjectFileFault("write", 1, c.seam, ENOSPC);
     EXPECT_EQ(ExitCodeOf([&] { PostAnnouncements(disk); }), 101) << c.name;
-    EXPECT_NE(ScreenDump().find("Runtime error 101 at write of " + disk + c.failing + "."), std::string::npos)
+    EXPECT_THAT(ScreenDump(), HasSubstr("Runtime error 101 at write of " + disk + c.failing + "."))
         << c.name << "\n" << ScreenDump();
     for (const auto& [name, bytes] : c.files) EXPECT_EQ(ReadBytes(disk + name), bytes) << c.name << ": " << name;
     EXPECT_EQ(Entries(disk), before) << c.name;

@@ -2,6 +2,7 @@
 // LORD installation in a temporary directory.
 #include "app/install.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/lord_tree.h"
@@ -12,6 +13,9 @@
 #include "support/announcement.h"
 
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using Install = LordTree;
 
@@ -51,7 +55,7 @@ TEST_F(Install, RegistersTheModuleAndAnnouncesIt) {
            "  To try it out locally, play LORD, probably like this:\r\n"
            "  START.BAT 1 /L  <- From the LORD directory of course!\r\n\r\n<MORE>",
        })
-    EXPECT_NE(shown.find(text), std::string::npos) << text << "\nin\n" << ScreenDump();
+    EXPECT_THAT(shown, HasSubstr(text)) << text << "\nin\n" << ScreenDump();
 }
 
 TEST_F(Install, DirectoryKeptAsTypedAndGivenItsSeparator) {
@@ -60,7 +64,7 @@ TEST_F(Install, DirectoryKeptAsTypedAndGivenItsSeparator) {
   EXPECT_EQ(Installing(run, Typed(typed) + "n" + " "), MenuOutcome::LeaveProgram);
   EXPECT_EQ(run.GameDir, lord);
   EXPECT_EQ(Read(module + "GLIXCFG.CFG"), lord + "\r\n");
-  EXPECT_NE(Transcript().find("  Opening " + lord + "3RDPARTY.DAT..."), std::string::npos);
+  EXPECT_THAT(Transcript(), HasSubstr("  Opening " + lord + "3RDPARTY.DAT..."));
 }
 
 // Keys as a terminal sends them, through the key decoder.
@@ -84,7 +88,7 @@ TEST_F(Install, AltKeysAndUnknownSequencesInTheFieldChangeNothing) {
   EXPECT_EQ(QueuedKeyCount(), 0);
   EXPECT_EQ(run.GameDir, lord);
   EXPECT_EQ(Read(module + "GLIXCFG.CFG"), lord + "\r\n");
-  EXPECT_NE(Transcript().find("  Choice [Y] : N"), std::string::npos) << ScreenDump();
+  EXPECT_THAT(Transcript(), HasSubstr("  Choice [Y] : N")) << ScreenDump();
   EXPECT_EQ(Read(lord + "LOGNOW.TXT"), Crlf({"  `2Old news."}));
 }
 
@@ -92,9 +96,9 @@ TEST_F(Install, AsksAgainUntilLordIsFound) {
   MakeLord();
   EXPECT_EQ(Installing(run, Typed(elsewhere) + Typed(lord) + "n" + " "), MenuOutcome::LeaveProgram);
   const std::string shown = Transcript();
-  EXPECT_NE(shown.find("  That path is....BAD!\r\n\r\n  Er, sorry.  LORD.EXE isn't in there.  Try again please.\r\n"
-                       "\r\n  Please specify which directory LORD.EXE is in.\r\n"),
-            std::string::npos)
+  EXPECT_THAT(shown,
+              HasSubstr("  That path is....BAD!\r\n\r\n  Er, sorry.  LORD.EXE isn't in there.  Try again please.\r\n"
+                        "\r\n  Please specify which directory LORD.EXE is in.\r\n"))
       << ScreenDump();
   EXPECT_EQ(Read(module + "GLIXCFG.CFG"), lord + "\r\n");
 }
@@ -120,7 +124,7 @@ TEST_F(Install, AnswersOtherThanYesPostNothing) {
     EXPECT_EQ(Read(lord + "bar.txt"), BarLines(1, 18));
     EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule + Crlf({"qg\\GLIX.EXE *", DisplayNameLine}));
     if (c.key != "\x1b") {
-      EXPECT_NE(Transcript().find("Choice [Y] : " + c.echo + "\r\n"), std::string::npos);
+      EXPECT_THAT(Transcript(), HasSubstr("Choice [Y] : " + c.echo + "\r\n"));
     }
   }
 }
@@ -135,10 +139,9 @@ TEST_F(Install, RefusesASecondInstall) {
   EXPECT_EQ(Installing(run, "\r "), MenuOutcome::BackToMenu);
   EXPECT_EQ(QueuedKeyCount(), 0);
   EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), once);
-  EXPECT_NE(Transcript().find("  (2) The Quarn Glix\r\n\r\n  WOAH THERE!\r\n\r\n"
-                              "  The Quarn Glix appears to already be installed.  Please\r\n"
-                              "  uninstall before using this option.\r\n\r\n<MORE>"),
-            std::string::npos)
+  EXPECT_THAT(Transcript(), HasSubstr("  (2) The Quarn Glix\r\n\r\n  WOAH THERE!\r\n\r\n"
+                                      "  The Quarn Glix appears to already be installed.  Please\r\n"
+                                      "  uninstall before using this option.\r\n\r\n<MORE>"))
       << ScreenDump();
 }
 
@@ -151,12 +154,11 @@ TEST_F(Install, RefusesWithoutARegistry) {
   EXPECT_FALSE(Exists(lord + "3rdparty.dat"));
   // The directory is remembered all the same.
   EXPECT_EQ(Read(module + "GLIXCFG.CFG"), lord + "\r\n");
-  EXPECT_NE(Transcript().find("  Examining 3RDPARTY.DAT file...\r\n\r\n  ERROR MAN!\r\n\r\n"
-                              "  No 3RDPARTY.DAT file found in that dir.  Remember, LORD will\r\n"
-                              "  automatically create it, after your 1st user plays.  (actually, \r\n"
-                              "  LORDBOOT.EXE does, and that is run in the START.BAT each time\r\n"
-                              "  LORD is played.\r\n\r\n<MORE>"),
-            std::string::npos)
+  EXPECT_THAT(Transcript(), HasSubstr("  Examining 3RDPARTY.DAT file...\r\n\r\n  ERROR MAN!\r\n\r\n"
+                                      "  No 3RDPARTY.DAT file found in that dir.  Remember, LORD will\r\n"
+                                      "  automatically create it, after your 1st user plays.  (actually, \r\n"
+                                      "  LORDBOOT.EXE does, and that is run in the START.BAT each time\r\n"
+                                      "  LORD is played.\r\n\r\n<MORE>"))
       << ScreenDump();
 }
 
@@ -187,7 +189,7 @@ TEST_F(Install, ALongModuleDirectoryIsRefusedOrWrittenUnderItsAlias) {
                               "\r\n<MORE>"),
             std::string::npos)
       << ScreenDump();
-  EXPECT_EQ(Transcript().find("Everything looks good!"), std::string::npos);
+  EXPECT_THAT(Transcript(), Not(HasSubstr("Everything looks good!")));
 }
 
 TEST_F(Install, CommandLineFollowsTheLayout) {

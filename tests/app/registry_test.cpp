@@ -1,6 +1,7 @@
 // LORD's registry and the installer's configuration file: the listing scan,
 // the append, the uninstall's filter, byte for byte, and their failures with
 // the registry checked intact afterwards.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -21,6 +22,8 @@
 #include "support/memory_console.h"
 
 namespace {
+
+using ::testing::HasSubstr;
 
 const std::string Module = "`%T`@he `%Q`@uarn `%G`@lix";
 const std::string Command = "C:\\DOORS\\QG\\GLIX.EXE *";
@@ -315,14 +318,14 @@ TEST(RegistryFailures, FullDisk) {
   StartMemoryConsole();
   if (means == Means::Seam) InjectFileFault("write", 1, FileFaultAction::Fail, ENOSPC);
   EXPECT_EQ(ExitCodeOf([&] { Append(disk); }), 101);
-  EXPECT_NE(ScreenDump().find("Runtime error 101 at write of " + disk + "3RDPARTY.DAT."), std::string::npos)
+  EXPECT_THAT(ScreenDump(), HasSubstr("Runtime error 101 at write of " + disk + "3RDPARTY.DAT."))
       << ScreenDump();
   EXPECT_EQ(ReadBytes(disk + "3RDPARTY.DAT"), full);
 
   StartMemoryConsole();
   if (means == Means::Seam) InjectFileFault("write", 1, FileFaultAction::ShortWrite);
   EXPECT_EQ(ExitCodeOf([&] { FilterRegistry(disk); }), 101);
-  EXPECT_NE(ScreenDump().find("Runtime error 101 at write of " + disk + "3RDPARTY.HOL."), std::string::npos)
+  EXPECT_THAT(ScreenDump(), HasSubstr("Runtime error 101 at write of " + disk + "3RDPARTY.HOL."))
       << ScreenDump();
   EXPECT_EQ(ReadBytes(disk + "3RDPARTY.DAT"), full);
   EXPECT_EQ(Entries(disk), before);

@@ -2,6 +2,7 @@
 // in-memory console against a LORD installation in a temporary directory.
 #include "app/uninstall.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/lord_tree.h"
@@ -9,6 +10,8 @@
 #include "platform/screen.h"
 
 namespace {
+
+using ::testing::HasSubstr;
 
 using Uninstall = LordTree;
 
@@ -33,8 +36,7 @@ TEST_F(Uninstall, TakesTheEntryOutAndKeepsTheFilesOnAnyOtherKey) {
     EXPECT_TRUE(Exists(module + "GLIX.EXE"));
     EXPECT_TRUE(Exists(module + "GLIXCFG.CFG"));
     // The key is echoed as typed.
-    EXPECT_NE(Transcript().find("Any other key to abort this option: " + key + "\r\n\r\n"), std::string::npos)
-        << ScreenDump();
+    EXPECT_THAT(Transcript(), HasSubstr("Any other key to abort this option: " + key + "\r\n\r\n")) << ScreenDump();
   }
 
   const std::string shown = Transcript();
@@ -49,7 +51,7 @@ TEST_F(Uninstall, TakesTheEntryOutAndKeepsTheFilesOnAnyOtherKey) {
            "  doesn't get better without suggestions from those that use it.\r\n"
            "  Customized  versions are often available on request.\r\n\r\n<MORE>",
        })
-    EXPECT_NE(shown.find(text), std::string::npos) << text;
+    EXPECT_THAT(shown, HasSubstr(text)) << text;
   // The deletion prompt stands on a cleared screen.
   EXPECT_EQ(RowText(3).substr(0, 63), "  Would you also like to use the Auto Deletion option?  It will");
   EXPECT_EQ(RowText(8).substr(0, 60), " Press \"$\" to delete.  Any other key to abort this option: 4");
@@ -62,10 +64,9 @@ TEST_F(Uninstall, NotInstalledLeavesTheRegistryAsItWas) {
   EXPECT_EQ(Uninstalling(run, " "), MenuOutcome::BackToMenu);
   EXPECT_EQ(QueuedKeyCount(), 0);
   EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule);
-  EXPECT_NE(Transcript().find("  (3) Area A\r\n\r\n  YEOW!  AN ERROR!\r\n\r\n"
-                              "  The Quarn Glix has not been installed yet! Geez! Give\r\n"
-                              "  the game a chance first, ok?\r\n\r\n<MORE>"),
-            std::string::npos)
+  EXPECT_THAT(Transcript(), HasSubstr("  (3) Area A\r\n\r\n  YEOW!  AN ERROR!\r\n\r\n"
+                                      "  The Quarn Glix has not been installed yet! Geez! Give\r\n"
+                                      "  the game a chance first, ok?\r\n\r\n<MORE>"))
       << ScreenDump();
 }
 
@@ -75,12 +76,10 @@ TEST_F(Uninstall, AsksOnceForTheRegistryDirectory) {
   EXPECT_EQ(Uninstalling(run, Typed(elsewhere) + " "), MenuOutcome::BackToMenu);
   EXPECT_EQ(QueuedKeyCount(), 0);
   EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), Installed);
-  EXPECT_NE(Transcript().find("  Attempting to locate 3RDPARTY.DAT file...\r\n"
-                              "  Please specify which directory 3RDPARTY.DAT is in.\r\n  Directory :"),
-            std::string::npos);
-  EXPECT_NE(Transcript().find("  That path is....BAD!\r\n\r\n"
-                              "  Er, sorry.  3RDPARTY.DAT isn't in there.  Try again please.\r\n<MORE>"),
-            std::string::npos)
+  EXPECT_THAT(Transcript(), HasSubstr("  Attempting to locate 3RDPARTY.DAT file...\r\n"
+                                      "  Please specify which directory 3RDPARTY.DAT is in.\r\n  Directory :"));
+  EXPECT_THAT(Transcript(), HasSubstr("  That path is....BAD!\r\n\r\n"
+                                      "  Er, sorry.  3RDPARTY.DAT isn't in there.  Try again please.\r\n<MORE>"))
       << ScreenDump();
 
   // Typed without its final separator, the directory is found.
@@ -88,8 +87,7 @@ TEST_F(Uninstall, AsksOnceForTheRegistryDirectory) {
   EXPECT_EQ(Uninstalling(run, Typed(lord.substr(0, lord.size() - 1)) + " x"), MenuOutcome::BackToMenu);
   EXPECT_EQ(run.GameDir, lord);
   EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule);
-  EXPECT_NE(Transcript().find("  That path is....VERIFIED!\r\n\r\n  Examining 3RDPARTY.DAT file...\r\n\r\n"),
-            std::string::npos);
+  EXPECT_THAT(Transcript(), HasSubstr("  That path is....VERIFIED!\r\n\r\n  Examining 3RDPARTY.DAT file...\r\n\r\n"));
   // A directory entered here is not remembered.
   EXPECT_FALSE(Exists(module + "GLIXCFG.CFG"));
 }
@@ -140,8 +138,7 @@ TEST_F(Uninstall, AutoDeletionRemovesExactlyTheModulesFiles) {
                            std::string("3rdparty.txt"), self, std::string("GLIXCFG.exe"), std::string("GLIXCFG.cfg")})
     lines += "  Deleting \"" + module + name + "\"....Ok!\r\n";
   lines += "  Deleting \"" + lord + "GLIX.dat\"....Ok!\r\n\r\n  ALL DONE.  Goodbye.  <sniff>\r\n\r\n";
-  EXPECT_NE(Transcript().find("Any other key to abort this option: $\r\n\r\n" + lines), std::string::npos)
-      << ScreenDump();
+  EXPECT_THAT(Transcript(), HasSubstr("Any other key to abort this option: $\r\n\r\n" + lines)) << ScreenDump();
 }
 
 }  // namespace

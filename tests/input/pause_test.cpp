@@ -58,7 +58,9 @@ TEST(PauseMore, ExtendedKeyLeavesNothingBehind) {
   }
 }
 
-TEST(PauseMore, KeyTypedDuringDotsEndsItAtOnce) {
+// The dots read no key, so one typed before they end is left for the pause
+// that follows, which then ends at once.
+TEST(ProgressDots, LeaveAKeyTypedMeanwhileToEndTheNextPause) {
   StartMemoryConsole("k");
   WriteCodes("  `2That path is");
   ProgressDots();
@@ -79,24 +81,6 @@ TEST(ProgressDots, ThreeDotsEachAfterAWait) {
   EXPECT_EQ(CursorRow(), 1);
 }
 
-TEST(HundredthsNow, TimeOfDayAsHundredths) {
-  struct Case {
-    TimeOfDay time;
-    std::int32_t value;
-  } cases[] = {
-      {{0, 0, 0, 0}, 0},
-      {{0, 0, 1, 50}, 150},
-      {{0, 1, 0, 0}, 6000},
-      {{12, 34, 56, 78}, 4529678},
-      {{23, 59, 59, 99}, 8639999},
-  };
-  for (const auto& c : cases) {
-    StartMemoryConsole();
-    SetVirtualTimeOfDay(c.time);
-    EXPECT_EQ(HundredthsNow(), c.value) << c.value;
-  }
-}
-
 TEST(DelayHundredths, NothingOrLessReturnsAtOnce) {
   for (std::int32_t n : {0, -5, INT32_MIN}) {
     StartMemoryConsole("q");
@@ -115,15 +99,6 @@ TEST(DelayHundredths, LastsNPlusOneHundredthsAndReadsNoKey) {
     EXPECT_EQ(VirtualMilliseconds() - before, (static_cast<std::int64_t>(n) + 1) * 10) << n;
     EXPECT_EQ(QueuedKeyCount(), 1) << n;
   }
-}
-
-TEST(DelayHundredths, EndsAcrossMidnight) {
-  StartMemoryConsole();
-  SetVirtualTimeOfDay({23, 59, 59, 95});
-  const std::int64_t before = VirtualMilliseconds();
-  DelayHundredths(10);
-  EXPECT_EQ(VirtualMilliseconds() - before, 110);
-  EXPECT_EQ(HundredthsNow(), 6);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The colour-code writer: backtick codes, tabs, clears and plain characters.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +9,9 @@
 #include "support/memory_console.h"
 
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::uint8_t Attr(int foreground, int background, bool blink = false) {
   return static_cast<std::uint8_t>((blink ? 0x80 : 0) | (background << 4) | foreground);
@@ -159,7 +163,7 @@ TEST(WriteCodes, ClearCodeAndFormFeed) {
     EXPECT_EQ(CursorRow(), c.row) << c.text;
     // Blanked in the colours in force, the X where the next text starts.
     std::string dump = ScreenDump();
-    EXPECT_EQ(dump.find('.'), std::string::npos) << dump;
+    EXPECT_THAT(dump, Not(HasSubstr("."))) << dump;
     EXPECT_EQ(RowText(c.row)[0], 'X') << c.text;
     EXPECT_EQ(CellAttr(80, 25), Attr(7, 4)) << c.text;
   }

@@ -1,6 +1,7 @@
 // The file layer in a directory others can write: which links are followed,
 // what is refused as a file, the access a replaced file passes on, the lock
 // of a read-modify-write pass, and appends that keep what others appended.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,8 @@
 #endif
 
 namespace {
+
+using ::testing::HasSubstr;
 
 // The three ways the program changes a LORD file, and a plain read.
 struct Operation {
@@ -65,10 +68,10 @@ TEST(Locks, APassWaitsForAnotherAndGivesUpWithoutAChange) {
       text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == ' '; }), text.end());
       return text;
     };
-    EXPECT_NE(squeezed(ScreenDump())
-                  .find(squeezed(Report(33, "lock of " + dir / "3RDPARTY.DAT" + " (in use by another program)"))),
-              std::string::npos)
-        << op.name << "\n" << ScreenDump();
+    EXPECT_THAT(squeezed(ScreenDump()),
+                HasSubstr(squeezed(Report(33, "lock of " + dir / "3RDPARTY.DAT" + " (in use by another program)"))))
+        << op.name << "\n"
+        << ScreenDump();
     EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), "A.EXE\r\nArea A\r\n") << op.name;
     EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"}) << op.name;
   }
@@ -131,8 +134,7 @@ TEST(Links, FollowedOnlyWhenTheLinkIsTrusted) {
         continue;
       }
       EXPECT_EQ(code, 5) << label;
-      EXPECT_NE(ScreenDump().find(Report(5, "open of " + dir / "bar.txt")), std::string::npos)
-          << label << "\n" << ScreenDump();
+      EXPECT_THAT(ScreenDump(), HasSubstr(Report(5, "open of " + dir / "bar.txt"))) << label << "\n" << ScreenDump();
       EXPECT_EQ(ReadBytes(dir / "outside/secret"), "secret\r\n") << label;
       EXPECT_EQ(Entries(dir / "outside"), std::vector<std::string>{"secret"}) << label;
       EXPECT_TRUE(std::filesystem::is_symlink(dir / "bar.txt")) << label;
@@ -167,8 +169,7 @@ TEST(Links, NotAFileIsRefusedBeforeItIsRead) {
       const std::string label = std::string(c.name) + ", " + op.name;
       EXPECT_TRUE(FileExists(dir / "bar.txt")) << label << ": present, so that its use reports it";
       EXPECT_EQ(RunFiles([&] { op.run(dir / "bar.txt"); }), 5) << label;
-      EXPECT_NE(ScreenDump().find(Report(5, "open of " + dir / "bar.txt")), std::string::npos)
-          << label << "\n" << ScreenDump();
+      EXPECT_THAT(ScreenDump(), HasSubstr(Report(5, "open of " + dir / "bar.txt"))) << label << "\n" << ScreenDump();
       EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"bar.txt"}) << label;
     }
   }

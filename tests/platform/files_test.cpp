@@ -1,6 +1,7 @@
 // The file layer: probes, the text-line rules, appending with the Ctrl-Z cut,
 // replacing in one step, name matching, and the failures with their DOS
 // numbers, each with the files checked afterwards.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -18,6 +19,8 @@
 #include "support/memory_console.h"
 
 namespace {
+
+using ::testing::HasSubstr;
 
 std::vector<std::string> AllLines(TextFile file) {
   std::vector<std::string> lines;
@@ -139,7 +142,7 @@ TEST(DeleteIfExists, RefusedDeletionIsFatal) {
               DeleteIfExists(dir / "GLIX.DAT");
             }),
             5);
-  EXPECT_NE(ScreenDump().find(Report(5, "delete of " + dir / "GLIX.DAT")), std::string::npos) << ScreenDump();
+  EXPECT_THAT(ScreenDump(), HasSubstr(Report(5, "delete of " + dir / "GLIX.DAT"))) << ScreenDump();
   EXPECT_EQ(ReadBytes(dir / "GLIX.DAT"), "x");
 }
 
@@ -181,8 +184,8 @@ TEST(FileNames, TwoEntriesDifferingOnlyInCaseAreRefused) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RunFiles(c.operation), 5) << c.name;
-    EXPECT_NE(ScreenDump().find("Runtime error 5 at " + c.place), std::string::npos) << c.name << "\n" << ScreenDump();
-    EXPECT_NE(ScreenDump().find(names.substr(0, 20)), std::string::npos) << c.name << "\n" << ScreenDump();
+    EXPECT_THAT(ScreenDump(), HasSubstr("Runtime error 5 at " + c.place)) << c.name << "\n" << ScreenDump();
+    EXPECT_THAT(ScreenDump(), HasSubstr(names.substr(0, 20))) << c.name << "\n" << ScreenDump();
     EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"BAR.TXT", "bar.txt"})) << c.name;
     EXPECT_EQ(ReadBytes(dir / "bar.txt"), "lower\r\n") << c.name;
     EXPECT_EQ(ReadBytes(dir / "BAR.TXT"), "upper\r\n") << c.name;
@@ -270,8 +273,8 @@ TEST(Replace, NeverFollowsWhatIsPlantedAtTheTemporaryName) {
     EXPECT_EQ(ReadBytes(dir / "victim"), "precious") << c.name;
     EXPECT_FALSE(PathExists(dir / "nothing")) << c.name;
     if (c.error > 0) {
-      EXPECT_NE(ScreenDump().find(Report(c.error, "create of " + dir / "BAR1.BAK")), std::string::npos)
-          << c.name << "\n" << ScreenDump();
+      EXPECT_THAT(ScreenDump(), HasSubstr(Report(c.error, "create of " + dir / "BAR1.BAK"))) << c.name << "\n"
+                                                                                             << ScreenDump();
       EXPECT_EQ(ReadBytes(dir / "bar.txt"), "old\r\n") << c.name;
       EXPECT_TRUE(PathExists(dir / "BAR1.BAK")) << c.name << ": what was planted stays";
     } else {
@@ -323,7 +326,7 @@ TEST(Failures, MissingFileAndDirectory) {
   WriteBytes(dir / "file", "f");
   for (const auto& c : cases) {
     EXPECT_EQ(RunFiles(c.operation), c.error) << c.name;
-    EXPECT_NE(ScreenDump().find(Report(c.error, c.place)), std::string::npos) << c.name << "\n" << ScreenDump();
+    EXPECT_THAT(ScreenDump(), HasSubstr(Report(c.error, c.place))) << c.name << "\n" << ScreenDump();
   }
   EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"file"});
 }
@@ -337,7 +340,7 @@ TEST(Failures, ReadOnlyDirectory) {
               ReplaceFile(dir / "bar.txt", dir / "BAR1.BAK", "new\r\n");
             }),
             5);
-  EXPECT_NE(ScreenDump().find(Report(5, "create of " + dir / "BAR1.BAK")), std::string::npos) << ScreenDump();
+  EXPECT_THAT(ScreenDump(), HasSubstr(Report(5, "create of " + dir / "BAR1.BAK"))) << ScreenDump();
   EXPECT_EQ(ReadBytes(dir / "bar.txt"), "old\r\n");
   EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"bar.txt"});
 }
@@ -358,7 +361,7 @@ TEST(Failures, FullDisk) {
               ReplaceFile(disk + "bar.txt", disk + "BAR1.BAK", std::string(20000, 'b'));
             }),
             101);
-  EXPECT_NE(ScreenDump().find(Report(101, "write of " + disk + "BAR1.BAK")), std::string::npos) << ScreenDump();
+  EXPECT_THAT(ScreenDump(), HasSubstr(Report(101, "write of " + disk + "BAR1.BAK"))) << ScreenDump();
 
   EXPECT_EQ(RunFiles([&] {
               if (means == Means::Seam) InjectFileFault("write", 1, FileFaultAction::ShortWrite);
@@ -367,7 +370,7 @@ TEST(Failures, FullDisk) {
               CloseAppend(file);
             }),
             101);
-  EXPECT_NE(ScreenDump().find(Report(101, "write of " + disk + "LOGNOW.TXT")), std::string::npos) << ScreenDump();
+  EXPECT_THAT(ScreenDump(), HasSubstr(Report(101, "write of " + disk + "LOGNOW.TXT"))) << ScreenDump();
 
   EXPECT_EQ(ReadBytes(disk + "LOGNOW.TXT"), log) << "the append is undone, its Ctrl-Z put back";
   EXPECT_EQ(ReadBytes(disk + "bar.txt"), bar);
@@ -402,7 +405,7 @@ TEST(Failures, ErrorNumbers) {
               c.dosError)
         << c.kind << " " << c.osError;
     std::string file = std::string(c.kind) == "open" || std::string(c.kind) == "read" || std::string(c.kind) == "close" ? "bar.txt" : "BAR1.BAK";
-    EXPECT_NE(ScreenDump().find(Report(c.dosError, std::string(c.operation) + " of " + dir / file)), std::string::npos)
+    EXPECT_THAT(ScreenDump(), HasSubstr(Report(c.dosError, std::string(c.operation) + " of " + dir / file)))
         << ScreenDump();
     EXPECT_EQ(ReadBytes(dir / "bar.txt"), "old\r\n");
     EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"bar.txt"}) << c.kind << " " << c.osError;
@@ -463,7 +466,7 @@ TEST(FaultSeam, TextForms) {
     });
     EXPECT_EQ(code, c.exitCode) << c.text;
     if (code > 0) {
-      EXPECT_NE(ScreenDump().find(Report(code, c.place)), std::string::npos) << c.text << "\n" << ScreenDump();
+      EXPECT_THAT(ScreenDump(), HasSubstr(Report(code, c.place))) << c.text << "\n" << ScreenDump();
     }
   }
 }

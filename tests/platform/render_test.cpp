@@ -1,6 +1,7 @@
 // The renderer: the grid against what the terminal already shows.
 #include "platform/render.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,6 +11,9 @@
 #include "support/terminal_model.h"
 
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 struct RenderTest : ::testing::Test {
   ConsoleGrid grid;
@@ -113,7 +117,7 @@ TEST_F(RenderTest, EveryByteGoesOutAsItsGlyph) {
   }
   std::string text = textOf(render());
   EXPECT_EQ(text.substr(0, glyphs.size()), glyphs);
-  EXPECT_EQ(text.find("\x1b"), std::string::npos);
+  EXPECT_THAT(text, Not(HasSubstr("\x1b")));
 }
 
 TEST_F(RenderTest, CursorPositionAndShapes) {
@@ -141,20 +145,20 @@ TEST_F(RenderTest, ShortTerminalShowsTheRowsAroundTheCursor) {
   putText(1, 25, "bottom");
   grid.shape = CursorShape::Underline;
   std::string first = render();
-  EXPECT_NE(textOf(first).find("top"), std::string::npos);
-  EXPECT_EQ(textOf(first).find("bottom"), std::string::npos);
+  EXPECT_THAT(textOf(first), HasSubstr("top"));
+  EXPECT_THAT(textOf(first), Not(HasSubstr("bottom")));
 
   grid.row = 25;
   std::string down = render();
   EXPECT_EQ(down.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u) << "the window moved: drawn anew";
-  EXPECT_EQ(textOf(down).find("top"), std::string::npos);
-  EXPECT_NE(textOf(down).find("bottom"), std::string::npos);
-  EXPECT_NE(down.find("\x1b[24;1H"), std::string::npos) << "the cursor is on the terminal's last row";
+  EXPECT_THAT(textOf(down), Not(HasSubstr("top")));
+  EXPECT_THAT(textOf(down), HasSubstr("bottom"));
+  EXPECT_THAT(down, HasSubstr("\x1b[24;1H")) << "the cursor is on the terminal's last row";
 
   grid.row = 10;
   EXPECT_EQ(render(), "\x1b[9;1H") << "still in the window: only the cursor moves";
   grid.row = 1;
-  EXPECT_NE(textOf(render()).find("top"), std::string::npos);
+  EXPECT_THAT(textOf(render()), HasSubstr("top"));
 }
 
 TEST_F(RenderTest, NarrowTerminalCutsTheRightPart) {
@@ -163,7 +167,7 @@ TEST_F(RenderTest, NarrowTerminalCutsTheRightPart) {
   std::string text = textOf(render());
   EXPECT_EQ(text.size(), static_cast<std::size_t>(ScreenRows * 40));
   EXPECT_EQ(text.substr(38, 2), "ab");
-  EXPECT_EQ(text.find("cd"), std::string::npos);
+  EXPECT_THAT(text, Not(HasSubstr("cd")));
 }
 
 TEST_F(RenderTest, InlineStreamFollowsTheCursor) {
