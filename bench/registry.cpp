@@ -63,7 +63,7 @@ Registries& registries() {
 void start() {
   ResetMemoryConsole();
   ConsoleStart();
-  ResetAnsiForTests();
+  StartEscapeInterpreter();
 }
 
 // Lines per second as items; tools/bench.sh turns them into time per line.

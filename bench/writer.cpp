@@ -43,7 +43,7 @@ std::vector<ShortText> colouredLines() {
 void writeLines(benchmark::State& state, const std::vector<ShortText>& lines) {
   ResetMemoryConsole();
   ConsoleStart();
-  ResetAnsiForTests();
+  StartEscapeInterpreter();
   std::int64_t bytes = 0;
   for (auto _ : state) {
     for (const ShortText& line : lines) {

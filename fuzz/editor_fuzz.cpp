@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ResetMemoryConsole();
   ConsoleStart();
   AllocateSnapshot();
-  ResetAnsiForTests();
+  StartEscapeInterpreter();
   bool insertMode = true;  // the program's first field starts inserting
 
   FuzzedDataProvider input(data, size);

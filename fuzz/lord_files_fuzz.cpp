@@ -115,7 +115,7 @@ std::string withLongLine(const std::string& bytes) {
 void freshConsole() {
   ResetMemoryConsole();
   ConsoleStart();
-  ResetAnsiForTests();
+  StartEscapeInterpreter();
   ClearFileFaults();
 }
 

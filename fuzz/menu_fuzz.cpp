@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   ResetMemoryConsole();
   QueueKeys(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
-  ResetAnsiForTests();
+  StartEscapeInterpreter();
   ClearFileFaults();
 
   int code = -1;

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A fresh console and interpreter for every input, as at program start.
   ResetMemoryConsole();
   ConsoleStart();
-  ResetAnsiForTests();
+  StartEscapeInterpreter();
 
   FuzzedDataProvider input(data, size);
   while (input.remaining_bytes() > 0) {

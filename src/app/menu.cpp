@@ -7,6 +7,7 @@
 #include "app/install.h"
 #include "app/state.h"
 #include "app/uninstall.h"
+#include "output/ansi.h"
 #include "output/writer.h"
 #include "platform/ascii.h"
 #include "platform/console.h"
@@ -109,6 +110,7 @@ char ChooseHotkey(const ShortText& keys, int column, int row, int start, std::in
 void RunProgram() {
   AllocateSnapshot();
   ConsoleStart();
+  StartEscapeInterpreter();
   WriteCodesLn("loading..");
   SaveScreen();
   RunState run;

@@ -214,7 +214,7 @@ void ApplyAnsiCode(int code) {
   }
 }
 
-void ResetAnsiForTests() {
+void StartEscapeInterpreter() {
   ColourState = AnsiColourState{};
   EscapeBuffer.clear();
 }

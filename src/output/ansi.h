@@ -48,5 +48,6 @@ void RunEscape(const ShortText& sequence);
 // One numeric code of an m or J list.
 void ApplyAnsiCode(int code);
 
-// Puts the whole interpreter state back to its program-start values (tests).
-void ResetAnsiForTests();
+// Puts the whole interpreter state to its program-start values: no sequence
+// gathered, no code seen, the saved cursor position at its start.
+void StartEscapeInterpreter();

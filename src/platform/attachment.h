@@ -29,9 +29,8 @@ struct ConsoleAttachment {
   void (*screenSaved)();
   // Ends the program; does not return.
   void (*end)(int code, EndKind kind, const std::string& farewell);
-  // The clock: the time of day, monotonic milliseconds, and a sleep during
+  // The clock: monotonic milliseconds, and a sleep during
   // which keys typed stay queued and Ctrl-Break is noticed.
-  TimeOfDay (*timeOfDay)();
   std::int64_t (*milliseconds)();
   void (*sleep)(std::int64_t ms);
 };

@@ -3,8 +3,6 @@
 
 #include "platform/attachment.h"
 
-TimeOfDay CurrentTimeOfDay() { return AttachedConsole().timeOfDay(); }
-
 std::int64_t MonotonicMilliseconds() { return AttachedConsole().milliseconds(); }
 
 void SleepMilliseconds(std::int64_t ms) {

@@ -41,7 +41,6 @@ const ConsoleAttachment TerminalConsole = {
     .bell = TerminalBell,
     .screenSaved = TerminalScreenSaved,
     .end = TerminalEnd,
-    .timeOfDay = SystemTimeOfDay,
     .milliseconds = RealMilliseconds,
     .sleep = sleepFor,
 };

@@ -28,7 +28,6 @@ void TerminalBell();
 // the program gives back at the orderly end.
 void TerminalScreenSaved();
 [[noreturn]] void TerminalEnd(int code, EndKind kind, const std::string& farewell);
-TimeOfDay SystemTimeOfDay();  // clock_posix.cpp / clock_windows.cpp
 
 // Shared by both (terminal.cpp): decoded keys into the console's key queue,
 // and the real monotonic clock.

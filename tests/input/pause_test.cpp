@@ -1,4 +1,4 @@
-// The "<MORE>" pause, the progress dots, the time of day and the waits, on
+// The "<MORE>" pause, the progress dots and the waits, on
 // the in-memory console's virtual clock.
 #include <gtest/gtest.h>
 

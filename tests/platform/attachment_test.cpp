@@ -33,7 +33,6 @@ void recordWritten(std::uint8_t ch) { calls += std::string("w") + static_cast<ch
 void recordBell() { calls += "bell "; }
 void recordSaved() { calls += "saved "; }
 void throwEnded(int code, EndKind, const std::string& farewell) { throw Ended{code, farewell}; }
-TimeOfDay fixedTime() { return TimeOfDay{12, 34, 56, 78}; }
 std::int64_t fixedMilliseconds() { return 4242; }
 void recordSleep(std::int64_t ms) { calls += "sleep(" + std::to_string(ms) + ") "; }
 
@@ -45,7 +44,6 @@ const ConsoleAttachment Recording = {
     .bell = recordBell,
     .screenSaved = recordSaved,
     .end = throwEnded,
-    .timeOfDay = fixedTime,
     .milliseconds = fixedMilliseconds,
     .sleep = recordSleep,
 };
@@ -96,7 +94,6 @@ TEST_F(AttachmentTest, ScreenSaveFlushAndClockAreItsOwn) {
   SleepMilliseconds(30);
   EXPECT_EQ(calls, "start saved flush sleep(30) ");
   EXPECT_EQ(MonotonicMilliseconds(), 4242);
-  EXPECT_EQ(CurrentTimeOfDay().minutes, 34u);
 }
 
 }  // namespace

@@ -14,8 +14,6 @@ namespace {
 std::deque<std::uint8_t> typed;
 std::string transcript;
 std::int64_t virtualMs = 0;
-std::int64_t virtualBaseHundredths = 0;  // time of day when the virtual clock was set
-constexpr std::int64_t HundredthsPerDay = 24LL * 60 * 60 * 100;
 
 void memoryStart() { transcript.clear(); }
 void memoryFlush() {}
@@ -36,16 +34,6 @@ void memoryBell() {}
 void memoryScreenSaved() {}
 void memoryEnd(int code, EndKind kind, const std::string& farewell) { throw ProgramEnd{code, kind, farewell}; }
 
-TimeOfDay memoryTimeOfDay() {
-  const std::int64_t now = (virtualBaseHundredths + virtualMs / 10) % HundredthsPerDay;
-  TimeOfDay time;
-  time.hundredths = static_cast<unsigned>(now % 100);
-  time.seconds = static_cast<unsigned>(now / 100 % 60);
-  time.minutes = static_cast<unsigned>(now / 6000 % 60);
-  time.hours = static_cast<unsigned>(now / 360000);
-  return time;
-}
-
 std::int64_t memoryMilliseconds() { return virtualMs; }
 void memorySleep(std::int64_t ms) { virtualMs += ms; }
 
@@ -57,7 +45,6 @@ const ConsoleAttachment MemoryConsole = {
     .bell = memoryBell,
     .screenSaved = memoryScreenSaved,
     .end = memoryEnd,
-    .timeOfDay = memoryTimeOfDay,
     .milliseconds = memoryMilliseconds,
     .sleep = memorySleep,
 };
@@ -75,7 +62,7 @@ void StartMemoryConsole(const std::string& keys) {
   ConsoleStart();
   AllocateSnapshot();
   QueueKeys(keys);
-  ResetAnsiForTests();
+  StartEscapeInterpreter();
 }
 
 void QueueKeys(const std::string& codes) {
@@ -93,12 +80,6 @@ std::string RowText(int row) {
 }
 
 std::uint8_t CellAttr(int column, int row) { return Screen.cells[row - 1][column - 1].attr; }
-
-void SetVirtualTimeOfDay(TimeOfDay time) {
-  virtualBaseHundredths = ((static_cast<std::int64_t>(time.hours) * 60 + time.minutes) * 60 + time.seconds) * 100 +
-                          time.hundredths - virtualMs / 10;
-  virtualBaseHundredths = ((virtualBaseHundredths % HundredthsPerDay) + HundredthsPerDay) % HundredthsPerDay;
-}
 
 std::int64_t VirtualMilliseconds() { return virtualMs; }
 

@@ -39,9 +39,7 @@ std::string RowText(int row);
 // Attribute of one cell (1-based column and row).
 std::uint8_t CellAttr(int column, int row);
 
-// The virtual clock: the time of day from now on, and the monotonic
-// milliseconds slept so far.
-void SetVirtualTimeOfDay(TimeOfDay time);
+// The virtual clock: the monotonic milliseconds slept so far.
 std::int64_t VirtualMilliseconds();
 
 // Runs f and returns the exit code it ended the program with, or -1 when it
