@@ -96,7 +96,6 @@ std::vector<std::string> textLines(const std::string& bytes) {
   return lines;
 }
 
-
 // A long line made of the file's own bytes (line ends and 26 taken
 // out, so that it stays one line), put in the middle of the file.
 std::string withLongLine(const std::string& bytes) {
@@ -211,7 +210,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The old text stays, up to its first 26, and the item starts a line.
     const std::string kept = news.substr(0, news.find(TextEndMark));
     const bool lineEnded = kept.empty() || kept.back() == '\r' || kept.back() == '\n';
-    Require(readFile(News) == kept + (lineEnded ? "" : "\r\n") + item, "the news file is not its old text and the item");
+    Require(readFile(News) == kept + (lineEnded ? "" : "\r\n") + item,
+            "the news file is not its old text and the item");
   }
   checkNoTemporaries();
   return 0;

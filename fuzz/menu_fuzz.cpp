@@ -30,7 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 constexpr std::uint8_t Registered = 1;
 constexpr std::uint8_t NoAnnouncementFiles = 2;
 
@@ -117,8 +116,7 @@ void checkTree(std::uint8_t flags) {
   for (const auto& entry : fs::directory_iterator(sandbox().dir)) present.insert(entry.path().filename().string());
   for (const std::string& name : expected) Require(present.count(name) == 1, "one of LORD's files is missing");
   for (const std::string& name : present)
-    Require(expected.count(name) == 1 || ModuleFiles.count(name) == 1 || name == "GLIXCFG.CFG" ||
-                sandbox().ours(name),
+    Require(expected.count(name) == 1 || ModuleFiles.count(name) == 1 || name == "GLIXCFG.CFG" || sandbox().ours(name),
             "a temporary file was left behind");
 }
 

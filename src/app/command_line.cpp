@@ -35,8 +35,8 @@ std::string throughStep(const std::string& path, char separator, std::size_t cou
   std::size_t steps = 0;
   for (std::size_t at = 0; at < path.size(); ++at) {
     prefix.push_back(path[at]);
-    const bool stepEnds = !isSeparator(path[at], separator) &&
-                          (at + 1 == path.size() || isSeparator(path[at + 1], separator));
+    const bool stepEnds =
+        !isSeparator(path[at], separator) && (at + 1 == path.size() || isSeparator(path[at + 1], separator));
     if (stepEnds && ++steps == count) break;
   }
   prefix.push_back(separator);
@@ -76,8 +76,8 @@ bool IsDosName(const std::string& name) {
   return true;
 }
 
-EntryCommand CommandLineFor(const std::string& moduleDir, const std::string& lordDir,
-                            const std::string& shortModuleDir, char separator, bool namesIgnoreCase) {
+EntryCommand CommandLineFor(const std::string& moduleDir, const std::string& lordDir, const std::string& shortModuleDir,
+                            char separator, bool namesIgnoreCase) {
   const std::vector<std::string> module = stepsOf(moduleDir, separator);
   const std::vector<std::string> lord = stepsOf(lordDir, separator);
   // The short form names the same steps; where it does not (a form the
@@ -85,10 +85,9 @@ EntryCommand CommandLineFor(const std::string& moduleDir, const std::string& lor
   std::vector<std::string> written = stepsOf(shortModuleDir, separator);
   if (written.size() != module.size()) written = module;
 
-  auto [moduleLeft, lordLeft] = std::mismatch(module.begin(), module.end(), lord.begin(), lord.end(),
-                                              [&](const std::string& a, const std::string& b) {
-                                                return sameName(a, b, namesIgnoreCase);
-                                              });
+  auto [moduleLeft, lordLeft] =
+      std::mismatch(module.begin(), module.end(), lord.begin(), lord.end(),
+                    [&](const std::string& a, const std::string& b) { return sameName(a, b, namesIgnoreCase); });
   const bool windows = separator == '\\';
   // Another drive shares nothing with LORD's directory, so the absolute form
   // is the only one there is; its first step is the drive (or the server).

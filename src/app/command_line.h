@@ -35,5 +35,5 @@ struct EntryCommand {
 // above it. Only a module on another drive (Windows) gets the absolute short
 // form. The steps written are taken from shortModuleDir, so each must be a
 // DOS name; the line always uses DOS backslashes.
-EntryCommand CommandLineFor(const std::string& moduleDir, const std::string& lordDir,
-                            const std::string& shortModuleDir, char separator, bool namesIgnoreCase);
+EntryCommand CommandLineFor(const std::string& moduleDir, const std::string& lordDir, const std::string& shortModuleDir,
+                            char separator, bool namesIgnoreCase);

@@ -39,7 +39,7 @@ struct RegistryItem {
   std::size_t first = 0;  // the item's first line
   std::size_t count = 1;  // its lines
   bool comment = false;
-  bool module = false;    // an entry of this module
+  bool module = false;  // an entry of this module
 };
 
 // The registry's lines as LORD takes them: comments stand alone, every other
@@ -124,14 +124,18 @@ bool FilterRegistry(const ShortText& gameDir) {
   for (const RegistryItem& item : registryItems(lines)) {
     for (std::size_t i = item.first; i < item.first + item.count; ++i) {
       WriteCodesLn(listingLine(static_cast<int>(i + 1), lines[i]));
-      if (!item.module) kept.push_back(lines[i]);
-      else if (i == item.first) WriteCodesLn("  `4** `%BINGO!  Found what to delete... `4**");
+      if (!item.module)
+        kept.push_back(lines[i]);
+      else if (i == item.first)
+        WriteCodesLn("  `4** `%BINGO!  Found what to delete... `4**");
     }
     found = found || item.module;
   }
   // Other modules' lines keep their bytes; a registry without the module is
   // not touched at all.
-  if (found) ReplaceText(file, gameDir + "3RDPARTY.HOL", TextLinesBytes(kept));
-  else EndPass(file);
+  if (found)
+    ReplaceText(file, gameDir + "3RDPARTY.HOL", TextLinesBytes(kept));
+  else
+    EndPass(file);
   return found;
 }

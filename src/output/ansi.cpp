@@ -8,7 +8,9 @@
 AnsiColourState ColourState;
 ShortText EscapeBuffer;
 
-const std::string_view EscapeEnders = "\x0e" "ABCDHJKfkmsu";
+const std::string_view EscapeEnders =
+    "\x0e"
+    "ABCDHJKfkmsu";
 
 namespace {
 
@@ -27,8 +29,7 @@ int digitValue(char ch) { return ch - '0'; }
 // The position after it is read only when it lies within the sequence.
 int numberAt(const ShortText& s, std::size_t position) {
   int value = digitValue(at(s, position));
-  if (position + 1 <= s.size() && isDigit(at(s, position + 1)))
-    value = value * 10 + digitValue(at(s, position + 1));
+  if (position + 1 <= s.size() && isDigit(at(s, position + 1))) value = value * 10 + digitValue(at(s, position + 1));
   return value;
 }
 
@@ -169,10 +170,18 @@ void RunEscape(const ShortText& s) {
     case 'J':
       runCodeList(s);
       break;
-    case 'C': moveBy(moveCount(s), 0); break;
-    case 'D': moveBy(-moveCount(s), 0); break;
-    case 'A': moveBy(0, -moveCount(s)); break;
-    case 'B': moveBy(0, moveCount(s)); break;
+    case 'C':
+      moveBy(moveCount(s), 0);
+      break;
+    case 'D':
+      moveBy(-moveCount(s), 0);
+      break;
+    case 'A':
+      moveBy(0, -moveCount(s));
+      break;
+    case 'B':
+      moveBy(0, moveCount(s));
+      break;
     case 'H':
     case 'f':
       moveTo(s);

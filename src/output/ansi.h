@@ -13,14 +13,14 @@
 
 // What the interpreter remembers between characters, lists and calls.
 struct AnsiColourState {
-  bool Collecting = false;     // characters are being gathered into EscapeBuffer
-  bool Blink = false;          // code 5 seen in this writer call
-  bool Bold = false;           // code 1 seen in this writer call
-  bool ResetSeen = false;      // the current code list held a 0
-  bool OtherCodeSeen = false;  // ... a 0, 2, 5, 30-37 or 40-47
-  bool ForeSeen = false;       // ... a foreground code 30-37
-  bool BackSeen = false;       // ... a background code 40-47
-  bool AfterEsc = false;       // the character before was an escape
+  bool Collecting = false;           // characters are being gathered into EscapeBuffer
+  bool Blink = false;                // code 5 seen in this writer call
+  bool Bold = false;                 // code 1 seen in this writer call
+  bool ResetSeen = false;            // the current code list held a 0
+  bool OtherCodeSeen = false;        // ... a 0, 2, 5, 30-37 or 40-47
+  bool ForeSeen = false;             // ... a foreground code 30-37
+  bool BackSeen = false;             // ... a background code 40-47
+  bool AfterEsc = false;             // the character before was an escape
   std::uint16_t EscSavedColumn = 0;  // kept by ESC[s, for the whole run
   std::uint16_t EscSavedRow = 0;
   std::uint16_t ForeIndex = 0;  // ANSI number (0-7) of the last foreground code

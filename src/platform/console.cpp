@@ -142,8 +142,7 @@ void ClearScreen() {
 }
 
 void ClearLineEnd() {
-  for (int c = Screen.column; c <= ScreenColumns; ++c)
-    Screen.cells[Screen.row - 1][c - 1] = Cell{' ', TextAttribute};
+  for (int c = Screen.column; c <= ScreenColumns; ++c) Screen.cells[Screen.row - 1][c - 1] = Cell{' ', TextAttribute};
 }
 
 void SetCursorShape(CursorShape shape) { Screen.shape = shape; }

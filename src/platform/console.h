@@ -42,7 +42,7 @@ void ConsoleWrite(const std::string& text);
 // Puts ch in the cell as its code page 437 glyph even where ConsoleWrite acts
 // on it (bell, backspace, line feed, carriage return) and moves on one column.
 void ConsoleWriteGlyph(std::uint8_t ch);
-void ConsoleLineEnd();  // carriage return, line feed
+void ConsoleLineEnd();                 // carriage return, line feed
 void MoveCursor(int column, int row);  // ignored outside the screen
 int CursorColumn();
 int CursorRow();

@@ -15,7 +15,7 @@ constexpr std::uint8_t KeyEscape = 27;
 
 // Scan codes of extended keys.
 constexpr std::uint8_t ScanShiftTab = 15;
-constexpr std::uint8_t ScanF1 = 59;   // F1-F10: 59-68
+constexpr std::uint8_t ScanF1 = 59;  // F1-F10: 59-68
 constexpr std::uint8_t ScanF10 = 68;
 constexpr std::uint8_t ScanHome = 71;
 constexpr std::uint8_t ScanUp = 72;
@@ -49,6 +49,7 @@ constexpr std::uint8_t ScanAltF11 = 139;    // and 140
 struct ModifiedScans {
   std::uint8_t key, shift, ctrl, alt;
 };
+// clang-format off
 constexpr ModifiedScans ModifiedKeys[] = {
     {ScanF1, 84, 94, 104}, {60, 85, 95, 105}, {61, 86, 96, 106}, {62, 87, 97, 107}, {63, 88, 98, 108},
     {64, 89, 99, 109}, {65, 90, 100, 110}, {66, 91, 101, 111}, {67, 92, 102, 112}, {ScanF10, 93, 103, 113},
@@ -56,6 +57,7 @@ constexpr ModifiedScans ModifiedKeys[] = {
     {ScanLeft, 0, ScanCtrlLeft, 0}, {ScanRight, 0, ScanCtrlRight, 0}, {ScanEnd, 0, ScanCtrlEnd, 0},
     {ScanPgDn, 0, ScanCtrlPgDn, 0}, {ScanHome, 0, ScanCtrlHome, 0}, {ScanPgUp, 0, ScanCtrlPgUp, 0},
 };
+// clang-format on
 
 // The code of an extended key held with modifiers. As in the PC's BIOS, Alt
 // counts before Ctrl and Ctrl before Shift; a modifier whose code the PC

@@ -41,9 +41,9 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 struct ResolvedName {
-  std::string path;      // the entry's own name, or the name given when none matches
+  std::string path;  // the entry's own name, or the name given when none matches
   bool ambiguous = false;
-  std::string entries;   // the entries that differ only in case, for the report
+  std::string entries;  // the entries that differ only in case, for the report
 };
 
 // Finds the directory entry that path names, ignoring letter case. When the

@@ -42,9 +42,9 @@ constexpr char TextEndMark = 26;
 // The text of a file, read whole, and how far its lines have been taken.
 struct TextFile {
   std::string path;
-  std::string text;       // the file's bytes up to its first character 26
-  std::size_t next = 0;   // where the next line starts
-  std::uint64_t size = 0;  // the file's length when read
+  std::string text;         // the file's bytes up to its first character 26
+  std::size_t next = 0;     // where the next line starts
+  std::uint64_t size = 0;   // the file's length when read
   std::intptr_t lock = -1;  // the locked handle of a pass, until it ends
 };
 

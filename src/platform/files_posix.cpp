@@ -180,7 +180,8 @@ int OsSameFile(OsFile file, const std::string& path, bool& same) {
 int OsCreateNew(const std::string& path, OsFile& file) {
   file = NoOsFile;
   if (faulted("create", path)) return dosError(errno, path, true);
-  int handle = open(Cp437ToSystemName(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+  int handle =
+      open(Cp437ToSystemName(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
   if (handle < 0) return dosError(errno, path, true);
   file = opened(handle, path);
   return 0;

@@ -52,7 +52,6 @@ int faulted(const char* kind, const std::string& path, bool writing = false, boo
   return 0;
 }
 
-
 // The path each open handle was opened by, for the fault seam's trace.
 std::unordered_map<OsFile, std::string> openPaths;
 
@@ -65,7 +64,8 @@ OsFile fileOf(HANDLE handle) { return reinterpret_cast<OsFile>(handle); }
 // cannot be opened this way; a device such as CON or NUL can).
 int openFile(const std::string& path, DWORD access, DWORD share, DWORD disposition, OsFile& file) {
   file = NoOsFile;
-  HANDLE handle = CreateFileW(WideText(path).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle =
+      CreateFileW(WideText(path).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return lastError();
   if (GetFileType(handle) != FILE_TYPE_DISK) {
     CloseHandle(handle);
@@ -245,8 +245,8 @@ int OsTryLock(OsFile file, bool& busy) {
 int OsSameFile(OsFile file, const std::string& path, bool& same) {
   same = false;
   if (int error = faulted("stat", path)) return error;
-  HANDLE named = CreateFileW(WideText(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE named = CreateFileW(WideText(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (named == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND ? 0 : lastError();

@@ -12,6 +12,7 @@
 
 namespace {
 
+// clang-format off
 constexpr KeySequence Sequences[] = {
     {"[A", ScanUp},     // xterm, tmux, screen, linux console: cursor keys in normal mode
     {"[B", ScanDown},
@@ -82,6 +83,7 @@ constexpr KeySequence Sequences[] = {
     {"Op", 0, '0'}, {"Oq", 0, '1'}, {"Or", 0, '2'}, {"Os", 0, '3'}, {"Ot", 0, '4'},
     {"Ou", 0, '5'}, {"Ov", 0, '6'}, {"Ow", 0, '7'}, {"Ox", 0, '8'}, {"Oy", 0, '9'}, {"OX", 0, '='},
 };
+// clang-format on
 
 // No key's sequence is longer; the bytes of a longer one are not kept.
 constexpr std::size_t LongestSequence = 16;
@@ -100,8 +102,7 @@ struct Held {
 std::optional<Held> xtermModifier(std::string_view text, bool alt) {
   int m = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), m);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || m < 1 || m > 16)
-    return std::nullopt;
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || m < 1 || m > 16) return std::nullopt;
   return Held{((m - 1) & 1) != 0, ((m - 1) & 4) != 0, alt || ((m - 1) & 2) != 0};
 }
 
@@ -113,13 +114,13 @@ bool allDigits(std::string_view text) {
 
 // What a finished sequence gives.
 enum class Outcome {
-  NeedMore,    // not finished yet
-  Key,         // finished: the key in `key`
-  NoKey,       // finished: consumed, no key
-  Dropped,     // broken off by the last byte: no key (or `key` when it has a
-               // scan code), then the last byte decoded afresh
-  EscapeKey,   // the Esc was a key of its own: Esc, then the last byte decoded afresh
-  StringBegun, // an OSC, APC or PM string begins: consumed up to its end
+  NeedMore,     // not finished yet
+  Key,          // finished: the key in `key`
+  NoKey,        // finished: consumed, no key
+  Dropped,      // broken off by the last byte: no key (or `key` when it has a
+                // scan code), then the last byte decoded afresh
+  EscapeKey,    // the Esc was a key of its own: Esc, then the last byte decoded afresh
+  StringBegun,  // an OSC, APC or PM string begins: consumed up to its end
 };
 
 struct Match {

@@ -1,6 +1,6 @@
 // The running program's path and the working directory, on Windows.
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <vector>
 

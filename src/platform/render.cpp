@@ -9,14 +9,10 @@
 
 namespace {
 
-std::string moveTo(int row, int column) {
-  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-}
+std::string moveTo(int row, int column) { return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H"; }
 
 // A cell that shows nothing on a black background.
-bool blank(const Cell& cell) {
-  return (cell.ch == ' ' || cell.ch == 0 || cell.ch == 255) && (cell.attr & 0x70) == 0;
-}
+bool blank(const Cell& cell) { return (cell.ch == ' ' || cell.ch == 0 || cell.ch == 255) && (cell.attr & 0x70) == 0; }
 
 // Cells of one row, from column `from` to `to` (1-based, inclusive), with
 // colours for the normal screen; `attr` is the colour state before and after.

@@ -49,14 +49,14 @@ struct Terminal {
   DrawnScreen drawn;
   InlineState inlineOut;
   KeyDecoder decoder;
-  int bells = 0;  // rung since the last flush
+  int bells = 0;      // rung since the last flush
   int wakeRead = -1;  // self-pipe: signal handlers wake a waiting poll
   int wakeWrite = -1;
 };
 Terminal Term;
 
 // ---- What the signal handlers may touch ---------------------------------
-termios savedModes;                       // written once, before rawActive is set
+termios savedModes;                        // written once, before rawActive is set
 volatile std::sig_atomic_t rawActive = 0;  // savedModes must be put back
 volatile std::sig_atomic_t onAlternate = 0;
 volatile std::sig_atomic_t linuxConsole = 0;

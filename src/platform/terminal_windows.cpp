@@ -275,8 +275,8 @@ void TerminalStart() {
   Setup.outIsConsole = GetConsoleScreenBufferInfo(Setup.out, &info);
   if (!Setup.outIsConsole) {
     // Output redirected: the screen is still drawn on the console, if any.
-    HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
     if (console != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(console, &info)) {
       Setup.out = console;
       Setup.outIsConsole = true;
@@ -402,7 +402,8 @@ void TerminalEnd(int code, EndKind kind, const std::string& farewell) {
       if (Shown.drawing) {
         drawGrid(true);
         int below = LastUsedRow(Screen);
-        SetConsoleCursorPosition(Setup.out, COORD{Shown.origin.X, static_cast<SHORT>(Shown.origin.Y + (below > 0 ? below - 1 : 0))});
+        SetConsoleCursorPosition(
+            Setup.out, COORD{Shown.origin.X, static_cast<SHORT>(Shown.origin.Y + (below > 0 ? below - 1 : 0))});
         DWORD written = 0;
         if (below > 0) WriteConsoleW(Setup.out, L"\r\n", 2, &written, nullptr);
       } else {

@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
-#include <sys/stat.h>
 
 #include "app/announce.h"
 #include "app/state.h"
@@ -60,8 +60,12 @@ TEST(PostAnnouncements, NewsAndBar) {
        Numbered(16, "\r\n", 3) + Message},
       {"bar lines of 300 characters kept whole", "", Numbered(2) + longLine + "\r\n" + Numbered(15, "\r\n", 4),
        NewsItem, longLine + "\r\n" + Numbered(15, "\r\n", 4) + Message},
-      {"Ctrl-Z in the bar file ends its text", "", Numbered(4) + "L5\x1a" "cut\r\n" + Numbered(10, "\r\n", 6), NewsItem,
-       "L3\r\nL4\r\nL5\r\n" + EmptyLines(13) + Message},
+      {"Ctrl-Z in the bar file ends its text", "",
+       Numbered(4) +
+           "L5\x1a"
+           "cut\r\n" +
+           Numbered(10, "\r\n", 6),
+       NewsItem, "L3\r\nL4\r\nL5\r\n" + EmptyLines(13) + Message},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -115,8 +119,7 @@ TEST(AnnouncementFailures, ReadOnlyDirectory) {
   Start();
   if (means == Means::Seam) InjectFileFault("create", 1, FileFaultAction::Fail, EACCES);
   EXPECT_EQ(ExitCodeOf([&] { PostAnnouncements(dir.path); }), 5);
-  EXPECT_THAT(ScreenDump(), HasSubstr("Runtime error 5 at create of " + dir / "BAR1.BAK."))
-      << ScreenDump();
+  EXPECT_THAT(ScreenDump(), HasSubstr("Runtime error 5 at create of " + dir / "BAR1.BAK.")) << ScreenDump();
   EXPECT_EQ(ReadBytes(dir / "bar.txt"), Numbered(18));
   EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"bar.txt"});
 }
@@ -141,8 +144,8 @@ TEST(AnnouncementFailures, FullDisk) {
     StartMemoryConsole();
     if (means == Means::Seam) InjectFileFault("write", 1, c.seam, ENOSPC);
     EXPECT_EQ(ExitCodeOf([&] { PostAnnouncements(disk); }), 101) << c.name;
-    EXPECT_THAT(ScreenDump(), HasSubstr("Runtime error 101 at write of " + disk + c.failing + "."))
-        << c.name << "\n" << ScreenDump();
+    EXPECT_THAT(ScreenDump(), HasSubstr("Runtime error 101 at write of " + disk + c.failing + ".")) << c.name << "\n"
+                                                                                                    << ScreenDump();
     for (const auto& [name, bytes] : c.files) EXPECT_EQ(ReadBytes(disk + name), bytes) << c.name << ": " << name;
     EXPECT_EQ(Entries(disk), before) << c.name;
   }

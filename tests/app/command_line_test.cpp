@@ -31,14 +31,14 @@ TEST(IsDosName, EightDotThreeWithoutWhatDosForbids) {
     const char* name;
     bool dos;
   } cases[] = {
-      {"QG", true},         {"qg", true},        {"QUARNGLX", true},   {"QUARNGLIX", false}, {"Q.G", true},
-      {"QUARNGLX.DIR", true}, {"Q.DIRS", false}, {"q.g.x", false},     {".qg", false},       {"qg.", false},
-      {"..", true},         {".", true},         {"quarn-gl", true},   {"QUARNG~1", true},   {"quarn glix", false},
-      {"q g", false},       {"q+g", false},      {"q=g", false},       {"q;g", false},       {"q,g", false},
-      {"q[g]", false},      {"q\"g", false},     {"q|g", false},       {"q<g", false},       {"q\\g", false},
-      {"q:g", false},       {"q*g", false},      {"q?g", false},       {"q\tg", false},      {"q\x1bg", false},
+      {"QG", true},           {"qg", true},       {"QUARNGLX", true}, {"QUARNGLIX", false}, {"Q.G", true},
+      {"QUARNGLX.DIR", true}, {"Q.DIRS", false},  {"q.g.x", false},   {".qg", false},       {"qg.", false},
+      {"..", true},           {".", true},        {"quarn-gl", true}, {"QUARNG~1", true},   {"quarn glix", false},
+      {"q g", false},         {"q+g", false},     {"q=g", false},     {"q;g", false},       {"q,g", false},
+      {"q[g]", false},        {"q\"g", false},    {"q|g", false},     {"q<g", false},       {"q\\g", false},
+      {"q:g", false},         {"q*g", false},     {"q?g", false},     {"q\tg", false},      {"q\x1bg", false},
       {"q\xc3\xa9", false},  // UTF-8 is not what DOS reads
-      {"nul", false},       {"CON.DIR", false},  {"lpt1", false},      {"console", true},    {"", false},
+      {"nul", false},         {"CON.DIR", false}, {"lpt1", false},    {"console", true},    {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsDosName(c.name), c.dos) << c.name;
 }
@@ -84,8 +84,7 @@ TEST(CommandLineFor, LayoutsOnPosix) {
           {"a space inside", "/home/bbs/lord/quarn glix/", "/home/bbs/lord/quarn glix/", "/home/bbs/lord/", "",
            "/home/bbs/lord/quarn glix/"},
           {"two dots beside", "/home/bbs/q.g.x/", "/home/bbs/q.g.x/", "/home/bbs/lord/", "", "/home/bbs/q.g.x/"},
-          {"a long name on the way", "/srv/BBS doors/qg/", "/srv/BBS doors/qg/", "/home/lord/", "",
-           "/srv/BBS doors/"},
+          {"a long name on the way", "/srv/BBS doors/qg/", "/srv/BBS doors/qg/", "/home/lord/", "", "/srv/BBS doors/"},
       },
       '/', false);
 }
@@ -95,8 +94,8 @@ TEST(CommandLineFor, LayoutsOnWindows) {
       {
           {"the same directory", "C:\\LORD\\", "C:\\LORD\\", "C:\\LORD\\", "GLIX.EXE *", ""},
           {"a subdirectory, case aside", "C:\\Lord\\QG\\", "C:\\Lord\\QG\\", "c:/lord/", "QG\\GLIX.EXE *", ""},
-          {"a long name inside", "C:\\LORD\\Quarn Glix\\", "C:\\LORD\\QUARNG~1\\", "C:\\LORD\\",
-           "QUARNG~1\\GLIX.EXE *", ""},
+          {"a long name inside", "C:\\LORD\\Quarn Glix\\", "C:\\LORD\\QUARNG~1\\", "C:\\LORD\\", "QUARNG~1\\GLIX.EXE *",
+           ""},
           // LORD's own long name is shared, so its alias is not written.
           {"inside a long-named LORD", "C:\\Games\\Red Dragon\\QG\\", "C:\\Games\\REDDRA~1\\QG\\",
            "C:\\Games\\Red Dragon\\", "QG\\GLIX.EXE *", ""},

@@ -83,7 +83,12 @@ TEST_F(Install, AltKeysAndUnknownSequencesInTheFieldChangeNothing) {
   // an unknown sequence, typed in the field: none of them is an Esc (which
   // would give back the proposed directory) nor leaves a letter behind for
   // the prompts after the field.
-  const std::string keys = FromTerminal(lord + "\x1b" "d\x1bQ\x1b[G\x1b[7^\x1b[99~" "\r" "n" " ");
+  const std::string keys = FromTerminal(lord +
+                                        "\x1b"
+                                        "d\x1bQ\x1b[G\x1b[7^\x1b[99~"
+                                        "\r"
+                                        "n"
+                                        " ");
   EXPECT_EQ(Installing(run, keys), MenuOutcome::LeaveProgram) << ScreenDump();
   EXPECT_EQ(QueuedKeyCount(), 0);
   EXPECT_EQ(run.GameDir, lord);
@@ -172,8 +177,8 @@ TEST_F(Install, ALongModuleDirectoryIsRefusedOrWrittenUnderItsAlias) {
   if (PathSeparator() == '\\') {
     EXPECT_EQ(Installing(run, Typed(lord) + "n "), MenuOutcome::LeaveProgram);
     const std::string registry = Read(lord + "3RDPARTY.DAT");
-    const std::string line = registry.substr(OtherModule.size(), registry.find("\r\n", OtherModule.size()) -
-                                                                      OtherModule.size());
+    const std::string line =
+        registry.substr(OtherModule.size(), registry.find("\r\n", OtherModule.size()) - OtherModule.size());
     EXPECT_TRUE(line.size() > 11 && line.substr(line.size() - 11) == "\\GLIX.EXE *") << line;
     EXPECT_TRUE(IsDosName(line.substr(0, line.size() - 11))) << line;
     return;
@@ -182,7 +187,9 @@ TEST_F(Install, ALongModuleDirectoryIsRefusedOrWrittenUnderItsAlias) {
   EXPECT_EQ(QueuedKeyCount(), 0);
   EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule);
   EXPECT_NE(Transcript().find("  (1) Area A\r\n\r\n  NOT SO FAST!\r\n\r\n"
-                              "  DOS has no name for the directory " + run.OwnDir + "\r\n"
+                              "  DOS has no name for the directory " +
+                              run.OwnDir +
+                              "\r\n"
                               "  so LORD could never start The Quarn Glix from there.  Please rename\r\n"
                               "  it to a DOS name such as QG (1 to 8 letters or digits), best inside\r\n"
                               "  LORD's directory, and install again.  (docs/layout.md tells why.)\r\n"

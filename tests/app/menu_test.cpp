@@ -96,8 +96,7 @@ TEST(OwnDirectory, IsTheDirectoryOfTheProgramFile) {
       {"", '/', "/srv/cwd/"},
       {"glixcfg", '/', "/srv/cwd/"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(DirectoryOfProgram(c.path, c.separator, "/srv/cwd/"), c.expected) << c.path;
+  for (const auto& c : cases) EXPECT_EQ(DirectoryOfProgram(c.path, c.separator, "/srv/cwd/"), c.expected) << c.path;
 }
 
 // The whole start-up, the menu and Quit.
@@ -131,12 +130,24 @@ TEST(MainMenu, TextsAndColours) {
   struct Expect {
     int column, row;
     std::uint8_t attr;
-  } expects[] = {{15, 3, 0x02}, {22, 3, 0x02}, {23, 3, 0x0F}, {24, 3, 0x09}, {27, 3, 0x0F}, {33, 3, 0x0F},
-                 {36, 3, 0x09}, {37, 3, 0x0F}, {41, 3, 0x0F}, {42, 3, 0x02}, {49, 3, 0x02},
+  } expects[] = {{15, 3, 0x02},
+                 {22, 3, 0x02},
+                 {23, 3, 0x0F},
+                 {24, 3, 0x09},
+                 {27, 3, 0x0F},
+                 {33, 3, 0x0F},
+                 {36, 3, 0x09},
+                 {37, 3, 0x0F},
+                 {41, 3, 0x0F},
+                 {42, 3, 0x02},
+                 {49, 3, 0x02},
                  // "(I)nstall": green bracket, light green letter
-                 {3, 5, 0x02}, {4, 5, 0x0A}, {5, 5, 0x02},
+                 {3, 5, 0x02},
+                 {4, 5, 0x0A},
+                 {5, 5, 0x02},
                  // the directory in white, the full stop in light green
-                 {24, 9, 0x0F}, {static_cast<int>(current.size()), 9, 0x0A}};
+                 {24, 9, 0x0F},
+                 {static_cast<int>(current.size()), 9, 0x0A}};
   for (const auto& e : expects) EXPECT_EQ(CellAttr(e.column, e.row), e.attr) << e.column << "," << e.row;
 }
 

@@ -4,11 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <csignal>
-#include <optional>
 #include <filesystem>
-#include <sys/stat.h>
+#include <optional>
 #ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,18 +83,28 @@ TEST(ScanRegistry, ListsEntriesAndFindsTheModule) {
       {"empty registry", "", {"  (1)", ""}, false},
       {"lower-case command line", "c:\\doors\\qg\\glix.exe *\r\nGlix\r\n", {"  (1) Glix", ""}, true},
       {"relative command line", "QG\\GLIX.EXE *\r\nSomething\r\n", {"  (1) Something", ""}, true},
-      {"the module's display name under another program", "C:\\QG\\QUARN.EXE *\r\n" + Module + "\r\n",
-       {"  (1) The Quarn Glix", ""}, true},
-      {"a display name in other letters is another module", "C:\\QG\\Q.EXE *\r\n`%T`@HE `%Q`@UARN `%G`@LIX\r\n",
-       {"  (1) THE QUARN GLIX", ""}, false},
-      {"stops at the module", "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module + "\r\nB.EXE\r\nArea B\r\n",
-       {"  (1) Area A", "  (2) The Quarn Glix", ""}, true},
+      {"the module's display name under another program",
+       "C:\\QG\\QUARN.EXE *\r\n" + Module + "\r\n",
+       {"  (1) The Quarn Glix", ""},
+       true},
+      {"a display name in other letters is another module",
+       "C:\\QG\\Q.EXE *\r\n`%T`@HE `%Q`@UARN `%G`@LIX\r\n",
+       {"  (1) THE QUARN GLIX", ""},
+       false},
+      {"stops at the module",
+       "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module + "\r\nB.EXE\r\nArea B\r\n",
+       {"  (1) Area A", "  (2) The Quarn Glix", ""},
+       true},
       {"an entry cut short has an empty name", "C:\\X\\A.EXE *", {"  (1)", ""}, false},
       {"LF and CR line ends", "A.EXE\nArea A\rB.EXE\r\nArea B\n", {"  (1) Area A", "  (2) Area B", ""}, false},
-      {"an empty line starts an entry", "A.EXE\r\nArea A\r\n\r\nB.EXE\r\nArea B\r\n",
-       {"  (1) Area A", "  (2) B.EXE", "  (3)", ""}, false},
-      {"Ctrl-Z ends the registry", "A.EXE\r\nArea A\r\n\x1a" + Command + "\r\n" + Module + "\r\n",
-       {"  (1) Area A", ""}, false},
+      {"an empty line starts an entry",
+       "A.EXE\r\nArea A\r\n\r\nB.EXE\r\nArea B\r\n",
+       {"  (1) Area A", "  (2) B.EXE", "  (3)", ""},
+       false},
+      {"Ctrl-Z ends the registry",
+       "A.EXE\r\nArea A\r\n\x1a" + Command + "\r\n" + Module + "\r\n",
+       {"  (1) Area A", ""},
+       false},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -144,8 +154,8 @@ TEST(AppendEntry, AppendsTwoLinesWithProgressAndDelays) {
     std::int64_t start = VirtualMilliseconds();
     EXPECT_EQ(ExitCodeOf([&] { Append(dir.path); }), -1) << c.name;
     EXPECT_EQ(VirtualMilliseconds() - start, 420) << c.name << ": two waits of 20 hundredths";
-    EXPECT_EQ(Rows(2), (std::vector<std::string>{"  Appending Line 1: " + Command,
-                                                  "  Appending Line 2: The Quarn Glix"}))
+    EXPECT_EQ(Rows(2),
+              (std::vector<std::string>{"  Appending Line 1: " + Command, "  Appending Line 2: The Quarn Glix"}))
         << c.name;
     EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), c.after) << c.name;
     EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"}) << c.name;
@@ -171,7 +181,8 @@ TEST(FilterRegistry, RemovesTheModuleAndKeepsEveryOtherByte) {
        {"  (1) ;comment", "  (2) C:\\X\\A.EXE *", "  (3) Area A", "  (4) " + Command, Bingo, "  (5) The Quarn Glix",
         ""},
        true},
-      {"lower-case command line, first", "c:\\doors\\qg\\glix.exe *\r\nGlix\r\nA.EXE\r\nArea A\r\n",
+      {"lower-case command line, first",
+       "c:\\doors\\qg\\glix.exe *\r\nGlix\r\nA.EXE\r\nArea A\r\n",
        "A.EXE\r\nArea A\r\n",
        {"  (1) c:\\doors\\qg\\glix.exe *", Bingo, "  (2) Glix", "  (3) A.EXE", "  (4) Area A", ""},
        true},
@@ -181,17 +192,21 @@ TEST(FilterRegistry, RemovesTheModuleAndKeepsEveryOtherByte) {
        {"  (1) " + Command, Bingo, "  (2) The Quarn Glix", "  (3) QG\\GLIX.EXE *", Bingo, "  (4) The Quarn Glix",
         "  (5) A.EXE", "  (6) Area A", ""},
        true},
-      {"the module's display name under another program", "C:\\QG\\QUARN.EXE *\r\n" + Module + "\r\nA.EXE\r\nA\r\n",
+      {"the module's display name under another program",
+       "C:\\QG\\QUARN.EXE *\r\n" + Module + "\r\nA.EXE\r\nA\r\n",
        "A.EXE\r\nA\r\n",
        {"  (1) C:\\QG\\QUARN.EXE *", Bingo, "  (2) The Quarn Glix", "  (3) A.EXE", "  (4) A", ""},
        true},
       {"only the module", Command + "\r\n" + Module + "\r\n", "", {"  (1) " + Command, Bingo}, true},
       {"empty registry", "", std::nullopt, {"  (1)", ""}, false},
-      {"no module: not rewritten, LF ends and all", "A.EXE\nArea A\rB.EXE\r\n" + longLine + "\n",
+      {"no module: not rewritten, LF ends and all",
+       "A.EXE\nArea A\rB.EXE\r\n" + longLine + "\n",
        std::nullopt,
        {"  (1) A.EXE", "  (2) Area A", "  (3) B.EXE"},
        false},
-      {"LF-only registry", ";c\nA.EXE\nArea A\n" + Command + "\n" + Module + "\n", ";c\r\nA.EXE\r\nArea A\r\n",
+      {"LF-only registry",
+       ";c\nA.EXE\nArea A\n" + Command + "\n" + Module + "\n",
+       ";c\r\nA.EXE\r\nArea A\r\n",
        {"  (1) ;c", "  (2) A.EXE", "  (3) Area A", "  (4) " + Command, Bingo, "  (5) The Quarn Glix", ""},
        true},
       {"mixed ends, a long line kept whole, no end at the last line",
@@ -199,16 +214,20 @@ TEST(FilterRegistry, RemovesTheModuleAndKeepsEveryOtherByte) {
        longLine + "\r\nLong\r\nB.EXE\r\nBee\r\n",
        {},
        true},
-      {"trailing Ctrl-Z", "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module + "\r\n\x1a", "A.EXE\r\nArea A\r\n",
+      {"trailing Ctrl-Z",
+       "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module + "\r\n\x1a",
+       "A.EXE\r\nArea A\r\n",
        {"  (1) A.EXE", "  (2) Area A", "  (3) " + Command, Bingo, "  (4) The Quarn Glix", ""},
        true},
       {"a comment naming the module stays, with the entry after it",
        ";C:\\QG\\GLIX.EXE *\r\nB.EXE\r\nArea B\r\n" + Command + "\r\n" + Module + "\r\n",
        ";C:\\QG\\GLIX.EXE *\r\nB.EXE\r\nArea B\r\n",
-       {"  (1) ;C:\\QG\\GLIX.EXE *", "  (2) B.EXE", "  (3) Area B", "  (4) " + Command, Bingo,
-        "  (5) The Quarn Glix", ""},
+       {"  (1) ;C:\\QG\\GLIX.EXE *", "  (2) B.EXE", "  (3) Area B", "  (4) " + Command, Bingo, "  (5) The Quarn Glix",
+        ""},
        true},
-      {"only a comment naming the module: not installed", ";QG\\GLIX.EXE *\r\nB.EXE\r\nArea B\r\n", std::nullopt,
+      {"only a comment naming the module: not installed",
+       ";QG\\GLIX.EXE *\r\nB.EXE\r\nArea B\r\n",
+       std::nullopt,
        {"  (1) ;QG\\GLIX.EXE *", "  (2) B.EXE", "  (3) Area B", ""},
        false},
       {"another module's display name naming GLIX.EXE stays, with the next entry",
@@ -318,15 +337,13 @@ TEST(RegistryFailures, FullDisk) {
   StartMemoryConsole();
   if (means == Means::Seam) InjectFileFault("write", 1, FileFaultAction::Fail, ENOSPC);
   EXPECT_EQ(ExitCodeOf([&] { Append(disk); }), 101);
-  EXPECT_THAT(ScreenDump(), HasSubstr("Runtime error 101 at write of " + disk + "3RDPARTY.DAT."))
-      << ScreenDump();
+  EXPECT_THAT(ScreenDump(), HasSubstr("Runtime error 101 at write of " + disk + "3RDPARTY.DAT.")) << ScreenDump();
   EXPECT_EQ(ReadBytes(disk + "3RDPARTY.DAT"), full);
 
   StartMemoryConsole();
   if (means == Means::Seam) InjectFileFault("write", 1, FileFaultAction::ShortWrite);
   EXPECT_EQ(ExitCodeOf([&] { FilterRegistry(disk); }), 101);
-  EXPECT_THAT(ScreenDump(), HasSubstr("Runtime error 101 at write of " + disk + "3RDPARTY.HOL."))
-      << ScreenDump();
+  EXPECT_THAT(ScreenDump(), HasSubstr("Runtime error 101 at write of " + disk + "3RDPARTY.HOL.")) << ScreenDump();
   EXPECT_EQ(ReadBytes(disk + "3RDPARTY.DAT"), full);
   EXPECT_EQ(Entries(disk), before);
 }

@@ -98,8 +98,8 @@ TEST_F(Uninstall, AutoDeletionRemovesExactlyTheModulesFiles) {
   // The module's files, in the letter case an unpacked archive gives them,
   // and the running program under its own name.
   const std::string self = fs::path(ProgramPath()).filename().string();
-  const std::vector<std::string> moduleFiles = {"GLIX.EXE", "GLIX.DOC", "FILE_ID.DIZ", "3rdparty.txt", self,
-                                                "GLIXCFG.EXE"};
+  const std::vector<std::string> moduleFiles = {"GLIX.EXE",     "GLIX.DOC", "FILE_ID.DIZ",
+                                                "3rdparty.txt", self,       "GLIXCFG.EXE"};
   for (const auto& name : moduleFiles) Write(module + name, name);
   Write(module + "NOTES.TXT", "the operator's");
   Write(lord + "GLIX.DAT", "game data");

@@ -58,9 +58,9 @@ struct EditCase {
   const char* name;
   ShortText initial;
   int width;
-  std::string keys;   // the editing, before the ending key
-  std::string shown;  // the field's characters while editing, trailing blanks left out
-  int caret;          // caret column after the keys, counted from the field's start
+  std::string keys;    // the editing, before the ending key
+  std::string shown;   // the field's characters while editing, trailing blanks left out
+  int caret;           // caret column after the keys, counted from the field's start
   std::string ending;  // Enter or Esc
   ShortText result;
 };
@@ -73,13 +73,11 @@ const EditCase EditCases[] = {
     {"Right first keeps the proposal", Lord, 20, KeyRight + "X", "CX:\\LORD\\", 2, Enter, "CX:\\LORD\\"},
     {"Home first keeps the proposal", Lord, 20, KeyHome + "X", "XC:\\LORD\\", 1, Enter, "XC:\\LORD\\"},
     {"Backspace first changes nothing", Lord, 20, "\b", Lord, 0, Enter, Lord},
-    {"a character after a first Backspace goes in front", Lord, 20, "\bX", "XC:\\LORD\\", 1, Enter,
-     "XC:\\LORD\\"},
+    {"a character after a first Backspace goes in front", Lord, 20, "\bX", "XC:\\LORD\\", 1, Enter, "XC:\\LORD\\"},
     {"Ins first, then overwriting", Lord, 20, KeyIns + "X", "X:\\LORD\\", 1, Enter, "X:\\LORD\\"},
-    {"F1 first is ignored but ends the first-key rule", Lord, 20, KeyF1 + "X", "XC:\\LORD\\", 1, Enter,
-     "XC:\\LORD\\"},
-    {"other extended keys are ignored", Lord, 20, KeyEnd + KeyUp + KeyDown + KeyF1 + "X", "C:\\LORD\\X", 9,
-     Enter, "C:\\LORD\\X"},
+    {"F1 first is ignored but ends the first-key rule", Lord, 20, KeyF1 + "X", "XC:\\LORD\\", 1, Enter, "XC:\\LORD\\"},
+    {"other extended keys are ignored", Lord, 20, KeyEnd + KeyUp + KeyDown + KeyF1 + "X", "C:\\LORD\\X", 9, Enter,
+     "C:\\LORD\\X"},
     {"Esc after edits gives the proposal back", Lord, 20, "D:\\" + KeyHome + KeyDel, ":\\", 0, Esc, Lord},
     {"Backspace deletes left of the caret", Lord, 20, KeyEnd + "\b\b", "C:\\LOR", 6, Enter, "C:\\LOR"},
     {"Backspace in the middle", Lord, 20, KeyEnd + KeyLeft + KeyLeft + "\b", "C:\\LOD\\", 5, Enter, "C:\\LOD\\"},
@@ -90,14 +88,13 @@ const EditCase EditCases[] = {
     {"Right behind the last character", Lord, 20, KeyEnd + KeyRight, Lord, 8, Enter, Lord},
     {"PgUp is Home", Lord, 20, KeyEnd + KeyPgUp + "X", "XC:\\LORD\\", 1, Enter, "XC:\\LORD\\"},
     {"PgDn is End", Lord, 20, KeyHome + KeyPgDn + "X", "C:\\LORD\\X", 9, Enter, "C:\\LORD\\X"},
-    {"overwrite replaces under the caret", Lord, 20, KeyIns + KeyRight + "ab", "CabLORD\\", 3, Enter,
-     "CabLORD\\"},
+    {"overwrite replaces under the caret", Lord, 20, KeyIns + KeyRight + "ab", "CabLORD\\", 3, Enter, "CabLORD\\"},
     {"overwrite behind the last character appends", Lord, 20, KeyIns + KeyEnd + "XY", "C:\\LORD\\XY", 10, Enter,
      "C:\\LORD\\XY"},
-    {"overwrite appends up to the width, then replaces the last", Lord, 10, KeyIns + KeyEnd + "XYZ",
-     "C:\\LORD\\XZ", 10, Enter, "C:\\LORD\\XZ"},
-    {"insert into a full text: behind it replaces the last", Digits(10), 10, KeyEnd + "XY", "012345678Y", 10,
-     Enter, "012345678Y"},
+    {"overwrite appends up to the width, then replaces the last", Lord, 10, KeyIns + KeyEnd + "XYZ", "C:\\LORD\\XZ", 10,
+     Enter, "C:\\LORD\\XZ"},
+    {"insert into a full text: behind it replaces the last", Digits(10), 10, KeyEnd + "XY", "012345678Y", 10, Enter,
+     "012345678Y"},
     {"insert into a full text: in the middle the last drops off", Digits(10), 10, KeyRight + KeyRight + "X",
      "01X2345678", 3, Enter, "01X2345678"},
     {"first character into a full field", Digits(10), 10, "D", "D", 1, Enter, "D"},
@@ -120,8 +117,7 @@ TEST(EditField, KeySequencesWhileEditing) {
     std::string field = c.shown;
     PadRight(field, c.width + 1);
     EXPECT_EQ(RowText(FieldRow).substr(FieldColumn - 1, c.width + 1), field) << c.name;
-    EXPECT_EQ(RowText(FieldRow).substr(FieldColumn + c.width), std::string(80 - FieldColumn - c.width, '#'))
-        << c.name;
+    EXPECT_EQ(RowText(FieldRow).substr(FieldColumn + c.width), std::string(80 - FieldColumn - c.width, '#')) << c.name;
     EXPECT_EQ(CursorColumn() - FieldColumn, c.caret) << c.name;
     EXPECT_EQ(CursorRow(), FieldRow) << c.name;
     for (int column = FieldColumn; column <= FieldColumn + c.width; ++column)
@@ -266,9 +262,9 @@ TEST(StripCodes, DropsEveryBacktickWithItsCharacter) {
     ShortText text;
     ShortText stripped;
   } cases[] = {
-      {"`bBAD`2!", "BAD!"}, {"plain", "plain"}, {"``x", "x"}, {"ab`", "ab"}, {"`", ""},
-      {"`r1blue", "1blue"},  // only the backtick and one character go
-      {"a```b", "a"},      {"", ""},
+      {"`bBAD`2!", "BAD!"}, {"plain", "plain"}, {"``x", "x"},
+      {"ab`", "ab"},        {"`", ""},          {"`r1blue", "1blue"},  // only the backtick and one character go
+      {"a```b", "a"},       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(StripCodes(c.text), c.stripped) << c.text;
 }

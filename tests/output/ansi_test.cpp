@@ -62,8 +62,14 @@ TEST(AnsiEscapes, Colours) {
       {"5 then 32 in two texts", {E + "[5m", E + "[32m"}, 1, 1, 1, 1, Attr(2, 0), ""},
       {"1 then 32 in one text", {E + "[1m" + E + "[32m"}, 1, 1, 1, 1, Attr(10, 0), ""},
       {"1 then 32 in two texts", {E + "[1m", E + "[32m"}, 1, 1, 1, 1, Attr(2, 0), ""},
-      {"bold of an earlier list brightens a background list", {E + "[31m", E + "[1m`4" + E + "[44m"}, 1, 1, 1, 1,
-       Attr(12, 1), ""},
+      {"bold of an earlier list brightens a background list",
+       {E + "[31m", E + "[1m`4" + E + "[44m"},
+       1,
+       1,
+       1,
+       1,
+       Attr(12, 1),
+       ""},
       {"background keeps the foreground", {"`%", E + "[42m"}, 1, 1, 1, 1, Attr(15, 2), ""},
       {"three digits are 10 then 0", {"`%`r3", E + "[100m"}, 1, 1, 1, 1, Attr(7, 0), ""},
       {"0J resets the colours", {"`%`r3", E + "[0J"}, 1, 1, 1, 1, Attr(7, 0), ""},
@@ -135,9 +141,8 @@ TEST(AnsiEscapes, Clearing) {
     int dotsElsewhere;
     int column, row;
   } cases[] = {
-      {E + "[2J", 0, 0, 1, 1},  {E + "[2m", 0, 0, 1, 1},  {E + "[J", 80, 80, 5, 3},
-      {E + "[0J", 80, 80, 5, 3}, {E + "[K", 4, 80, 5, 3},  {E + "[2K", 4, 80, 5, 3},
-      {E + "[k", 4, 80, 5, 3},
+      {E + "[2J", 0, 0, 1, 1}, {E + "[2m", 0, 0, 1, 1},  {E + "[J", 80, 80, 5, 3}, {E + "[0J", 80, 80, 5, 3},
+      {E + "[K", 4, 80, 5, 3}, {E + "[2K", 4, 80, 5, 3}, {E + "[k", 4, 80, 5, 3},
   };
   auto dots = [](int row) {
     const std::string text = RowText(row);

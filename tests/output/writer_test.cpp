@@ -24,15 +24,29 @@ TEST(WriteCodes, ForegroundCodeTable) {
     char code;
     std::uint8_t attr;
   } cases[] = {
-      {'1', Attr(1, 1)},  {'2', Attr(2, 1)},  {'3', Attr(3, 1)},  {'4', Attr(4, 1)},
-      {'5', Attr(5, 1)},  {'6', Attr(6, 1)},  {'7', Attr(7, 1)},  {'8', Attr(8, 1)},
-      {'9', Attr(9, 1)},  {'0', Attr(10, 1)}, {'!', Attr(11, 1)},
+      {'1', Attr(1, 1)},
+      {'2', Attr(2, 1)},
+      {'3', Attr(3, 1)},
+      {'4', Attr(4, 1)},
+      {'5', Attr(5, 1)},
+      {'6', Attr(6, 1)},
+      {'7', Attr(7, 1)},
+      {'8', Attr(8, 1)},
+      {'9', Attr(9, 1)},
+      {'0', Attr(10, 1)},
+      {'!', Attr(11, 1)},
       {'@', Attr(9, 1)},  // light blue like "9": no code gives 12
-      {'#', Attr(13, 1)}, {'$', Attr(14, 1)}, {'%', Attr(15, 1)},
+      {'#', Attr(13, 1)},
+      {'$', Attr(14, 1)},
+      {'%', Attr(15, 1)},
       {'b', Attr(4, 1, true)},
       // Not codes: the colour in force stays, both characters vanish.
-      {'B', Attr(6, 1)},  {'R', Attr(6, 1)},  {'Z', Attr(6, 1)},  {'`', Attr(6, 1)},
-      {'a', Attr(6, 1)},  {' ', Attr(6, 1)},
+      {'B', Attr(6, 1)},
+      {'R', Attr(6, 1)},
+      {'Z', Attr(6, 1)},
+      {'`', Attr(6, 1)},
+      {'a', Attr(6, 1)},
+      {' ', Attr(6, 1)},
   };
   for (const auto& c : cases) {
     StartMemoryConsole();
@@ -49,14 +63,11 @@ TEST(WriteCodes, BackgroundCodeTable) {
     std::string shown;
     std::uint8_t attr;
   } cases[] = {
-      {"`r0A", "A", Attr(14, 0)},
-      {"`r1A", "A", Attr(14, 1)},
-      {"`r7A", "A", Attr(14, 7)},
-      {"`r8A", "A", Attr(14, 0)},  // 8 shows as black, like "0"
-      {"`r9A", "A", Attr(14, 3)},  // not a background: nothing changes
-      {"`rxA", "A", Attr(14, 3)},
-      {"`r`2x", "2x", Attr(14, 3)},  // the second backtick is the background character
-      {"ab`r", "ab", Attr(14, 3)},   // "`r" at the end changes nothing
+      {"`r0A", "A", Attr(14, 0)},  {"`r1A", "A", Attr(14, 1)},
+      {"`r7A", "A", Attr(14, 7)},  {"`r8A", "A", Attr(14, 0)},    // 8 shows as black, like "0"
+      {"`r9A", "A", Attr(14, 3)},                                 // not a background: nothing changes
+      {"`rxA", "A", Attr(14, 3)},  {"`r`2x", "2x", Attr(14, 3)},  // the second backtick is the background character
+      {"ab`r", "ab", Attr(14, 3)},                                // "`r" at the end changes nothing
   };
   for (const auto& c : cases) {
     StartMemoryConsole();
@@ -123,8 +134,8 @@ TEST(WriteCodes, TabGoesToTheNextMultipleOfEight) {
     int startColumn;
     int column, row;
   } cases[] = {
-      {1, 8, 1}, {2, 8, 1}, {7, 8, 1}, {8, 16, 1}, {9, 16, 1}, {72, 80, 1}, {79, 80, 1},
-      {80, 8, 2},  // fills column 80, wraps, and seven more spaces follow
+      {1, 8, 1},  {2, 8, 1},   {7, 8, 1},   {8, 16, 1},
+      {9, 16, 1}, {72, 80, 1}, {79, 80, 1}, {80, 8, 2},  // fills column 80, wraps, and seven more spaces follow
   };
   for (const auto& c : cases) {
     StartMemoryConsole();
@@ -149,9 +160,7 @@ TEST(WriteCodes, ClearCodeAndFormFeed) {
     std::string text;
     int column, row;
   } cases[] = {
-      {"`r4`cX", 2, 3},
-      {"`r4`CX", 2, 3},
-      {"`r4\fX", 2, 1},  // no empty lines after a form feed
+      {"`r4`cX", 2, 3}, {"`r4`CX", 2, 3}, {"`r4\fX", 2, 1},  // no empty lines after a form feed
   };
   for (const auto& c : cases) {
     StartMemoryConsole();
@@ -181,9 +190,8 @@ TEST(WriteCodes, MenuTitle) {
     int first, last;
     std::uint8_t attr;
   } spans[] = {
-      {1, 14, Attr(6, 0)},  {15, 22, Attr(2, 0)}, {23, 23, Attr(15, 0)}, {24, 26, Attr(9, 0)},
-      {27, 27, Attr(15, 0)}, {28, 32, Attr(9, 0)}, {33, 33, Attr(15, 0)}, {34, 36, Attr(9, 0)},
-      {37, 41, Attr(15, 0)}, {42, 49, Attr(2, 0)},
+      {1, 14, Attr(6, 0)},  {15, 22, Attr(2, 0)},  {23, 23, Attr(15, 0)}, {24, 26, Attr(9, 0)},  {27, 27, Attr(15, 0)},
+      {28, 32, Attr(9, 0)}, {33, 33, Attr(15, 0)}, {34, 36, Attr(9, 0)},  {37, 41, Attr(15, 0)}, {42, 49, Attr(2, 0)},
   };
   for (const auto& s : spans)
     for (int column = s.first; column <= s.last; ++column) EXPECT_EQ(CellAttr(column, 3), s.attr) << column;

@@ -22,11 +22,11 @@ TEST(Cp437, GlyphsOfChosenBytes) {
     int byte;
     char32_t glyph;
   } cases[] = {
-      {0, U' '},      {1, U'\u263A'}, {2, U'\u263B'}, {7, U'\u2022'}, {8, U'\u25D8'}, {10, U'\u25D9'},
-      {13, U'\u266A'}, {27, U'\u2190'}, {31, U'\u25BC'}, {' ', U' '},   {'A', U'A'},    {'~', U'~'},
-      {127, U'\u2302'}, {128, U'\u00C7'}, {155, U'\u00A2'}, {158, U'\u20A7'}, {176, U'\u2591'},
-      {179, U'\u2502'}, {201, U'\u2554'}, {205, U'\u2550'}, {219, U'\u2588'}, {224, U'\u03B1'},
-      {225, U'\u00DF'}, {251, U'\u221A'}, {254, U'\u25A0'}, {255, U'\u00A0'},
+      {0, U' '},        {1, U'\u263A'},   {2, U'\u263B'},   {7, U'\u2022'},   {8, U'\u25D8'},   {10, U'\u25D9'},
+      {13, U'\u266A'},  {27, U'\u2190'},  {31, U'\u25BC'},  {' ', U' '},      {'A', U'A'},      {'~', U'~'},
+      {127, U'\u2302'}, {128, U'\u00C7'}, {155, U'\u00A2'}, {158, U'\u20A7'}, {176, U'\u2591'}, {179, U'\u2502'},
+      {201, U'\u2554'}, {205, U'\u2550'}, {219, U'\u2588'}, {224, U'\u03B1'}, {225, U'\u00DF'}, {251, U'\u221A'},
+      {254, U'\u25A0'}, {255, U'\u00A0'},
   };
   for (const auto& c : cases) EXPECT_EQ(Cp437ToUnicode(static_cast<std::uint8_t>(c.byte)), c.glyph) << c.byte;
 }
@@ -53,11 +53,11 @@ TEST(Cp437, TypedCharacters) {
     std::optional<std::uint8_t> byte;
   } cases[] = {
       {U'a', 'a'},
-      {U'\u00E9', 130},            // é
-      {U'\u00A0', 255},            // no-break space
-      {U'\u263A', std::nullopt},   // the glyph of 1 is no key
-      {U'\u2190', std::nullopt},   // nor the glyph of 27
-      {U'\u20AC', std::nullopt},   // the euro sign is not in the code page
+      {U'\u00E9', 130},           // é
+      {U'\u00A0', 255},           // no-break space
+      {U'\u263A', std::nullopt},  // the glyph of 1 is no key
+      {U'\u2190', std::nullopt},  // nor the glyph of 27
+      {U'\u20AC', std::nullopt},  // the euro sign is not in the code page
       {U'\U0001F600', std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(UnicodeToCp437(c.ch), c.byte) << static_cast<unsigned>(c.ch);
@@ -82,7 +82,7 @@ TEST(Cp437, SystemNames) {
   // Names from the system that code page 437 cannot hold are kept as they
   // are, and go back to the system unchanged.
   const std::string kept[] = {
-      "/srv/\xe2\x82\xac/",       // a euro sign: UTF-8, not in the code page
+      "/srv/\xe2\x82\xac/",             // a euro sign: UTF-8, not in the code page
       "/srv/caf\xc3\xa9\xe2\x98\xba/",  // é with a smiling face (the glyph of 1, no character)
   };
   for (const std::string& name : kept) {

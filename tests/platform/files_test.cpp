@@ -4,10 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
-#include <sys/stat.h>
 #ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,7 +52,10 @@ TEST(TextLines, LineEndsAndTheEndMark) {
       {"empty lines kept", "\r\n\r\nx\r\n", {"", "", "x"}},
       {"Ctrl-Z ends the text", "a\r\nb\x1a\r\nc\r\n", {"a", "b"}},
       {"trailing Ctrl-Z", "a\r\n\x1a", {"a"}},
-      {"Ctrl-Z first", "\x1a" "a\r\n", {}},
+      {"Ctrl-Z first",
+       "\x1a"
+       "a\r\n",
+       {}},
       {"long line whole", std::string(300, 'x') + "\r\ny", {std::string(300, 'x'), "y"}},
       {"other control bytes are characters", std::string("a\tb\0c\x1b[0m", 9), {std::string("a\tb\0c\x1b[0m", 9)}},
   };
@@ -257,11 +260,13 @@ TEST(Replace, NeverFollowsWhatIsPlantedAtTheTemporaryName) {
     std::function<void(const TempDir&)> plant;
     int error;
   } cases[] = {
-      {"symbolic link", [&](const TempDir& d) { std::filesystem::create_symlink(d / "victim", d / "BAR1.BAK", made); }, 5},
+      {"symbolic link", [&](const TempDir& d) { std::filesystem::create_symlink(d / "victim", d / "BAR1.BAK", made); },
+       5},
       {"dangling symbolic link",
        [&](const TempDir& d) { std::filesystem::create_symlink(d / "nothing", d / "BAR1.BAK", made); }, 5},
       {"directory", [&](const TempDir& d) { std::filesystem::create_directory(d / "BAR1.BAK", made); }, 5},
-      {"hard link", [&](const TempDir& d) { std::filesystem::create_hard_link(d / "victim", d / "BAR1.BAK", made); }, -1},
+      {"hard link", [&](const TempDir& d) { std::filesystem::create_hard_link(d / "victim", d / "BAR1.BAK", made); },
+       -1},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -295,7 +300,8 @@ TEST(Replace, ALinkOfOursKeepsLeadingToItsReplacedTarget) {
     std::filesystem::create_symlink(dir / "other/elsewhere", dir / "GLIXCFG.CFG", noLinks);
     if (noLinks) continue;
     EXPECT_EQ(RunFiles([&] { ReplaceFile(dir / "GLIXCFG.CFG", dir / "GLIXCFG.TMP", "new\r\n"); }), -1)
-        << dangling << "\n" << ScreenDump();
+        << dangling << "\n"
+        << ScreenDump();
     EXPECT_EQ(ReadBytes(dir / "GLIXCFG.CFG"), "new\r\n");
     EXPECT_EQ(std::filesystem::is_symlink(dir / "GLIXCFG.CFG"), !dangling);
     EXPECT_EQ(ReadBytes(dir / "other/elsewhere"), dangling ? "<missing>" : "new\r\n");
@@ -386,14 +392,14 @@ TEST(Failures, ErrorNumbers) {
     int dosError;
     const char* operation;
   } cases[] = {
-      {"open", ENOENT, 2, "open"},       {"open", EACCES, 5, "open"},    {"open", EPERM, 5, "open"},
-      {"open", EMFILE, 4, "open"},       {"open", ENFILE, 4, "open"},    {"read", EIO, 30, "read"},
+      {"open", ENOENT, 2, "open"},       {"open", EACCES, 5, "open"},      {"open", EPERM, 5, "open"},
+      {"open", EMFILE, 4, "open"},       {"open", ENFILE, 4, "open"},      {"read", EIO, 30, "read"},
       {"create", EROFS, 5, "create"},    {"create", EEXIST, 80, "create"},
 #ifdef EDQUOT
       {"create", EDQUOT, 101, "create"},
 #endif
-      {"write", EIO, 29, "write"},       {"write", EFBIG, 101, "write"}, {"sync", EIO, 29, "sync"},
-      {"rename", EACCES, 5, "rename"},   {"rename", EXDEV, 17, "rename"}, {"rename", ENOMEM, 8, "rename"},
+      {"write", EIO, 29, "write"},       {"write", EFBIG, 101, "write"},   {"sync", EIO, 29, "sync"},
+      {"rename", EACCES, 5, "rename"},   {"rename", EXDEV, 17, "rename"},  {"rename", ENOMEM, 8, "rename"},
       {"close", EINVAL, 87, "close"},    {"open", 9999, 31, "open"},
   };
   for (const auto& c : cases) {
@@ -404,7 +410,9 @@ TEST(Failures, ErrorNumbers) {
               }),
               c.dosError)
         << c.kind << " " << c.osError;
-    std::string file = std::string(c.kind) == "open" || std::string(c.kind) == "read" || std::string(c.kind) == "close" ? "bar.txt" : "BAR1.BAK";
+    std::string file = std::string(c.kind) == "open" || std::string(c.kind) == "read" || std::string(c.kind) == "close"
+                           ? "bar.txt"
+                           : "BAR1.BAK";
     EXPECT_THAT(ScreenDump(), HasSubstr(Report(c.dosError, std::string(c.operation) + " of " + dir / file)))
         << ScreenDump();
     EXPECT_EQ(ReadBytes(dir / "bar.txt"), "old\r\n");
@@ -449,7 +457,7 @@ TEST(FaultSeam, TextForms) {
       {"open:2:13", true, 5, "open of " + dir / "bar.txt"},
       {"read:1:5", true, 30, "read of " + dir / "bar.txt"},
       {"4:28", true, 101, "read of " + dir / "bar.txt"},  // list, open, size, then the read
-      {"rename:1:13", true, -1, ""},                       // no rename among them
+      {"rename:1:13", true, -1, ""},                      // no rename among them
       {"", false, -1, ""},
       {"open", false, -1, ""},
       {"open:0:13", false, -1, ""},

@@ -98,8 +98,14 @@ TEST(KeyDecoder, EverySequenceIsOneKeyPress) {
       // Alt with a letter or digit
       {"Alt-Q", "\x1bq", ext(16)},
       {"Alt-P", "\x1bp", ext(25)},
-      {"Alt-A", "\x1b" "a", ext(30)},
-      {"Alt-D", "\x1b" "d", ext(32)},
+      {"Alt-A",
+       "\x1b"
+       "a",
+       ext(30)},
+      {"Alt-D",
+       "\x1b"
+       "d",
+       ext(32)},
       {"Alt-L", "\x1bl", ext(38)},
       {"Alt-Z", "\x1bz", ext(44)},
       {"Alt-M", "\x1bm", ext(50)},
@@ -107,8 +113,14 @@ TEST(KeyDecoder, EverySequenceIsOneKeyPress) {
       {"Alt-Shift-O is Alt-O", "\x1bO", ext(24)},
       {"Alt-O then Enter", "\x1bO\r", ext(24) + "\r"},
       {"Alt-Shift-P is Alt-P", "\x1bP", ext(25)},
-      {"Alt-1", "\x1b" "1", ext(120)},
-      {"Alt-0", "\x1b" "0", ext(129)},
+      {"Alt-1",
+       "\x1b"
+       "1",
+       ext(120)},
+      {"Alt-0",
+       "\x1b"
+       "0",
+       ext(129)},
       {"Alt--", "\x1b-", ext(130)},
       {"Alt-=", "\x1b=", ext(131)},
       {"Alt-Space types a space", "\x1b ", " "},
@@ -182,18 +194,36 @@ TEST(KeyDecoder, PlainBytes) {
       {"CR LF is one Enter", "\r\n", "\r", false},
       {"LF LF is two", "\n\n", "\r\r", false},
       {"Tab", "\t", "\t", false},
-      {"Ctrl-C is the break, not a key", "a\x03" "b", "ab", true},
+      {"Ctrl-C is the break, not a key",
+       "a\x03"
+       "b",
+       "ab", true},
       {"NUL is dropped", std::string("a\0b", 3), "ab", false},
       {"typed ahead in order", "x\x1b[By\x1bOPz", "x" + ext(80) + "y" + ext(59) + "z", false},
       {"UTF-8 e acute", "\xc3\xa9", "\x82", false},
       {"UTF-8 square root", "\xe2\x88\x9a", "\xfb", false},
       {"UTF-8 box corner", "\xe2\x95\x94", "\xc9", false},
-      {"UTF-8 without a code page 437 character", "\xe2\x82\xac" "a", "a", false},
-      {"four-byte UTF-8", "\xf0\x9f\x98\x80" "a", "a", false},
+      {"UTF-8 without a code page 437 character",
+       "\xe2\x82\xac"
+       "a",
+       "a", false},
+      {"four-byte UTF-8",
+       "\xf0\x9f\x98\x80"
+       "a",
+       "a", false},
       {"glyph of a control byte is no key", "\xe2\x98\xba", "", false},
-      {"overlong form", "\xc1\x81" "a", "a", false},
-      {"character cut short", "\xc3" "a", "a", false},
-      {"stray continuation byte", "\x80" "a", "a", false},
+      {"overlong form",
+       "\xc1\x81"
+       "a",
+       "a", false},
+      {"character cut short",
+       "\xc3"
+       "a",
+       "a", false},
+      {"stray continuation byte",
+       "\x80"
+       "a",
+       "a", false},
       {"half a character at the end", "a\xe2\x88", "a", false},
   };
   for (const auto& c : cases) {
@@ -235,7 +265,9 @@ TEST(KeyDecoder, FiftyMillisecondsOfSilenceMakeEscAKey) {
     std::string codes;
   } cases[] = {
       {49, "d", ext(32)},
-      {50, "d", "\x1b" "d"},
+      {50, "d",
+       "\x1b"
+       "d"},
       {49, "[B", ext(ScanDown)},
       {50, "[B", "\x1b[B"},
       {49, "", ""},

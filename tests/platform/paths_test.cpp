@@ -36,8 +36,9 @@ TEST(SplitPath, CutsAfterTheLastSeparatorOfTheSystemGiven) {
 class CanonicalDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("glix_paths_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root =
+        fs::temp_directory_path() / ("glix_paths_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root / "lord" / "qg");
     root = fs::canonical(root);

@@ -40,7 +40,8 @@ std::string textOf(const std::string& out) {
       EXPECT_LT(i + 1, out.size());
       EXPECT_EQ(out[i + 1], '[') << "at " << i;
       std::size_t j = i + 2;
-      while (j < out.size() && static_cast<unsigned char>(out[j]) >= 0x20 && static_cast<unsigned char>(out[j]) <= 0x3F) ++j;
+      while (j < out.size() && static_cast<unsigned char>(out[j]) >= 0x20 && static_cast<unsigned char>(out[j]) <= 0x3F)
+        ++j;
       EXPECT_LT(j, out.size());
       auto final = static_cast<unsigned char>(out[j]);
       EXPECT_TRUE(final >= 0x40 && final <= 0x7E) << "at " << i;
@@ -78,7 +79,8 @@ TEST_F(RenderTest, OnlyChangedCellsAreSent) {
       {"one cell", {{10, 5, 'X', 0x07}}, "\x1b[5;10HX"},
       {"adjacent cells need no move", {{10, 5, 'X', 0x07}, {11, 5, 'Y', 0x07}, {12, 5, 'Z', 0x07}}, "\x1b[5;10HXYZ"},
       {"a gap needs a move", {{10, 5, 'X', 0x07}, {12, 5, 'Y', 0x07}}, "\x1b[5;10HX\x1b[5;12HY"},
-      {"colour only when it changes", {{1, 2, 'a', 0x1E}, {2, 2, 'b', 0x1E}, {3, 2, 'c', 0x07}},
+      {"colour only when it changes",
+       {{1, 2, 'a', 0x1E}, {2, 2, 'b', 0x1E}, {3, 2, 'c', 0x07}},
        "\x1b[2;1H\x1b[0;93;44mab\x1b[0;37;40mc"},
       {"a new attribute alone redraws the cell", {{1, 1, ' ', 0x47}}, "\x1b[1;1H\x1b[0;37;41m "},
       {"last column, then the next row", {{80, 3, 'a', 0x07}, {1, 4, 'b', 0x07}}, "\x1b[3;80Ha\x1b[4;1Hb"},
@@ -97,11 +99,11 @@ TEST(Render, ColoursAsSgr) {
     int attr;
     const char* sgr;
   } cases[] = {
-      {0x07, "\x1b[0;37;40m"}, {0x00, "\x1b[0;30;40m"}, {0x01, "\x1b[0;34;40m"}, {0x02, "\x1b[0;32;40m"},
-      {0x03, "\x1b[0;36;40m"}, {0x04, "\x1b[0;31;40m"}, {0x05, "\x1b[0;35;40m"}, {0x06, "\x1b[0;33;40m"},
-      {0x08, "\x1b[0;90;40m"}, {0x09, "\x1b[0;94;40m"}, {0x0A, "\x1b[0;92;40m"}, {0x0C, "\x1b[0;91;40m"},
-      {0x0E, "\x1b[0;93;40m"}, {0x0F, "\x1b[0;97;40m"}, {0x10, "\x1b[0;30;44m"}, {0x40, "\x1b[0;30;41m"},
-      {0x30, "\x1b[0;30;46m"}, {0x60, "\x1b[0;30;43m"}, {0x70, "\x1b[0;30;47m"}, {0x8E, "\x1b[0;93;40;5m"},
+      {0x07, "\x1b[0;37;40m"},   {0x00, "\x1b[0;30;40m"}, {0x01, "\x1b[0;34;40m"}, {0x02, "\x1b[0;32;40m"},
+      {0x03, "\x1b[0;36;40m"},   {0x04, "\x1b[0;31;40m"}, {0x05, "\x1b[0;35;40m"}, {0x06, "\x1b[0;33;40m"},
+      {0x08, "\x1b[0;90;40m"},   {0x09, "\x1b[0;94;40m"}, {0x0A, "\x1b[0;92;40m"}, {0x0C, "\x1b[0;91;40m"},
+      {0x0E, "\x1b[0;93;40m"},   {0x0F, "\x1b[0;97;40m"}, {0x10, "\x1b[0;30;44m"}, {0x40, "\x1b[0;30;41m"},
+      {0x30, "\x1b[0;30;46m"},   {0x60, "\x1b[0;30;43m"}, {0x70, "\x1b[0;30;47m"}, {0x8E, "\x1b[0;93;40;5m"},
       {0xCF, "\x1b[0;97;41;5m"},
   };
   for (const auto& c : cases) EXPECT_EQ(SgrFor(static_cast<std::uint8_t>(c.attr)), c.sgr) << c.attr;
@@ -189,8 +191,7 @@ TEST_F(RenderTest, LastScreenAsLines) {
   putText(3, 2, "menu", 0x02);
   put(10, 2, ' ', 0x10);  // a coloured blank counts
   putText(1, 4, "tail");
-  EXPECT_EQ(RenderRows(grid, 4),
-            "\r\n  \x1b[0;32;40mmenu\x1b[0m   \x1b[0;30;44m \x1b[0m\r\n\r\ntail\r\n");
+  EXPECT_EQ(RenderRows(grid, 4), "\r\n  \x1b[0;32;40mmenu\x1b[0m   \x1b[0;30;44m \x1b[0m\r\n\r\ntail\r\n");
 
   grid.row = 9;
   grid.column = 1;

@@ -4,8 +4,8 @@
 #include <windows.h>
 #else
 #include <sched.h>
-#include <sys/stat.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 

@@ -47,12 +47,18 @@ inline std::uint8_t ModelByteOf(char32_t glyph) {
 inline void ModelSgr(TerminalModel& t, const std::vector<int>& params) {
   static constexpr int pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   for (int p : params) {
-    if (p == 0) t.attr = 0x07;
-    else if (p >= 30 && p <= 37) t.attr = static_cast<std::uint8_t>((t.attr & 0xF0) | pc[p - 30]);
-    else if (p >= 90 && p <= 97) t.attr = static_cast<std::uint8_t>((t.attr & 0xF0) | (pc[p - 90] + 8));
-    else if (p >= 40 && p <= 47) t.attr = static_cast<std::uint8_t>((t.attr & 0x8F) | (pc[p - 40] << 4));
-    else if (p == 5) t.attr |= 0x80;
-    else if (t.error.empty()) t.error = "SGR " + std::to_string(p);
+    if (p == 0)
+      t.attr = 0x07;
+    else if (p >= 30 && p <= 37)
+      t.attr = static_cast<std::uint8_t>((t.attr & 0xF0) | pc[p - 30]);
+    else if (p >= 90 && p <= 97)
+      t.attr = static_cast<std::uint8_t>((t.attr & 0xF0) | (pc[p - 90] + 8));
+    else if (p >= 40 && p <= 47)
+      t.attr = static_cast<std::uint8_t>((t.attr & 0x8F) | (pc[p - 40] << 4));
+    else if (p == 5)
+      t.attr |= 0x80;
+    else if (t.error.empty())
+      t.error = "SGR " + std::to_string(p);
   }
 }
 
