@@ -106,26 +106,18 @@ void GrepV(benchmark::State& state) {
   perLine(state, lines);
 }
 
-BENCHMARK(Scan)
-    ->RangeMultiplier(10)
-    ->Range(1000, 1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(Filter)
-    ->RangeMultiplier(10)
-    ->Range(1000, 1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(GrepV)
-    ->RangeMultiplier(10)
-    ->Range(1000, 1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+// 10^3 to 10^6 lines, three runs each, in real time.
+void lineCounts(benchmark::internal::Benchmark* b) {
+  b->RangeMultiplier(10)
+      ->Range(1000, 1000000)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Repetitions(3)
+      ->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(Scan)->Apply(lineCounts);
+BENCHMARK(Filter)->Apply(lineCounts);
+BENCHMARK(GrepV)->Apply(lineCounts);
 
 }  // namespace

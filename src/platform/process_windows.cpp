@@ -1,6 +1,7 @@
 // The running program's path and the working directory, on Windows.
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <vector>
 
