@@ -352,8 +352,9 @@ void EndPass(TextFile& file) {
 std::string ReadTextLine(TextFile& file) {
   const std::string& text = file.text;
   if (file.next >= text.size()) return {};
-  std::size_t end = text.find_first_of("\r\n", file.next);
-  if (end == std::string::npos) end = text.size();
+  // A plain scan: find_first_of looks each byte up in the set of two.
+  std::size_t end = file.next;
+  while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
   std::string line = text.substr(file.next, end - file.next);
   file.next = end;
   if (file.next < text.size()) {
