@@ -1,6 +1,8 @@
 // The running program's path and the working directory, on Windows.
-#include <shellapi.h>
+// windows.h first: shellapi.h needs what it declares.
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <vector>
 
