@@ -112,9 +112,15 @@ bool utf8ToCp437(const std::string& text, std::string& out, bool& lacking) {
   return true;
 }
 
+// ASCII is the same in code page 437 and UTF-8, and most names are ASCII alone.
+bool asciiOnly(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<std::uint8_t>(ch) < 0x80; });
+}
+
 }  // namespace
 
 std::string Cp437ToSystemName(const std::string& text) {
+  if (asciiOnly(text)) return text;
   std::string unused;
   bool lacking = false;
   if (utf8ToCp437(text, unused, lacking) && lacking) return text;
@@ -130,6 +136,7 @@ std::string Cp437ToSystemName(const std::string& text) {
 }
 
 std::string SystemNameToCp437(const std::string& name) {
+  if (asciiOnly(name)) return name;
   std::string text;
   bool lacking = false;
   if (!utf8ToCp437(name, text, lacking) || lacking) return name;

@@ -87,20 +87,23 @@ constexpr int OutOfMemory = 8;
 // error 8, never the end of the program.
 int readAll(OsFile file, std::string& bytes, const char*& operation) {
   bytes.clear();
-  constexpr std::size_t Chunk = 64 * 1024;
+  // Room for what the file may have grown by since its length was taken.
+  constexpr std::size_t Growth = 4 * 1024;
   try {
-    // The length first, so that a file too large fails at once.
+    // The length first, so that a file too large fails at once, and the
+    // buffer sized to it rather than to a fixed chunk.
     std::uint64_t size = 0;
     operation = "size";
     if (int error = OsSize(file, size)) return error;
     operation = "read";
-    if (size >= bytes.max_size() - Chunk) return OutOfMemory;
-    bytes.reserve(static_cast<std::size_t>(size) + Chunk);
+    if (size >= bytes.max_size() - 2 * Growth) return OutOfMemory;
+    bytes.reserve(static_cast<std::size_t>(size) + 2 * Growth);
     for (;;) {
       std::size_t old = bytes.size();
-      bytes.resize(old + Chunk);
+      std::size_t want = (old < size ? static_cast<std::size_t>(size) - old : 0) + Growth;
+      bytes.resize(old + want);
       std::size_t got = 0;
-      int error = OsRead(file, old, bytes.data() + old, Chunk, got);
+      int error = OsRead(file, old, bytes.data() + old, want, got);
       bytes.resize(old + got);
       if (error != 0) return error;
       if (got == 0) return 0;
@@ -349,8 +352,9 @@ void EndPass(TextFile& file) {
 std::string ReadTextLine(TextFile& file) {
   const std::string& text = file.text;
   if (file.next >= text.size()) return {};
-  std::size_t end = text.find_first_of("\r\n", file.next);
-  if (end == std::string::npos) end = text.size();
+  // A plain scan: find_first_of looks each byte up in the set of two.
+  std::size_t end = file.next;
+  while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
   std::string line = text.substr(file.next, end - file.next);
   file.next = end;
   if (file.next < text.size()) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/cp437.h"
 #include "platform/pc_colours.h"
@@ -111,12 +113,20 @@ void drawCell(std::string& out, DrawnScreen& drawn, const Cell& cell, int r, int
   drawn.column = c < view.columns ? c + 1 : 0;
 }
 
+// Whether the first count cells of two rows are the same: a frame mostly
+// changes a few rows, and the others are passed over at once.
+bool sameCells(const Cell* a, const Cell* b, int count) {
+  static_assert(std::has_unique_object_representations_v<Cell>, "cells compare as bytes");
+  return std::memcmp(a, b, static_cast<std::size_t>(count) * sizeof(Cell)) == 0;
+}
+
 // The cells of the window that differ from what the terminal shows.
 void drawChangedCells(std::string& out, const ConsoleGrid& grid, DrawnScreen& drawn, int top, int shown,
                       const TerminalView& view) {
   const int columns = std::min(ScreenColumns, view.columns);
   for (int r = 1; r <= shown; ++r) {
     const int gridRow = top + r - 2;  // 0-based
+    if (drawn.valid && sameCells(grid.cells[gridRow], drawn.cells[gridRow], columns)) continue;
     for (int c = 1; c <= columns; ++c) {
       const Cell& cell = grid.cells[gridRow][c - 1];
       Cell& seen = drawn.cells[gridRow][c - 1];
