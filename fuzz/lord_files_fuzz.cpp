@@ -78,8 +78,11 @@ const std::string& lordDir() {
   return dir.path;
 }
 
+// Unbuffered: one write of the whole, and no stream buffer to allocate.
 void writeFile(const std::string& name, const std::string& bytes) {
-  std::ofstream out(lordDir() + name, std::ios::binary | std::ios::trunc);
+  std::ofstream out;
+  out.rdbuf()->pubsetbuf(nullptr, 0);
+  out.open(lordDir() + name, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   Require(out.good(), "could not write a fixture file");
 }

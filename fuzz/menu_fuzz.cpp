@@ -38,8 +38,11 @@ const std::set<std::string> AnnouncementFiles = {"LOGNOW.TXT", "bar.txt"};
 // The module's own files, which the automatic deletion may take.
 const std::set<std::string> ModuleFiles = {"GLIX.EXE", "GLIX.DOC", "FILE_ID.DIZ", "GLIX.DAT"};
 
+// Unbuffered: one write of the whole, and no stream buffer to allocate.
 void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out;
+  out.rdbuf()->pubsetbuf(nullptr, 0);
+  out.open(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   Require(out.good(), "could not write a fixture file");
 }
@@ -91,11 +94,18 @@ void makeTree(std::uint8_t flags) {
   if (!(flags & NoAnnouncementFiles)) wanted.insert(AnnouncementFiles.begin(), AnnouncementFiles.end());
   wanted.insert(ModuleFiles.begin(), ModuleFiles.end());
   wanted.insert("GLIXCFG.CFG");
+  std::set<std::string> present;
   for (const auto& entry : fs::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
-    if (!sandbox().ours(name) && (wanted.count(name) == 0 || !entry.is_regular_file())) fs::remove_all(entry.path());
+    if (sandbox().ours(name)) continue;
+    if (wanted.count(name) == 0 || !entry.is_regular_file())
+      fs::remove_all(entry.path());
+    else
+      present.insert(name);
   }
-  writeFile(dir + "LORD.EXE", "not really LORD\r\n");
+  // The program never writes LORD.EXE nor the module's files, which
+  // therefore need making only when missing; it may change the others.
+  if (present.count("LORD.EXE") == 0) writeFile(dir + "LORD.EXE", "not really LORD\r\n");
   std::string registry = "; Other Places\r\nC:\\DOORS\\SAMPLE\\SAMPLE.EXE *\r\n`0The `%Sample `0Garden\r\n";
   if (flags & Registered) registry += "GLIX.EXE *\r\n`%T`@he `%Q`@uarn `%G`@lix\r\n";
   writeFile(dir + "3RDPARTY.DAT", registry);
@@ -105,7 +115,8 @@ void makeTree(std::uint8_t flags) {
     for (int i = 1; i <= 18; ++i) bar += "  `0Line " + std::to_string(i) + "\r\n";
     writeFile(dir + "bar.txt", bar);
   }
-  for (const std::string& name : ModuleFiles) writeFile(dir + name, "module\r\n");
+  for (const std::string& name : ModuleFiles)
+    if (present.count(name) == 0) writeFile(dir + name, "module\r\n");
   writeFile(dir + "GLIXCFG.CFG", dir + "\r\n");
 }
 

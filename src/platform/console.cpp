@@ -2,9 +2,11 @@
 // to every attachment (Ctrl-Break, the fatal error, program end).
 #include "platform/console.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
+#include <iterator>
 
 #include "platform/attachment.h"
 #include "platform/terminal.h"
@@ -22,9 +24,8 @@ volatile std::sig_atomic_t breakPending = 0;
 bool ending = false;  // the break report is being written: no second break
 
 void scrollUp() {
-  for (int r = 0; r + 1 < ScreenRows; ++r)
-    for (int c = 0; c < ScreenColumns; ++c) Screen.cells[r][c] = Screen.cells[r + 1][c];
-  for (int c = 0; c < ScreenColumns; ++c) Screen.cells[ScreenRows - 1][c] = Cell{' ', TextAttribute};
+  std::copy(&Screen.cells[1][0], &Screen.cells[0][0] + ScreenRows * ScreenColumns, &Screen.cells[0][0]);
+  std::fill(std::begin(Screen.cells[ScreenRows - 1]), std::end(Screen.cells[ScreenRows - 1]), Cell{' ', TextAttribute});
 }
 
 void lineDown() {
@@ -135,14 +136,14 @@ void SetBackColour(int colour) {
 }
 
 void ClearScreen() {
-  for (auto& row : Screen.cells)
-    for (auto& cell : row) cell = Cell{' ', TextAttribute};
+  std::fill(&Screen.cells[0][0], &Screen.cells[0][0] + ScreenRows * ScreenColumns, Cell{' ', TextAttribute});
   Screen.column = 1;
   Screen.row = 1;
 }
 
 void ClearLineEnd() {
-  for (int c = Screen.column; c <= ScreenColumns; ++c) Screen.cells[Screen.row - 1][c - 1] = Cell{' ', TextAttribute};
+  Cell* row = Screen.cells[Screen.row - 1];
+  std::fill(row + Screen.column - 1, row + ScreenColumns, Cell{' ', TextAttribute});
 }
 
 void SetCursorShape(CursorShape shape) { Screen.shape = shape; }

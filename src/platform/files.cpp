@@ -46,21 +46,32 @@ struct ResolvedName {
   std::string entries;  // the entries that differ only in case, for the report
 };
 
-// Finds the directory entry that path names, ignoring letter case. When the
-// directory cannot be listed, the name is taken as given and the operation
-// on it reports what is wrong.
-ResolvedName resolveName(const std::string& path) {
-  ResolvedName result;
-  result.path = path;
-  PathParts parts = SplitPath(path);
-  if (parts.name.empty()) return result;
+// The entries of one directory, listed once for all the names an operation
+// looks up there. When the directory cannot be listed, names are taken as
+// given and the operation on them reports what is wrong.
+struct Listing {
+  std::string dir;
+  bool listed = false;
   std::vector<std::string> names;
-  if (OsListDirectory(parts.dir, names) != 0) return result;
+};
+
+Listing listingOf(const std::string& dir) {
+  Listing listing;
+  listing.dir = dir;
+  listing.listed = OsListDirectory(dir, listing.names) == 0;
+  return listing;
+}
+
+// Finds the entry of listing that name names, ignoring letter case.
+ResolvedName resolveIn(const Listing& listing, const std::string& name) {
+  ResolvedName result;
+  result.path = listing.dir + name;
+  if (name.empty() || !listing.listed) return result;
   int matches = 0;
-  for (const std::string& entry : names) {
-    if (!sameIgnoringCase(entry, parts.name)) continue;
+  for (const std::string& entry : listing.names) {
+    if (!sameIgnoringCase(entry, name)) continue;
     if (++matches == 1) {
-      result.path = parts.dir + entry;
+      result.path = listing.dir + entry;
       result.entries = entry;
     } else {
       result.entries += " and " + entry;
@@ -70,13 +81,38 @@ ResolvedName resolveName(const std::string& path) {
   return result;
 }
 
+// Finds the directory entry that path names, ignoring letter case.
+ResolvedName resolveName(const std::string& path) {
+  PathParts parts = SplitPath(path);
+  if (parts.name.empty()) {
+    ResolvedName given;
+    given.path = path;
+    return given;
+  }
+  return resolveIn(listingOf(parts.dir), parts.name);
+}
+
 // The name an operation works on; names that differ only in case are
 // refused before anything is touched.
-std::string ownName(const std::string& path, const char* operation) {
-  ResolvedName resolved = resolveName(path);
+std::string ownName(const ResolvedName& resolved, const std::string& path, const char* operation) {
   if (resolved.ambiguous)
     FatalIoError(5, std::string(operation) + " of " + path + " (" + resolved.entries + " differ only in case)");
   return resolved.path;
+}
+
+std::string ownName(const std::string& path, const char* operation) {
+  return ownName(resolveName(path), path, operation);
+}
+
+// Whether the file at its own name can be opened for reading, as FileExists.
+bool presentAt(const std::string& own) {
+  OsFile file = NoOsFile;
+  if (int error = OsOpenRead(own, file)) {
+    OsEntry kind = OsEntry::Missing;
+    return error == 5 && OsEntryKind(own, kind) == 0 && kind == OsEntry::Other;
+  }
+  OsClose(file);  // a read-only handle: nothing can be lost by its close
+  return true;
 }
 
 // ---- Whole-file reading and writing ---------------------------------------
@@ -260,19 +296,13 @@ FileFault CheckFileFault(const char* kind, const std::string& path) {
 bool FileExists(const std::string& path) {
   if (path.empty()) return false;
   ResolvedName resolved = resolveName(path);
-  if (resolved.ambiguous) return true;
-  OsFile file = NoOsFile;
-  if (int error = OsOpenRead(resolved.path, file)) {
-    OsEntry kind = OsEntry::Missing;
-    return error == 5 && OsEntryKind(resolved.path, kind) == 0 && kind == OsEntry::Other;
-  }
-  OsClose(file);  // a read-only handle: nothing can be lost by its close
-  return true;
+  return resolved.ambiguous || presentAt(resolved.path);
 }
 
 void DeleteIfExists(const std::string& path) {
-  if (!FileExists(path)) return;
-  std::string own = ownName(path, "delete");
+  if (path.empty()) return;
+  const std::string own = ownName(resolveName(path), path, "delete");
+  if (!presentAt(own)) return;
   check(OsDelete(own), "delete", own);
 }
 
@@ -301,8 +331,8 @@ TextFile ReadTextFile(const std::string& path) {
 
 namespace {
 
-TextFile lockText(const std::string& path, bool update) {
-  const std::string own = ownName(path, "open");
+// own: the file's own name, as ownName gives it.
+TextFile lockText(const std::string& own, bool update) {
   // Long enough for another run's pass (its waits are tenths of seconds).
   constexpr std::int64_t LockWait = 5000, Retry = 100;
   const std::int64_t start = MonotonicMilliseconds();
@@ -341,7 +371,7 @@ TextFile lockText(const std::string& path, bool update) {
 
 // A pass that replaces the file reads it only: the lock needs no write
 // access, and a read-only file in a writable directory can still be replaced.
-TextFile LockTextFile(const std::string& path) { return lockText(path, false); }
+TextFile LockTextFile(const std::string& path) { return lockText(ownName(path, "open"), false); }
 
 void EndPass(TextFile& file) {
   OsFile handle = file.lock;
@@ -374,7 +404,7 @@ std::string TextLinesBytes(const std::vector<std::string>& lines) {
 
 // ---- Appending ---------------------------------------------------------------------
 
-AppendFile OpenForAppend(const std::string& path) { return AppendFile{lockText(path, true), {}}; }
+AppendFile OpenForAppend(const std::string& path) { return AppendFile{lockText(ownName(path, "open"), true), {}}; }
 
 void AppendLine(AppendFile& file, const std::string& line) { file.pending += line + "\r\n"; }
 
@@ -494,9 +524,10 @@ void replaceWith(const std::string& target, const std::string& temp, const std::
   check(OsClose(model), "close", target);
 }
 
-}  // namespace
-
-void ReplaceText(TextFile& locked, const std::string& tempPath, const std::string& content) {
+// ReplaceText with the temporary file already found in listing, when
+// that is the directory where it belongs.
+void replaceLocked(TextFile& locked, const std::string& tempPath, const std::string& content,
+                   const Listing* listing) {
   OsFile model = locked.lock;
   locked.lock = NoOsFile;
   std::string target;
@@ -506,27 +537,39 @@ void ReplaceText(TextFile& locked, const std::string& tempPath, const std::strin
   }
   std::string temp = tempPath;
   if (target != locked.path) temp = SplitPath(target).dir + SplitPath(tempPath).name;
-  ResolvedName resolved = resolveName(temp);
+  const PathParts parts = SplitPath(temp);
+  const ResolvedName resolved =
+      listing && listing->dir == parts.dir ? resolveIn(*listing, parts.name) : resolveName(temp);
   if (resolved.ambiguous) {
     OsClose(model);
-    ownName(temp, "create");
+    ownName(resolved, temp, "create");
   }
   replaceWith(target, resolved.path, content, model);
 }
 
+}  // namespace
+
+void ReplaceText(TextFile& locked, const std::string& tempPath, const std::string& content) {
+  replaceLocked(locked, tempPath, content, nullptr);
+}
+
 void ReplaceFile(const std::string& path, const std::string& tempPath, const std::string& content) {
-  const std::string target = ownName(path, "rename");
-  const std::string temp = ownName(tempPath, "create");
+  const PathParts targetParts = SplitPath(path);
+  const PathParts tempParts = SplitPath(tempPath);
+  const Listing listing = listingOf(targetParts.dir);
+  const std::string target = ownName(resolveIn(listing, targetParts.name), path, "rename");
+  const std::string temp = ownName(
+      tempParts.dir == listing.dir ? resolveIn(listing, tempParts.name) : resolveName(tempPath), tempPath, "create");
   OsEntry kind = OsEntry::Missing;
   check(OsEntryKind(target, kind), "rename", target);
   // Nothing to pass on from a dangling link, which the rename replaces
   // itself without following it.
-  if (kind == OsEntry::Missing || !FileExists(target)) {
+  if (kind == OsEntry::Missing || !presentAt(target)) {
     replaceWith(target, temp, content, NoOsFile);
     return;
   }
-  TextFile locked = LockTextFile(target);
-  ReplaceText(locked, temp, content);
+  TextFile locked = lockText(target, false);
+  replaceLocked(locked, temp, content, &listing);
 }
 
 void SetFilesDurable(bool durable) { durableFiles = durable; }
