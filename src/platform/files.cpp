@@ -526,8 +526,7 @@ void replaceWith(const std::string& target, const std::string& temp, const std::
 
 // ReplaceText with the temporary file already found in listing, when
 // that is the directory where it belongs.
-void replaceLocked(TextFile& locked, const std::string& tempPath, const std::string& content,
-                   const Listing* listing) {
+void replaceLocked(TextFile& locked, const std::string& tempPath, const std::string& content, const Listing* listing) {
   OsFile model = locked.lock;
   locked.lock = NoOsFile;
   std::string target;
