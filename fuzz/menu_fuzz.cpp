@@ -133,12 +133,6 @@ void checkTree(std::uint8_t flags) {
 
 }  // namespace
 
-// The files are scratch, made anew for every input: nothing is flushed.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SetFilesDurable(false);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::uint8_t flags = data[0];

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/keys.h"
 #include "platform/render.h"
@@ -108,13 +109,19 @@ void fuzzDrawing(FuzzedDataProvider& input) {
         FeedModel(model, bytes);
         require(model.error.empty(), "the model terminal did not understand the renderer");
         const int shown = std::min(ScreenRows, view.rows);
+        const int columns = std::min(ScreenColumns, view.columns);
         require(grid.row >= drawn.top && grid.row < drawn.top + shown, "the cursor's row is not shown");
-        for (int r = 1; r <= shown; ++r)
-          for (int c = 1; c <= std::min(ScreenColumns, view.columns); ++c) {
+        for (int r = 1; r <= shown; ++r) {
+          // A row the same to the byte shows the grid; only others are
+          // looked at cell by cell (the terminal shows byte 0 as a blank).
+          const Cell* gridRow = grid.cells[drawn.top + r - 2];
+          if (std::memcmp(&model.at(r, 1), gridRow, static_cast<std::size_t>(columns) * sizeof(Cell)) == 0) continue;
+          for (int c = 1; c <= columns; ++c) {
             Cell want = grid.cells[drawn.top + r - 2][c - 1];
             if (want.ch == 0) want.ch = ' ';
             require(model.at(r, c) == want, "the terminal does not show the grid");
           }
+        }
         require(model.cursorVisible == (grid.shape != CursorShape::Hidden), "cursor visibility");
         if (model.cursorVisible)
           require(model.row == grid.row - drawn.top + 1 && model.column == std::min(grid.column, view.columns),

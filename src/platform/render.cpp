@@ -29,11 +29,16 @@ void appendCells(std::string& out, const Cell* row, int from, int to, int& attr)
   }
 }
 
+// The last column from `from` on that shows something, or from - 1. Rows
+// of the grid's own blanks, the most common, are passed over at once.
 int lastShown(const Cell* row, int from) {
-  int last = from - 1;
-  for (int c = from; c <= ScreenColumns; ++c)
-    if (!blank(row[c - 1])) last = c;
-  return last;
+  static const std::array<Cell, ScreenColumns> defaultBlanks{};
+  if (from > ScreenColumns) return from - 1;
+  const std::size_t rest = static_cast<std::size_t>(ScreenColumns - from + 1) * sizeof(Cell);
+  if (std::memcmp(row + from - 1, defaultBlanks.data(), rest) == 0) return from - 1;
+  for (int c = ScreenColumns; c >= from; --c)
+    if (!blank(row[c - 1])) return c;
+  return from - 1;
 }
 
 // Back to the default colours before a line end, so a scrolled-in line is
@@ -203,8 +208,8 @@ std::string RenderRows(const ConsoleGrid& grid, int lastRow) {
 }
 
 int LastUsedRow(const ConsoleGrid& grid) {
-  int last = grid.column > 1 ? grid.row : grid.row - 1;
-  for (int r = last + 1; r <= ScreenRows; ++r)
-    if (lastShown(grid.cells[r - 1], 1) > 0) last = r;
+  const int last = grid.column > 1 ? grid.row : grid.row - 1;
+  for (int r = ScreenRows; r > last; --r)
+    if (lastShown(grid.cells[r - 1], 1) > 0) return r;
   return last;
 }

@@ -4,9 +4,9 @@
 // target compare what the model then shows against the grid.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/console.h"
@@ -33,15 +33,16 @@ inline void ResizeModel(TerminalModel& t, int rows, int columns) {
 }
 
 inline std::uint8_t ModelByteOf(char32_t glyph) {
-  static const std::array<char32_t, 256> glyphs = [] {
-    std::array<char32_t, 256> g{};
-    for (int b = 0; b < 256; ++b) g[b] = Cp437ToUnicode(static_cast<std::uint8_t>(b));
-    return g;
+  // The lowest byte of each glyph (the fuzz target feeds the model a glyph
+  // at every cell drawn, so it is looked up, not searched for).
+  static const std::unordered_map<char32_t, std::uint8_t> bytes = [] {
+    std::unordered_map<char32_t, std::uint8_t> table;
+    for (int b = 255; b >= 1; --b) table[Cp437ToUnicode(static_cast<std::uint8_t>(b))] = static_cast<std::uint8_t>(b);
+    return table;
   }();
   if (glyph == U' ') return ' ';
-  for (int b = 1; b < 256; ++b)
-    if (glyphs[b] == glyph) return static_cast<std::uint8_t>(b);
-  return '?';
+  const auto found = bytes.find(glyph);
+  return found == bytes.end() ? '?' : found->second;
 }
 
 inline void ModelSgr(TerminalModel& t, const std::vector<int>& params) {
