@@ -1,8 +1,10 @@
 // The running program's path and the working directory, on POSIX systems.
+#include <fcntl.h>
 #include <limits.h>
 #include <unistd.h>
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -17,11 +19,23 @@ std::string ProgramImagePath() {
 
 namespace {
 
-// Argument 0, as the program was started; empty when unknown.
+// Argument 0, as the program was started; empty when unknown. Read with
+// the system's calls: a C++ file stream would bring in the locale machinery,
+// most of the program's memory.
 std::string argumentZero() {
-  std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
+  const int file = open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC);
+  if (file < 0) return {};
   std::string first;
-  std::getline(cmdline, first, '\0');
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(file, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    const char* end = static_cast<const char*>(std::memchr(buffer, '\0', static_cast<std::size_t>(got)));
+    first.append(buffer, end ? static_cast<std::size_t>(end - buffer) : static_cast<std::size_t>(got));
+    if (end) break;
+  }
+  close(file);
   return first;
 }
 
