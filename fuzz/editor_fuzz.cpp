@@ -26,13 +26,19 @@ ConsoleGrid before;
 // Every cell off the field's row, and on it left of the field or right of
 // its last column, is what it was when the field was opened.
 void requireOnlyFieldChanged(int startColumn, int startRow, int width) {
-  for (int row = 1; row <= ScreenRows; ++row)
+  for (int row = 1; row <= ScreenRows; ++row) {
+    if (row != startRow) {
+      Require(std::memcmp(Screen.cells[row - 1], before.cells[row - 1], sizeof Screen.cells[0]) == 0,
+              "the editor changed a cell outside its field's row");
+      continue;
+    }
     for (int column = 1; column <= ScreenColumns; ++column) {
-      const bool inField = row == startRow && column >= startColumn && column <= startColumn + width;
+      const bool inField = column >= startColumn && column <= startColumn + width;
       if (inField) continue;
       Require(Screen.cells[row - 1][column - 1] == before.cells[row - 1][column - 1],
               "the editor changed a cell outside its field");
     }
+  }
   Require(Screen.row == startRow, "the caret left the field's row");
   Require(Screen.column >= startColumn && Screen.column <= startColumn + width, "the caret left the field");
 }
