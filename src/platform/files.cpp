@@ -535,7 +535,20 @@ void replaceLocked(TextFile& locked, const std::string& tempPath, const std::str
     fail(error, "rename", locked.path);
   }
   std::string temp = tempPath;
-  if (target != locked.path) temp = SplitPath(target).dir + SplitPath(tempPath).name;
+  if (target != locked.path) {
+    // Others may have given the name a new link during the pass: only the
+    // very file held locked is replaced, never where a new link leads.
+    bool same = false;
+    if (int error = OsSameFile(model, target, same)) {
+      OsClose(model);
+      fail(error, "rename", locked.path);
+    }
+    if (!same) {
+      OsClose(model);
+      fail(5, "rename", locked.path);
+    }
+    temp = SplitPath(target).dir + SplitPath(tempPath).name;
+  }
   const PathParts parts = SplitPath(temp);
   const ResolvedName resolved =
       listing && listing->dir == parts.dir ? resolveIn(*listing, parts.name) : resolveName(temp);

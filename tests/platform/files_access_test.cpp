@@ -143,6 +143,29 @@ TEST(Links, FollowedOnlyWhenTheLinkIsTrusted) {
   }
 }
 
+// A link swapped in while the pass held the file would otherwise lead the
+// replacement, made beside its target, into another directory.
+TEST(Links, AReplaceKeepsToTheFileItLocked) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "lord");
+  std::filesystem::create_directory(dir / "outside");
+  WriteBytes(dir / "lord/bar.real", "bar\r\n");
+  WriteBytes(dir / "outside/passwd", "secret\r\n");
+  std::filesystem::create_symlink(dir / "lord/bar.real", dir / "lord/bar.txt");
+  const int code = RunFiles([&] {
+    TextFile locked = LockTextFile(dir / "lord/bar.txt");
+    std::filesystem::remove(dir / "lord/bar.txt");
+    std::filesystem::create_symlink(dir / "outside/passwd", dir / "lord/bar.txt");
+    ReplaceText(locked, dir / "lord/BAR1.BAK", "new\r\n");
+  });
+  EXPECT_EQ(code, 5);
+  EXPECT_THAT(ScreenDump(), HasSubstr(Report(5, "rename of " + dir / "lord/bar.txt"))) << ScreenDump();
+  EXPECT_EQ(ReadBytes(dir / "outside/passwd"), "secret\r\n");
+  EXPECT_EQ(Entries(dir / "outside"), std::vector<std::string>{"passwd"});
+  EXPECT_EQ(ReadBytes(dir / "lord/bar.real"), "bar\r\n");
+  EXPECT_EQ(Entries(dir / "lord"), (std::vector<std::string>{"bar.real", "bar.txt"}));
+}
+
 TEST(Links, NotAFileIsRefusedBeforeItIsRead) {
   struct Case {
     const char* name;
