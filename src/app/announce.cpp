@@ -26,31 +26,33 @@ const std::vector<std::string> BarMessage = {
 // The conversation is nine two-line messages, oldest first.
 constexpr int BarLinesKept = 16;
 
-void postNews(const ShortText& gameDir) {
-  const std::string path = gameDir + "LOGNOW.TXT";
-  if (!FileExists(path)) return;
-  AppendFile file = OpenForAppend(path);
+void postNews(const Directory& lordDir) {
+  if (!FileExists(lordDir, "LOGNOW.TXT")) return;
+  AppendFile file = OpenForAppend(lordDir, "LOGNOW.TXT");
   for (const std::string& line : NewsItem) AppendLine(file, line);
   CloseAppend(file);
 }
 
 // Drops the oldest message and everything after the eighteenth line, and
 // adds the new message; the lines copied keep all their bytes.
-void rotateBar(const ShortText& gameDir) {
-  const std::string path = gameDir + "bar.txt";
-  if (!FileExists(path)) return;
-  TextFile old = LockTextFile(path);
+std::string rotated(TextFile& old) {
   ReadTextLine(old);
   ReadTextLine(old);
-  std::vector<std::string> lines;
-  for (int i = 0; i < BarLinesKept; ++i) lines.push_back(ReadTextLine(old));
-  lines.insert(lines.end(), BarMessage.begin(), BarMessage.end());
-  ReplaceText(old, gameDir + "BAR1.BAK", TextLinesBytes(lines));
+  std::string bytes;
+  for (int i = 0; i < BarLinesKept; ++i) bytes.append(ReadTextLine(old)).append("\r\n");
+  for (const std::string& line : BarMessage) bytes.append(line).append("\r\n");
+  return bytes;
+}
+
+void rotateBar(const Directory& lordDir) {
+  if (!FileExists(lordDir, "bar.txt")) return;
+  TextFile old = LockTextFile(lordDir, "bar.txt");
+  ReplaceText(old, "BAR1.BAK", rotated);
 }
 
 }  // namespace
 
-void PostAnnouncements(const ShortText& gameDir) {
-  postNews(gameDir);
-  rotateBar(gameDir);
+void PostAnnouncements(const Directory& lordDir) {
+  postNews(lordDir);
+  rotateBar(lordDir);
 }

@@ -1,8 +1,8 @@
 // The module's announcement in LORD's news and bar files.
 #pragma once
 
-#include "output/short_text.h"
+#include "platform/files.h"
 
-// Announces the module in LOGNOW.TXT and bar.txt in gameDir, LORD's
+// Announces the module in LOGNOW.TXT and bar.txt in lordDir, LORD's
 // directory, where they exist.
-void PostAnnouncements(const ShortText& gameDir);
+void PostAnnouncements(const Directory& lordDir);

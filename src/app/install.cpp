@@ -11,24 +11,41 @@
 #include "output/writer.h"
 #include "platform/console.h"
 #include "platform/dos_keys.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/process.h"
 
-EntryCommand ModuleCommandLine(const ShortText& ownDir, const ShortText& gameDir) {
-  const std::string moduleDir = CanonicalDirectory(ownDir);
-  const std::string lordDir = CanonicalDirectory(gameDir);
-  return CommandLineFor(moduleDir, lordDir, ShortPathName(moduleDir), PathSeparator(), FileNamesIgnoreCase());
+namespace {
+
+// Where the handle is, or the fatal error naming it.
+std::string fullPathOf(const Directory& dir) {
+  std::string path;
+  if (!DirectoryFullPath(dir, path)) FatalIoError(3, "open of " + (dir.path.empty() ? std::string(".") : dir.path));
+  return path;
+}
+
+}  // namespace
+
+EntryCommand ModuleCommandLine(const Directory& moduleDir, const Directory& lordDir) {
+  // The directories as the handles hold them: no path is looked up again.
+  const std::string module = fullPathOf(moduleDir);
+  const std::string lord = fullPathOf(lordDir);
+  // Steps are compared in the system's bytes; only DOS names, which are
+  // ASCII, reach the line.
+  EntryCommand command = CommandLineFor(module, lord, ShortPathName(module), PathSeparator(), FileNamesIgnoreCase());
+  command.undosDir = SystemNameToCp437(command.undosDir);
+  return command;
 }
 
 MenuOutcome InstallModule(RunState& run) {
   StartProcedure(run);
   // Until LORD.EXE is found.
   while (!AskForDirectory(run, "LORD.EXE", "LORD.EXE")) continue;
-  WriteConfigFile(run.OwnDir, run.GameDir);
+  WriteConfigFile(run.ModuleDir, run.GameDir);
   ShowVerified();
   ShowExamination();
 
-  if (!FileExists(run.GameDir + "3rdparty.dat")) {
+  if (!FileExists(run.LordDir, "3rdparty.dat")) {
     Notice({"  `4ERROR MAN!", "", "  `0No `%3RDPARTY.DAT `0file found in that dir.  Remember, LORD will",
             "  automatically create it, after your 1st user plays.  `2(actually, ",
             "  `%LORDBOOT.EXE `2does, and that is run in the START.BAT each time", "  LORD is played.", ""});
@@ -36,7 +53,7 @@ MenuOutcome InstallModule(RunState& run) {
   }
 
   AppendFile registry;
-  const bool registered = ScanRegistry(run.GameDir, registry);
+  const bool registered = ScanRegistry(run.LordDir, registry);
   WriteCodesLn("");
   if (registered) {
     Notice({"  `%WOAH THERE!`2", "", "  The Quarn Glix appears to already be installed.  Please",
@@ -46,8 +63,10 @@ MenuOutcome InstallModule(RunState& run) {
 
   // LORD could not start a line through a directory DOS has no name for;
   // better no entry than one that fails when a player picks it.
-  const EntryCommand command = ModuleCommandLine(run.OwnDir, run.GameDir);
+  const EntryCommand command = ModuleCommandLine(run.ModuleDir, run.LordDir);
   if (!command.undosDir.empty()) {
+    // No file of LORD's stays locked while the notice waits for a key.
+    EndPass(registry.file);
     Notice({"  `%NOT SO FAST!`2", "", "  `0DOS has no name for the directory `%" + command.undosDir,
             "  `0so LORD could never start The Quarn Glix from there.  Please rename",
             "  it to a DOS name such as `%QG `0(1 to 8 letters or digits), best inside",
@@ -61,7 +80,7 @@ MenuOutcome InstallModule(RunState& run) {
   const ShortText displayName = ModuleDisplayName;
   WriteCodesLn("  `2Opening " + run.GameDir + "3RDPARTY.DAT...");
   // The registry may have gone since it was examined.
-  if (!FileExists(run.GameDir + "3rdparty.dat")) {
+  if (!FileExists(run.LordDir, "3rdparty.dat")) {
     EndPass(registry.file);
     Notice({"", "  `%ACK!", "", "  `2The 3RDPARTY.DAT file could not be found.  Please verify that it",
             "  is truly there.  It should come with your lord archive.", ""});
@@ -69,7 +88,13 @@ MenuOutcome InstallModule(RunState& run) {
   }
 
   WriteCodesLn("");
-  AppendEntry(registry, commandLine, displayName);
+  if (!AppendEntry(registry, commandLine, displayName)) {
+    // The registry at the name is not the one written: LORD would never
+    // see the entry, so nothing is announced either.
+    Notice({"", "  `%ACK!", "", "  `2Another program put a new 3RDPARTY.DAT in place while the entry was",
+            "  being appended, so The Quarn Glix is not registered.  Please install", "  again.", ""});
+    return MenuOutcome::BackToMenu;
+  }
 
   WriteCodesLn("");
   WriteCodesLn("  `2May I announce that it is here in the Daily Happenings and such?");
@@ -80,7 +105,12 @@ MenuOutcome InstallModule(RunState& run) {
   if (answer == KeyEnter) answer = 'Y';
   answer = UpperText(ShortText(1, answer))[0];
   WriteCodesLn(ShortText(1, answer));
-  if (answer == 'Y') PostAnnouncements(run.GameDir);
+  if (answer == 'Y') {
+    // A failure from here on leaves the entry in place: the report says so.
+    SetFatalErrorNote("The Quarn Glix is registered in 3RDPARTY.DAT, but not announced.");
+    PostAnnouncements(run.LordDir);
+    SetFatalErrorNote("");
+  }
 
   WriteCodesLn("");
   WriteCodesLn("  `%Successfully installed The Quarn Glix. `2(Yes, it's that easy!)");

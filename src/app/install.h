@@ -3,8 +3,9 @@
 
 #include "app/command_line.h"
 #include "app/state.h"
+#include "platform/files.h"
 
 MenuOutcome InstallModule(RunState& run);
-// The registry entry's command line for the module in ownDir, as LORD in
-// gameDir will run it, or the directory that keeps LORD from running it.
-EntryCommand ModuleCommandLine(const ShortText& ownDir, const ShortText& gameDir);
+// The registry entry's command line for the module in moduleDir, as LORD in
+// lordDir will run it, or the directory that keeps LORD from running it.
+EntryCommand ModuleCommandLine(const Directory& moduleDir, const Directory& lordDir);

@@ -11,6 +11,8 @@
 #include "output/writer.h"
 #include "platform/ascii.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/dos_keys.h"
 #include "platform/process.h"
 #include "platform/screen.h"
@@ -59,7 +61,15 @@ ShortText DirectoryOfProgram(const std::string& programPath, char separator, con
   return parts.dir.empty() ? workingDir : parts.dir;
 }
 
-ShortText OwnDirectory() { return DirectoryOfProgram(ProgramPath(), PathSeparator(), WorkingDirectory()); }
+void OpenModuleDirectory(RunState& run) {
+  const PathParts program = SplitPath(ProgramPath());
+  run.ProgramName = program.name;
+  run.ModuleDir = OpenDirectoryOrFail(program.dir, SystemNameToCp437(program.dir));
+  // Shown as the system resolves it: where the handle is.
+  std::string full;
+  if (DirectoryFullPath(run.ModuleDir, full)) run.ModuleDir.path = SystemNameToCp437(full);
+  run.OwnDir = Short(run.ModuleDir.path);
+}
 
 HotkeyAction HotkeyActionOf(const ShortText& keys, int menuIndex, int key, int scan) {
   char ch = upperKey(key);
@@ -113,8 +123,9 @@ void RunProgram() {
   StartEscapeInterpreter();
   WriteCodesLn("loading..");
   SaveScreen();
+  ReportOutOfMemory();
   RunState run;
-  run.OwnDir = OwnDirectory();
+  OpenModuleDirectory(run);
   for (;;) {
     CursorHidden();
     DrawMenu(run.OwnDir);

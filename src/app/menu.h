@@ -3,14 +3,16 @@
 
 #include <cstdint>
 
+#include "app/state.h"
 #include "output/short_text.h"
 
 // The whole program: start-up, the main loop, shutdown. Every end goes
 // through EndProgram.
 [[noreturn]] void RunProgram();
 
-// The directory of the running program, ending in the separator.
-ShortText OwnDirectory();
+// Opens the module's directory, the running program's, into run (ModuleDir,
+// OwnDir, ProgramName), once for the whole run.
+void OpenModuleDirectory(RunState& run);
 // The directory part of a program path, ending in the separator; the working
 // directory when the path has none.
 ShortText DirectoryOfProgram(const std::string& programPath, char separator, const std::string& workingDir);

@@ -8,6 +8,7 @@
 #include "input/pause.h"
 #include "output/writer.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/process.h"
 
@@ -24,7 +25,19 @@ constexpr int DirectoryFieldForeground = 15;  // white
 
 void StartProcedure(RunState& run) {
   MoveCursor(1, MenuLastRow + 1);
-  run.GameDir = ReadConfigFile(run.OwnDir).value_or(DefaultGameDir);
+  CloseDirectory(run.LordDir);
+  const std::optional<RememberedDirectory> remembered = ReadConfigFile(run.ModuleDir);
+  run.GameDir = remembered ? remembered->dir : DefaultGameDir;
+  run.GameDirBelieved = !remembered || remembered->believed;
+}
+
+bool OpenLordDirectory(RunState& run) {
+  CloseDirectory(run.LordDir);
+  const int error = OpenDirectory(Cp437ToSystemName(run.GameDir), run.GameDir, run.LordDir);
+  if (error == 0) return true;
+  // Missing, not a directory, or not the operator's to search: not there.
+  if (error == 2 || error == 3 || error == 5) return false;
+  FatalIoError(error, "open of " + (run.GameDir.empty() ? std::string(".") : run.GameDir));
 }
 
 bool AskForDirectory(RunState& run, const ShortText& shownName, const ShortText& testedName) {
@@ -37,7 +50,7 @@ bool AskForDirectory(RunState& run, const ShortText& shownName, const ShortText&
   WriteCodesLn("");
   WriteCodes("  `2That path is.");
   ProgressDots();
-  if (FileExists(run.GameDir + testedName)) return true;
+  if (OpenLordDirectory(run) && FileExists(run.LordDir, testedName)) return true;
   WriteCodesLn("`bBAD`2!");
   WriteCodesLn("");
   WriteCodesLn("  `0Er, sorry.  " + shownName + " isn't in there.  Try again please.");

@@ -10,6 +10,9 @@
 // A procedure's start: the cursor on the first row below the menu, and
 // GameDir the directory GLIXCFG.CFG remembers, DefaultGameDir without it.
 void StartProcedure(RunState& run);
+// Opens GameDir as LordDir, which every later step of the procedure works
+// in; false when there is no such directory the operator may search.
+bool OpenLordDirectory(RunState& run);
 
 // Asks once for the directory that holds the file shownName (as the texts
 // name it; testedName is the name looked for) and makes the answer GameDir.

@@ -3,6 +3,7 @@
 // installer's one-line GLIXCFG.CFG.
 #include "app/registry.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/waits.h"
 #include "input/pause.h"
 #include "output/writer.h"
+#include "platform/ascii.h"
 #include "platform/files.h"
 
 const ShortText ModuleDisplayName = "`%T`@he `%Q`@uarn `%G`@lix";
@@ -18,80 +20,101 @@ namespace {
 
 const ShortText ModuleProgram = "GLIX.EXE";
 
-bool isComment(const std::string& line) { return !line.empty() && line[0] == ';'; }
+bool isComment(std::string_view line) { return !line.empty() && line[0] == ';'; }
 
-bool namesModuleProgram(const std::string& line) { return UpperText(line).find(ModuleProgram) != std::string::npos; }
+bool namesModuleProgram(std::string_view line) {
+  // The line's letters compared one by one, without a copy of the line.
+  const auto upper = [](char a, char b) { return AsciiUpper(a) == b; };
+  return std::search(line.begin(), line.end(), ModuleProgram.begin(), ModuleProgram.end(), upper) != line.end();
+}
 
 // The module's entry, by its command line or by its display name. The scan
 // refuses to install over such an entry and the filter removes it, so that
 // whatever the one finds the other takes away.
-bool isModuleEntry(const std::string& commandLine, const std::string& displayName) {
+bool isModuleEntry(std::string_view commandLine, std::string_view displayName) {
   return namesModuleProgram(commandLine) || displayName == ModuleDisplayName;
 }
 
-ShortText listingLine(int number, const std::string& text) {
-  return Short("  `2(`0" + std::to_string(number) + "`2) " + text);
+ShortText listingLine(int number, std::string_view text) {
+  return Short("  `2(`0" + std::to_string(number) + "`2) " + std::string(text.substr(0, 255)));
 }
 
 // A comment line, or an entry: a command line and the display name after it
 // (none for a command line that ends the file).
 struct RegistryItem {
-  std::size_t first = 0;  // the item's first line
-  std::size_t count = 1;  // its lines
+  std::size_t firstLine = 0;  // the item's first line, counted from 0
+  std::size_t count = 1;      // its lines
+  std::string_view lines[2];
   bool comment = false;
   bool module = false;  // an entry of this module
 };
 
-// The registry's lines as LORD takes them: comments stand alone, every other
-// line starts a two-line entry. The scan and the filter both go by this.
-std::vector<RegistryItem> registryItems(const std::vector<std::string>& lines) {
-  std::vector<RegistryItem> items;
-  for (std::size_t i = 0; i < lines.size();) {
-    RegistryItem item;
-    item.first = i;
-    if (isComment(lines[i])) {
-      item.comment = true;
-    } else {
-      item.count = i + 1 < lines.size() ? 2 : 1;
-      item.module = isModuleEntry(lines[i], item.count == 2 ? lines[i + 1] : std::string());
-    }
-    items.push_back(item);
-    i += item.count;
+// The registry's next item as LORD takes it: comments stand alone, every
+// other line starts a two-line entry. The scan, the append and the filter
+// all go by this. A file yields at least one line, empty when the file is.
+// The lines are views into the file's text: a pass holds the file's bytes
+// once, whatever its length.
+struct ItemReader {
+  TextFile& file;
+  std::size_t line = 0;
+};
+
+bool nextItem(ItemReader& reader, RegistryItem& item) {
+  if (reader.line > 0 && TextEnded(reader.file)) return false;
+  item = RegistryItem{};
+  item.firstLine = reader.line;
+  item.lines[0] = ReadTextLine(reader.file);
+  if (isComment(item.lines[0])) {
+    item.comment = true;
+  } else if (!TextEnded(reader.file)) {
+    item.lines[1] = ReadTextLine(reader.file);
+    item.count = 2;
   }
-  return items;
+  if (!item.comment) item.module = isModuleEntry(item.lines[0], item.lines[1]);
+  reader.line += item.count;
+  return true;
 }
 
-std::vector<std::string> allLines(TextFile& file) {
-  std::vector<std::string> lines;
-  do lines.push_back(ReadTextLine(file));
-  while (!TextEnded(file));
-  return lines;
+// The registry without the module's entries: the other lines, each with
+// CR LF.
+std::string filtered(TextFile& file) {
+  std::string kept;
+  kept.reserve(file.text.size() + file.text.size() / 16);
+  ItemReader reader{file};
+  RegistryItem item;
+  while (nextItem(reader, item)) {
+    if (item.module) continue;
+    for (std::size_t i = 0; i < item.count; ++i) kept.append(item.lines[i]).append("\r\n");
+  }
+  return kept;
 }
 
 }  // namespace
 
 // ---- GLIXCFG.CFG -------------------------------------------------------------
 
-std::optional<ShortText> ReadConfigFile(const ShortText& ownDir) {
-  const std::string path = ownDir + "GLIXCFG.CFG";
-  if (!FileExists(path)) return std::nullopt;
-  TextFile file = ReadTextFile(path);
-  return Short(ReadTextLine(file));
+std::optional<RememberedDirectory> ReadConfigFile(const Directory& moduleDir) {
+  if (!FileExists(moduleDir, "GLIXCFG.CFG")) return std::nullopt;
+  RememberedDirectory remembered;
+  TextFile file = ReadTextFile(moduleDir, "GLIXCFG.CFG", &remembered.believed);
+  remembered.dir = Short(std::string(ReadTextLine(file).substr(0, 255)));
+  return remembered;
 }
 
-void WriteConfigFile(const ShortText& ownDir, const ShortText& gameDir) {
-  ReplaceFile(ownDir + "GLIXCFG.CFG", ownDir + "GLIXCFG.TMP", TextLinesBytes({gameDir}));
+void WriteConfigFile(const Directory& moduleDir, const ShortText& gameDir) {
+  ReplaceFile(moduleDir, "GLIXCFG.CFG", "GLIXCFG.TMP", TextLinesBytes({gameDir}));
 }
 
 // ---- 3RDPARTY.DAT --------------------------------------------------------------
 
-bool ScanRegistry(const ShortText& gameDir, AppendFile& registry) {
-  registry = OpenForAppend(gameDir + "3RDPARTY.DAT");
-  const std::vector<std::string> lines = allLines(registry.file);
+bool ScanRegistry(const Directory& lordDir, AppendFile& registry) {
+  registry = OpenForAppend(lordDir, "3RDPARTY.DAT");
+  ItemReader reader{registry.file};
+  RegistryItem item;
   int entries = 0;
-  for (const RegistryItem& item : registryItems(lines)) {
+  while (nextItem(reader, item)) {
     if (item.comment) continue;
-    WriteCodesLn(listingLine(++entries, item.count == 2 ? lines[item.first + 1] : std::string()));
+    WriteCodesLn(listingLine(++entries, item.lines[1]));
     if (item.module) {
       EndPass(registry.file);
       return true;
@@ -100,42 +123,43 @@ bool ScanRegistry(const ShortText& gameDir, AppendFile& registry) {
   return false;
 }
 
-void AppendEntry(AppendFile& file, const ShortText& commandLine, const ShortText& displayName) {
+bool AppendEntry(AppendFile& file, const ShortText& commandLine, const ShortText& displayName) {
   // An entry cut short at the end has an empty display name to LORD; the
   // empty line makes that plain, so that the new entry is read as a pair of
   // its own and not as that entry's name.
-  TextFile text = TextFromBytes(file.file.text);
-  const std::vector<RegistryItem> items = registryItems(allLines(text));
-  if (!file.file.text.empty() && !items.back().comment && items.back().count == 1) AppendLine(file, "");
+  file.file.next = 0;
+  ItemReader reader{file.file};
+  RegistryItem item, last;
+  while (nextItem(reader, item)) last = item;
+  if (!file.file.text.empty() && !last.comment && last.count == 1) AppendLine(file, "");
   WriteCodesLn(Short("  `0Appending Line 1: `%" + commandLine));
   AppendLine(file, commandLine);
   DelayHundredths(AppendLineWait);
   WriteCodesLn(Short("  `0Appending Line 2: `%" + displayName));
   AppendLine(file, displayName);
-  CloseAppend(file);
+  const bool landed = CloseAppend(file);
   DelayHundredths(AppendLineWait);
+  return landed;
 }
 
-bool FilterRegistry(const ShortText& gameDir) {
-  TextFile file = LockTextFile(gameDir + "3RDPARTY.DAT");
-  const std::vector<std::string> lines = allLines(file);
-  std::vector<std::string> kept;
-  bool found = false;
-  for (const RegistryItem& item : registryItems(lines)) {
-    for (std::size_t i = item.first; i < item.first + item.count; ++i) {
-      WriteCodesLn(listingLine(static_cast<int>(i + 1), lines[i]));
-      if (!item.module)
-        kept.push_back(lines[i]);
-      else if (i == item.first)
-        WriteCodesLn("  `4** `%BINGO!  Found what to delete... `4**");
+FilterOutcome FilterRegistry(const Directory& lordDir) {
+  TextFile file = LockTextFile(lordDir, "3RDPARTY.DAT");
+  FilterOutcome outcome;
+  ItemReader reader{file};
+  RegistryItem item;
+  while (nextItem(reader, item)) {
+    for (std::size_t i = 0; i < item.count; ++i) {
+      WriteCodesLn(listingLine(static_cast<int>(item.firstLine + i + 1), item.lines[i]));
+      if (item.module && i == 0) WriteCodesLn("  `4** `%BINGO!  Found what to delete... `4**");
     }
-    found = found || item.module;
+    outcome.found = outcome.found || item.module;
   }
   // Other modules' lines keep their bytes; a registry without the module is
-  // not touched at all.
-  if (found)
-    ReplaceText(file, gameDir + "3RDPARTY.HOL", TextLinesBytes(kept));
+  // not touched at all. Should another program change the file meanwhile,
+  // the new content is made again from what it holds then.
+  if (outcome.found)
+    outcome.lateBytes = ReplaceText(file, "3RDPARTY.HOL", filtered);
   else
     EndPass(file);
-  return found;
+  return outcome;
 }

@@ -1,6 +1,7 @@
 // LORD's module registry 3RDPARTY.DAT and the installer's GLIXCFG.CFG.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "output/short_text.h"
@@ -9,19 +10,32 @@
 // The display name of the module's registry entry.
 extern const ShortText ModuleDisplayName;
 
-// The LORD directory remembered in GLIXCFG.CFG in ownDir; none when there
-// is no such file.
-std::optional<ShortText> ReadConfigFile(const ShortText& ownDir);
-// Remembers gameDir in GLIXCFG.CFG in ownDir.
-void WriteConfigFile(const ShortText& ownDir, const ShortText& gameDir);
+// The LORD directory remembered in GLIXCFG.CFG, and whether it is to be
+// believed: only a file of the running user's or root's is, so that nobody
+// else's planted GLIXCFG.CFG steers the run to another LORD.
+struct RememberedDirectory {
+  ShortText dir;
+  bool believed = true;
+};
+// The directory remembered in GLIXCFG.CFG in moduleDir; none when there is
+// no such file.
+std::optional<RememberedDirectory> ReadConfigFile(const Directory& moduleDir);
+// Remembers gameDir in GLIXCFG.CFG in moduleDir.
+void WriteConfigFile(const Directory& moduleDir, const ShortText& gameDir);
 
-// The registry passes work on 3RDPARTY.DAT in gameDir, LORD's directory.
+// The registry passes work on 3RDPARTY.DAT in lordDir, LORD's directory.
 // Lists the registered modules; true when this module is already registered.
 // Otherwise the registry is left open and locked in registry for
 // AppendEntry, or for EndPass(registry.file) when the install goes no
 // further.
-bool ScanRegistry(const ShortText& gameDir, AppendFile& registry);
-// Appends the module's two-line entry, with its progress lines.
-void AppendEntry(AppendFile& registry, const ShortText& commandLine, const ShortText& displayName);
-// Rewrites the registry without the module's entry; true when it was there.
-bool FilterRegistry(const ShortText& gameDir);
+bool ScanRegistry(const Directory& lordDir, AppendFile& registry);
+// Appends the module's two-line entry, with its progress lines. False when
+// another program put a new registry at the name meanwhile, so that the
+// entry is not in the file LORD reads.
+bool AppendEntry(AppendFile& registry, const ShortText& commandLine, const ShortText& displayName);
+// Rewrites the registry without the module's entry.
+struct FilterOutcome {
+  bool found = false;            // the module's entry was there
+  std::uint64_t lateBytes = 0;   // bytes another program appended in the last moment, kept
+};
+FilterOutcome FilterRegistry(const Directory& lordDir);

@@ -4,11 +4,18 @@
 
 #include <cstdint>
 
+#include <string>
+
 #include "output/short_text.h"
+#include "platform/files.h"
 
 struct RunState {
-  ShortText OwnDir;            // the module's directory, ending in the separator
-  ShortText GameDir;           // LORD's directory, a plain prefix of its file names
+  ShortText OwnDir;            // the module's directory as the screen shows it, ending in the separator
+  Directory ModuleDir;         // the module's directory, opened at the start for the whole run
+  std::string ProgramName;     // the program's own file name there, in the system's bytes
+  ShortText GameDir;           // LORD's directory as typed or remembered
+  bool GameDirBelieved = true; // GameDir came from no GLIXCFG.CFG, or from one to believe
+  Directory LordDir;           // LORD's directory, opened once a procedure has GameDir
   std::int16_t MenuIndex = 1;  // the menu's check mark, 1-based
   bool InsertMode = true;      // the directory field's insert (true) or overwrite mode
 };

@@ -14,27 +14,24 @@
 
 namespace {
 
-// The file name at the end of a path.
-std::string fileNameOf(const std::string& path) { return SplitPath(path).name; }
-
 // The module's files, from the module's own directory, and its data file in
 // LORD's. The program itself goes under whatever name it runs as on this
 // system, and a GLIXCFG.exe beside it as well.
 void deleteModuleFiles(const RunState& run) {
-  for (const char* name : {"GLIX.exe", "GLIX.doc", "file_id.diz", "3rdparty.txt"}) DeleteNoisily(run.OwnDir + name);
-  const std::string self = fileNameOf(ProgramPath());
-  if (!self.empty() && UpperText(self) != "GLIXCFG.EXE") DeleteNoisily(run.OwnDir + self);
-  DeleteNoisily(run.OwnDir + "GLIXCFG.exe");
-  DeleteNoisily(run.OwnDir + "GLIXCFG.cfg");
-  DeleteNoisily(run.GameDir + "GLIX.dat");
+  for (const char* name : {"GLIX.exe", "GLIX.doc", "file_id.diz", "3rdparty.txt"}) DeleteNoisily(run.ModuleDir, name);
+  if (!run.ProgramName.empty() && UpperText(run.ProgramName) != "GLIXCFG.EXE")
+    DeleteNoisily(run.ModuleDir, run.ProgramName);
+  DeleteNoisily(run.ModuleDir, "GLIXCFG.exe");
+  DeleteNoisily(run.ModuleDir, "GLIXCFG.cfg");
+  DeleteNoisily(run.LordDir, "GLIX.dat");
 }
 
 }  // namespace
 
-void DeleteNoisily(const ShortText& name) {
-  WriteCodes("  `0Deleting \"" + name + "\"....");
+void DeleteNoisily(const Directory& dir, const std::string& name) {
+  WriteCodes(Short("  `0Deleting \"" + FilePath(dir, name) + "\"...."));
   DelayHundredths(DeleteFileWait);
-  DeleteIfExists(name);
+  DeleteIfExists(dir, name);
   WriteCodesLn("`%Ok!");
 }
 
@@ -45,7 +42,8 @@ MenuOutcome UninstallModule(RunState& run) {
   WriteCodes("  `0Attempting to locate 3RDPARTY.DAT file.");
   ProgressDots(2);
   // Found where expected, the examining message goes on in the same line.
-  if (!FileExists(run.GameDir + "3rdparty.dat")) {
+  // A GLIXCFG.CFG not to be believed is only the proposal of the question.
+  if (!run.GameDirBelieved || !OpenLordDirectory(run) || !FileExists(run.LordDir, "3rdparty.dat")) {
     if (!AskForDirectory(run, "3RDPARTY.DAT", "3rdparty.dat")) {
       PauseMore();
       return MenuOutcome::BackToMenu;
@@ -54,7 +52,11 @@ MenuOutcome UninstallModule(RunState& run) {
   }
   ShowExamination();
 
-  if (!FilterRegistry(run.GameDir)) {
+  const FilterOutcome filtered = FilterRegistry(run.LordDir);
+  if (filtered.lateBytes > 0) {
+    WriteCodesLn("  `0(Lines another program added to 3RDPARTY.DAT meanwhile were kept.)");
+  }
+  if (!filtered.found) {
     Notice({"", "  `4YEOW!  AN ERROR!", "", "  `%T`@he `%Q`@uarn `%G`@lix `2has not been installed yet! Geez! Give",
             "  the game a chance first, ok?", ""});
     return MenuOutcome::BackToMenu;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "app/state.h"
+#include "platform/files.h"
 
 MenuOutcome UninstallModule(RunState& run);
-void DeleteNoisily(const ShortText& name);
+// Deletes name in dir where it is, saying so.
+void DeleteNoisily(const Directory& dir, const std::string& name);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <deque>
 #include <iterator>
+#include <new>
 
 #include "platform/attachment.h"
 #include "platform/terminal.h"
@@ -179,9 +180,46 @@ void EndProgram(int code, EndKind kind, const std::string& farewell) {
   std::exit(code);  // an attachment's end does not come back; should it, the program still ends
 }
 
+namespace {
+
+std::string fatalErrorNote;
+
+// Memory set aside at the start, given back when the memory runs out, so
+// that the report and the terminal's restoring have some to work with.
+char* memoryReserve = nullptr;
+int memoryMayRunShort = 0;
+
+void memoryRanOut() {
+  delete[] memoryReserve;
+  memoryReserve = nullptr;
+  if (memoryMayRunShort > 0) throw std::bad_alloc();
+  std::set_new_handler(nullptr);
+  FatalIoError(8, "memory allocation");
+}
+
+}  // namespace
+
+MemoryMayRunShort::MemoryMayRunShort() { ++memoryMayRunShort; }
+MemoryMayRunShort::~MemoryMayRunShort() {
+  // Set aside again for the next time, if it was spent (and can be had).
+  if (!memoryReserve) memoryReserve = new (std::nothrow) char[64 * 1024];
+  --memoryMayRunShort;
+}
+
+void ReportOutOfMemory() {
+  if (!memoryReserve) memoryReserve = new (std::nothrow) char[64 * 1024];
+  std::set_new_handler(memoryRanOut);
+}
+
+void SetFatalErrorNote(const std::string& note) { fatalErrorNote = note; }
+
 void FatalIoError(int number, const std::string& place) {
   ending = true;
   ConsoleWrite("Runtime error " + std::to_string(number) + " at " + place + ".");
   ConsoleLineEnd();
+  if (!fatalErrorNote.empty()) {
+    ConsoleWrite(fatalErrorNote);
+    ConsoleLineEnd();
+  }
   EndProgram(number, EndKind::LeftShowing);
 }

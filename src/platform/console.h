@@ -76,6 +76,22 @@ constexpr int ExitInputEnded = 254;  // standard input ended while a key was awa
 enum class EndKind { Restored, LeftShowing };
 [[noreturn]] void EndProgram(int code, EndKind kind, const std::string& farewell = "");
 
+// Running out of memory anywhere is DOS's error 8: the fatal I/O error at
+// "memory allocation". Within the life of one of these, an allocation that
+// fails throws std::bad_alloc instead, for code that answers it itself.
+struct MemoryMayRunShort {
+  MemoryMayRunShort();
+  ~MemoryMayRunShort();
+  MemoryMayRunShort(const MemoryMayRunShort&) = delete;
+  MemoryMayRunShort& operator=(const MemoryMayRunShort&) = delete;
+};
+// From now on, the end of the memory ends the program as said above.
+void ReportOutOfMemory();
+
+// A line the fatal I/O error's report adds under its own, from now until it
+// is set again ("" for none): what a failure at this point leaves done.
+void SetFatalErrorNote(const std::string& note);
+
 // The fatal I/O error: writes "Runtime error N at PLACE." and a line end on
 // the console and ends with exit code N, leaving the screen showing.
 [[noreturn]] void FatalIoError(int number, const std::string& place);

@@ -80,11 +80,14 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
 
 namespace {
 
-// The characters of a UTF-8 text as code page 437 bytes into out; false
-// when it is no UTF-8 (out then holds a part). lacking tells whether some
-// character has no code page 437 byte.
-bool utf8ToCp437(const std::string& text, std::string& out, bool& lacking) {
-  lacking = false;
+// The code page 437 byte that stands for a character of a name the screen
+// has no glyph for, and for a byte of a name that is no UTF-8.
+constexpr char StandIn = static_cast<char>(0xFE);  // a small square
+
+// The characters of a UTF-8 text as code page 437 bytes, a stand-in for
+// each character code page 437 lacks and for each byte that is no UTF-8.
+std::string utf8ToCp437(const std::string& text) {
+  std::string out;
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<std::uint8_t>(text[i]);
     std::size_t length = lead < 0x80                    ? 1
@@ -92,24 +95,26 @@ bool utf8ToCp437(const std::string& text, std::string& out, bool& lacking) {
                          : lead >= 0xE0 && lead <= 0xEF ? 3
                          : lead >= 0xF0 && lead <= 0xF4 ? 4
                                                         : 0;
-    if (length == 0 || i + length > text.size()) return false;
+    bool valid = length != 0 && i + length <= text.size();
     char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
+    for (std::size_t k = 1; valid && k < length; ++k) {
       const auto next = static_cast<std::uint8_t>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
+      valid = (next & 0xC0) == 0x80;
       cp = (cp << 6) | (next & 0x3F);
     }
     // Overlong forms, surrogates and what lies past Unicode are no UTF-8.
     const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : length == 4 ? 0x10000 : 0;
-    if (cp < least || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
+    if (valid && (cp < least || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)) valid = false;
+    if (!valid) {
+      out.push_back(StandIn);
+      ++i;
+      continue;
+    }
     std::optional<std::uint8_t> byte = UnicodeToCp437(cp);
-    if (byte)
-      out.push_back(static_cast<char>(*byte));
-    else
-      lacking = true;
+    out.push_back(byte ? static_cast<char>(*byte) : StandIn);
     i += length;
   }
-  return true;
+  return out;
 }
 
 // ASCII is the same in code page 437 and UTF-8, and most names are ASCII alone.
@@ -121,9 +126,6 @@ bool asciiOnly(const std::string& text) {
 
 std::string Cp437ToSystemName(const std::string& text) {
   if (asciiOnly(text)) return text;
-  std::string unused;
-  bool lacking = false;
-  if (utf8ToCp437(text, unused, lacking) && lacking) return text;
   std::string name;
   for (char ch : text) {
     const auto byte = static_cast<std::uint8_t>(ch);
@@ -137,8 +139,7 @@ std::string Cp437ToSystemName(const std::string& text) {
 
 std::string SystemNameToCp437(const std::string& name) {
   if (asciiOnly(name)) return name;
-  std::string text;
-  bool lacking = false;
-  if (!utf8ToCp437(name, text, lacking) || lacking) return name;
-  return text;
+  return utf8ToCp437(name);
 }
+
+bool SystemNameRoundTrips(const std::string& name) { return Cp437ToSystemName(SystemNameToCp437(name)) == name; }

@@ -21,9 +21,12 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t ch);
 // on the PC, in code page 437: what is typed and shown.
 //
 // A text going to the system: its bytes 128-255 as the UTF-8 of their
-// glyphs. A text that is UTF-8 already, holding a character code page 437
-// lacks (a name from the system that could not be turned), goes unchanged.
+// glyphs, whatever bytes they are (a typed "Γéñ" is the name "Γéñ").
 std::string Cp437ToSystemName(const std::string& text);
-// A name from the system: when it is UTF-8 and code page 437 has every one
-// of its characters, those bytes; otherwise the name unchanged.
+// A name from the system as the screen shows it: each character code page
+// 437 has as its byte, a stand-in glyph for every other one and for each
+// byte that is no UTF-8. Only what SystemNameRoundTrips is the very name
+// again on its way back; the program keeps the system's bytes of a name it
+// uses and shows this text alone.
 std::string SystemNameToCp437(const std::string& name);
+bool SystemNameRoundTrips(const std::string& name);

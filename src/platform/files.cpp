@@ -11,6 +11,7 @@
 #include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/files_os.h"
 #include "platform/process.h"
 
@@ -32,6 +33,8 @@ int sync(OsFile file) { return durableFiles ? OsSync(file) : 0; }
 
 // ---- Names ------------------------------------------------------------------
 
+std::string pathOf(const Directory& dir, const std::string& name) { return FilePath(dir, name); }
+
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -41,7 +44,7 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 struct ResolvedName {
-  std::string path;  // the entry's own name, or the name given when none matches
+  std::string name;  // the entry's own name, or the name given when none matches
   bool ambiguous = false;
   std::string entries;  // the entries that differ only in case, for the report
 };
@@ -50,14 +53,12 @@ struct ResolvedName {
 // looks up there. When the directory cannot be listed, names are taken as
 // given and the operation on them reports what is wrong.
 struct Listing {
-  std::string dir;
   bool listed = false;
   std::vector<std::string> names;
 };
 
-Listing listingOf(const std::string& dir) {
+Listing listingOf(const Directory& dir) {
   Listing listing;
-  listing.dir = dir;
   listing.listed = OsListDirectory(dir, listing.names) == 0;
   return listing;
 }
@@ -65,54 +66,43 @@ Listing listingOf(const std::string& dir) {
 // Finds the entry of listing that name names, ignoring letter case.
 ResolvedName resolveIn(const Listing& listing, const std::string& name) {
   ResolvedName result;
-  result.path = listing.dir + name;
+  result.name = name;
   if (name.empty() || !listing.listed) return result;
   int matches = 0;
   for (const std::string& entry : listing.names) {
     if (!sameIgnoringCase(entry, name)) continue;
     if (++matches == 1) {
-      result.path = listing.dir + entry;
-      result.entries = entry;
+      result.name = entry;
+      result.entries = SystemNameToCp437(entry);
     } else {
-      result.entries += " and " + entry;
+      result.entries += " and " + SystemNameToCp437(entry);
     }
   }
   result.ambiguous = matches > 1;
   return result;
 }
 
-// Finds the directory entry that path names, ignoring letter case.
-ResolvedName resolveName(const std::string& path) {
-  PathParts parts = SplitPath(path);
-  if (parts.name.empty()) {
-    ResolvedName given;
-    given.path = path;
-    return given;
-  }
-  return resolveIn(listingOf(parts.dir), parts.name);
-}
+ResolvedName resolveName(const Directory& dir, const std::string& name) { return resolveIn(listingOf(dir), name); }
 
 // The name an operation works on; names that differ only in case are
 // refused before anything is touched.
-std::string ownName(const ResolvedName& resolved, const std::string& path, const char* operation) {
+std::string ownName(const ResolvedName& resolved, const Directory& dir, const std::string& name,
+                    const char* operation) {
   if (resolved.ambiguous)
-    FatalIoError(5, std::string(operation) + " of " + path + " (" + resolved.entries + " differ only in case)");
-  return resolved.path;
+    FatalIoError(5, std::string(operation) + " of " + pathOf(dir, name) + " (" + resolved.entries +
+                        " differ only in case)");
+  return resolved.name;
 }
 
-std::string ownName(const std::string& path, const char* operation) {
-  return ownName(resolveName(path), path, operation);
+std::string ownName(const Directory& dir, const std::string& name, const char* operation) {
+  return ownName(resolveName(dir, name), dir, name, operation);
 }
 
-// Whether the file at its own name can be opened for reading, as FileExists.
-bool presentAt(const std::string& own) {
-  OsFile file = NoOsFile;
-  if (int error = OsOpenRead(own, file)) {
-    OsEntry kind = OsEntry::Missing;
-    return error == 5 && OsEntryKind(own, kind) == 0 && kind == OsEntry::Other;
-  }
-  OsClose(file);  // a read-only handle: nothing can be lost by its close
-  return true;
+// Whether the file at its own name is there, as FileExists.
+bool presentAt(const Directory& dir, const std::string& own) {
+  bool present = false;
+  check(OsProbe(dir, own, present), "open", pathOf(dir, own));
+  return present;
 }
 
 // ---- Whole-file reading and writing ---------------------------------------
@@ -122,9 +112,10 @@ constexpr int OutOfMemory = 8;
 // Reads the file whole; a file larger than the memory can hold is DOS's
 // error 8, never the end of the program.
 int readAll(OsFile file, std::string& bytes, const char*& operation) {
-  bytes.clear();
+  std::string().swap(bytes);
   // Room for what the file may have grown by since its length was taken.
   constexpr std::size_t Growth = 4 * 1024;
+  MemoryMayRunShort scope;
   try {
     // The length first, so that a file too large fails at once, and the
     // buffer sized to it rather than to a fixed chunk.
@@ -133,7 +124,7 @@ int readAll(OsFile file, std::string& bytes, const char*& operation) {
     if (int error = OsSize(file, size)) return error;
     operation = "read";
     if (size >= bytes.max_size() - 2 * Growth) return OutOfMemory;
-    bytes.reserve(static_cast<std::size_t>(size) + 2 * Growth);
+    bytes.reserve(static_cast<std::size_t>(size) + Growth);
     for (;;) {
       std::size_t old = bytes.size();
       std::size_t want = (old < size ? static_cast<std::size_t>(size) - old : 0) + Growth;
@@ -150,18 +141,14 @@ int readAll(OsFile file, std::string& bytes, const char*& operation) {
   }
 }
 
-// The text of bytes read from the file at path.
-TextFile textOf(const std::string& path, std::string& bytes) {
-  TextFile file;
+// The text of the bytes read: they are kept once, cut at the first 26.
+void takeText(TextFile& file, std::string& bytes) {
   file.size = bytes.size();
-  try {
-    file.text = bytes.substr(0, bytes.find(TextEndMark));
-  } catch (const std::bad_alloc&) {
-    std::string().swap(bytes);
-    fail(OutOfMemory, "read", path);
-  }
-  file.path = path;
-  return file;
+  const std::size_t end = bytes.find(TextEndMark);
+  if (end != std::string::npos) bytes.resize(end);
+  file.text.swap(bytes);
+  std::string().swap(bytes);
+  file.next = 0;
 }
 
 constexpr int DiskFull = 101;
@@ -184,6 +171,7 @@ struct FaultPlan {
   int nth = 0;
   int seen = 0;
   FileFault fault;
+  std::function<void()> action;  // for FileFaultAction::Run
 };
 
 FaultPlan plan;
@@ -246,12 +234,16 @@ int DosErrorOfErrno(int error, bool directoryMissing, bool writing) {
 }
 
 void InjectFileFault(const std::string& kind, int nth, FileFaultAction action, int osError) {
-  plan = FaultPlan{true, kind, nth, 0, FileFault{action, osError}};
+  plan = FaultPlan{true, kind, nth, 0, FileFault{action, osError}, {}};
+}
+
+void InjectFileAction(const std::string& kind, int nth, const std::function<void()>& action) {
+  plan = FaultPlan{true, kind, nth, 0, FileFault{FileFaultAction::Run, 0}, action};
 }
 
 void ClearFileFaults() { plan = FaultPlan{}; }
 
-bool ArmFileFault(const std::string& text) {
+bool ArmFileFault(const std::string& text, const std::string& command) {
   std::vector<std::string> parts;
   std::size_t start = 0;
   for (;;) {
@@ -272,6 +264,11 @@ bool ArmFileFault(const std::string& text) {
     InjectFileFault(parts[0], nth, FileFaultAction::Kill);
   } else if (parts[2] == "short") {
     InjectFileFault(parts[0], nth, FileFaultAction::ShortWrite);
+  } else if (parts[2] == "run") {
+    if (command.empty()) return false;
+    InjectFileAction(parts[0], nth, [command] {
+      if (std::system(command.c_str()) != 0) std::fprintf(stderr, "GLIX_FILE_RUN failed: %s\n", command.c_str());
+    });
   } else {
     const int error = number(parts[2]);
     if (error <= 0) return false;
@@ -288,60 +285,119 @@ FileFault CheckFileFault(const char* kind, const std::string& path) {
   if (!plan.kind.empty() && plan.kind != kind) return {};
   if (++plan.seen < plan.nth) return {};
   plan.armed = false;
+  if (plan.fault.action == FileFaultAction::Run) {
+    // The action may itself work on files; it is no operation of the program's.
+    const std::function<void()> action = std::move(plan.action);
+    action();
+    return {};
+  }
   return plan.fault;
+}
+
+// ---- Directories ---------------------------------------------------------------
+
+int OpenDirectory(const std::string& systemPath, const std::string& shown, Directory& dir) {
+  dir = Directory{};
+  std::intptr_t handle = -1;
+  if (int error = OsOpenDirectory(systemPath, shown, handle)) return error;
+  dir.handle = handle;
+  dir.path = shown;
+  return 0;
+}
+
+Directory OpenDirectoryOrFail(const std::string& systemPath, const std::string& shown) {
+  Directory dir;
+  check(OpenDirectory(systemPath, shown, dir), "open", shown.empty() ? std::string(".") : shown);
+  return dir;
+}
+
+bool DirectoryFullPath(const Directory& dir, std::string& path) { return OsDirectoryPath(dir, path) == 0; }
+
+std::string FilePath(const Directory& dir, const std::string& name) { return dir.path + SystemNameToCp437(name); }
+
+void CloseDirectory(Directory& dir) {
+  if (dir.handle != -1) OsCloseDirectory(dir.handle);  // nothing was written through it
+  dir.handle = -1;
 }
 
 // ---- Probes -------------------------------------------------------------------
 
-bool FileExists(const std::string& path) {
-  if (path.empty()) return false;
-  ResolvedName resolved = resolveName(path);
-  return resolved.ambiguous || presentAt(resolved.path);
+bool FileExists(const Directory& dir, const std::string& name) {
+  if (name.empty()) return false;
+  ResolvedName resolved = resolveName(dir, name);
+  return resolved.ambiguous || presentAt(dir, resolved.name);
 }
 
-void DeleteIfExists(const std::string& path) {
-  if (path.empty()) return;
-  const std::string own = ownName(resolveName(path), path, "delete");
-  if (!presentAt(own)) return;
-  check(OsDelete(own), "delete", own);
+void DeleteIfExists(const Directory& dir, const std::string& name) {
+  if (name.empty()) return;
+  const std::string own = ownName(dir, name, "delete");
+  if (!presentAt(dir, own)) return;
+  check(OsDelete(dir, own), "delete", pathOf(dir, own));
 }
 
 // ---- Text files -----------------------------------------------------------------
 
 TextFile TextFromBytes(const std::string& bytes) {
   TextFile file;
-  file.text = bytes.substr(0, bytes.find(TextEndMark));
-  file.size = bytes.size();
+  std::string copy = bytes;
+  takeText(file, copy);
   return file;
-}
-
-TextFile ReadTextFile(const std::string& path) {
-  std::string own = ownName(path, "open");
-  OsFile handle = NoOsFile;
-  check(OsOpenRead(own, handle), "open", own);
-  std::string bytes;
-  const char* operation = "read";
-  if (int error = readAll(handle, bytes, operation)) {
-    OsClose(handle);
-    fail(error, operation, own);
-  }
-  check(OsClose(handle), "close", own);
-  return textOf(own, bytes);
 }
 
 namespace {
 
-// own: the file's own name, as ownName gives it.
-TextFile lockText(const std::string& own, bool update) {
+TextFile fileOf(const Directory& dir, const std::string& own) {
+  TextFile file;
+  file.dir = dir;
+  file.name = own;
+  file.path = pathOf(dir, own);
+  return file;
+}
+
+// Reads the file of the handle whole into file, with the stamp it had.
+int readInto(OsFile handle, TextFile& file, const char*& operation) {
+  OsStamp stamp;
+  operation = "size";
+  if (int error = OsStampOf(handle, stamp)) return error;
+  std::string bytes;
+  if (int error = readAll(handle, bytes, operation)) return error;
+  takeText(file, bytes);
+  file.changed = stamp.changed;
+  return 0;
+}
+
+}  // namespace
+
+TextFile ReadTextFile(const Directory& dir, const std::string& name, bool* ownedByUserOrRoot) {
+  TextFile file = fileOf(dir, ownName(dir, name, "open"));
+  OsFile handle = NoOsFile;
+  check(OsOpenFile(dir, file.name, OsOpen::Read, handle), "open", file.path);
+  auto giveUp = [&](int error, const char* operation) {
+    OsClose(handle);
+    fail(error, operation, file.path);
+  };
+  if (ownedByUserOrRoot)
+    if (int error = OsOwnedByUserOrRoot(handle, *ownedByUserOrRoot)) giveUp(error, "open");
+  const char* operation = "read";
+  if (int error = readInto(handle, file, operation)) giveUp(error, operation);
+  check(OsClose(handle), "close", file.path);
+  return file;
+}
+
+namespace {
+
+// own: the file's own name in dir, as ownName gives it.
+TextFile lockText(const Directory& dir, const std::string& own, OsOpen mode) {
   // Long enough for another run's pass (its waits are tenths of seconds).
   constexpr std::int64_t LockWait = 5000, Retry = 100;
   const std::int64_t start = MonotonicMilliseconds();
+  TextFile file = fileOf(dir, own);
   for (;;) {
     OsFile handle = NoOsFile;
-    check(update ? OsOpenUpdate(own, handle) : OsOpenRead(own, handle), "open", own);
+    check(OsOpenFile(dir, own, mode, handle), "open", file.path);
     auto giveUp = [&](int error, const char* operation) {
       OsClose(handle);
-      fail(error, operation, own);
+      fail(error, operation, file.path);
     };
     bool busy = false;
     if (int error = OsTryLock(handle, busy)) giveUp(error, "lock");
@@ -349,12 +405,10 @@ TextFile lockText(const std::string& own, bool update) {
       // A pass that ended meanwhile may have replaced the file: its new self
       // is the one to lock.
       bool same = false;
-      if (int error = OsSameFile(handle, own, same)) giveUp(error, "open");
+      if (int error = OsSameFile(handle, dir, own, same)) giveUp(error, "open");
       if (same) {
-        std::string bytes;
         const char* operation = "read";
-        if (int error = readAll(handle, bytes, operation)) giveUp(error, operation);
-        TextFile file = textOf(own, bytes);
+        if (int error = readInto(handle, file, operation)) giveUp(error, operation);
         file.lock = handle;
         return file;
       }
@@ -362,7 +416,7 @@ TextFile lockText(const std::string& own, bool update) {
     OsClose(handle);
     // Also a name given one new file after another runs out of time.
     if (MonotonicMilliseconds() - start >= LockWait)
-      FatalIoError(33, "lock of " + own + " (in use by another program)");
+      FatalIoError(33, "lock of " + file.path + " (in use by another program)");
     if (busy) SleepMilliseconds(Retry);
   }
 }
@@ -371,7 +425,9 @@ TextFile lockText(const std::string& own, bool update) {
 
 // A pass that replaces the file reads it only: the lock needs no write
 // access, and a read-only file in a writable directory can still be replaced.
-TextFile LockTextFile(const std::string& path) { return lockText(ownName(path, "open"), false); }
+TextFile LockTextFile(const Directory& dir, const std::string& name) {
+  return lockText(dir, ownName(dir, name, "open"), OsOpen::ReadForChange);
+}
 
 void EndPass(TextFile& file) {
   OsFile handle = file.lock;
@@ -379,13 +435,13 @@ void EndPass(TextFile& file) {
   check(OsClose(handle), "close", file.path);
 }
 
-std::string ReadTextLine(TextFile& file) {
+std::string_view ReadTextLine(TextFile& file) {
   const std::string& text = file.text;
   if (file.next >= text.size()) return {};
   // A plain scan: find_first_of looks each byte up in the set of two.
   std::size_t end = file.next;
   while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
-  std::string line = text.substr(file.next, end - file.next);
+  std::string_view line(text.data() + file.next, end - file.next);
   file.next = end;
   if (file.next < text.size()) {
     if (text[file.next] == '\r' && file.next + 1 < text.size() && text[file.next + 1] == '\n') ++file.next;
@@ -398,17 +454,19 @@ bool TextEnded(const TextFile& file) { return file.next >= file.text.size(); }
 
 std::string TextLinesBytes(const std::vector<std::string>& lines) {
   std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
+  for (const std::string& line : lines) bytes.append(line).append("\r\n");
   return bytes;
 }
 
 // ---- Appending ---------------------------------------------------------------------
 
-AppendFile OpenForAppend(const std::string& path) { return AppendFile{lockText(ownName(path, "open"), true), {}}; }
+AppendFile OpenForAppend(const Directory& dir, const std::string& name) {
+  return AppendFile{lockText(dir, ownName(dir, name, "open"), OsOpen::Update), {}};
+}
 
-void AppendLine(AppendFile& file, const std::string& line) { file.pending += line + "\r\n"; }
+void AppendLine(AppendFile& file, std::string_view line) { file.pending.append(line).append("\r\n"); }
 
-void CloseAppend(AppendFile& append) {
+bool CloseAppend(AppendFile& append) {
   TextFile& file = append.file;
   OsFile handle = file.lock;
   file.lock = NoOsFile;
@@ -462,126 +520,216 @@ void CloseAppend(AppendFile& append) {
     giveUp(error, operation);
   }
   append.pending.clear();
+  // Another program may have put a new file at the name since it was opened.
+  bool landed = false;
+  if (int failed = OsSameFile(handle, file.dir, file.name, landed)) giveUp(failed, "open");
   check(OsClose(handle), "close", path);
+  return landed;
 }
 
 // ---- Replacing in one step ------------------------------------------------------
 
 namespace {
 
-// Writes content to a fresh file at temp, gives it the access of the open
-// file model (when there is one: the replaced file, whose handle holds the
-// pass's lock) and renames it over target.
-void replaceWith(const std::string& target, const std::string& temp, const std::string& content, OsFile model) {
-  auto giveUpAll = [&](int error, const char* operation, const std::string& name) {
-    OsClose(model);
-    fail(error, operation, name);
-  };
+// How often a pass reads a file again that another program changed while
+// the new content was being made.
+constexpr int ChangedRetries = 3;
+
+struct Replacement {
+  Directory dir;     // where the file and the temporary file are
+  std::string name;  // the file's name there
+  std::string temp;  // the temporary file's own name there
+  std::string path;  // how reports name the file
+  std::string tempPath;
+};
+
+// Clears a plain file left at the temporary name by an earlier run and
+// creates the temporary file afresh.
+int createTemp(const Replacement& where, OsFile& handle, const char*& operation) {
   // Only a plain file left by an earlier run is cleared away; a link planted
   // at the name would otherwise lead the write elsewhere.
   OsEntry kind = OsEntry::Missing;
-  if (int error = OsEntryKind(temp, kind)) giveUpAll(error, "create", temp);
+  operation = "create";
+  if (int error = OsEntryKind(where.dir, where.temp, kind)) return error;
   if (kind == OsEntry::Regular) {
-    if (int error = OsDelete(temp)) giveUpAll(error, "delete", temp);
+    operation = "delete";
+    if (int error = OsDelete(where.dir, where.temp)) return error;
   } else if (kind != OsEntry::Missing) {
-    giveUpAll(5, "create", temp);
+    return 5;
   }
-
-  OsFile handle = NoOsFile;
-  if (int error = OsCreateNew(temp, handle)) giveUpAll(error, "create", temp);
-  auto giveUp = [&](int error, const char* operation) {
-    OsClose(handle);
-    OsDelete(temp);
-    giveUpAll(error, operation, temp);
-  };
-  if (int error = writeAll(handle, 0, content)) giveUp(error, "write");
-  if (model != NoOsFile)
-    if (int error = OsCopyAccess(model, handle)) giveUp(error, "chmod");
-  if (int error = sync(handle)) giveUp(error, "sync");
-  if (int error = OsClose(handle)) {
-    OsDelete(temp);
-    giveUpAll(error, "close", temp);
-  }
-  // Where the held file blocks the rename, the lock goes just before it; a
-  // waiting pass may then, in that moment, still read the old file.
-  if (!OsRenameReplacesOpenFiles()) {
-    const OsFile held = model;
-    model = NoOsFile;
-    if (int error = OsClose(held)) {
-      OsDelete(temp);
-      fail(error, "close", target);
-    }
-  }
-  if (int error = OsRename(temp, target)) {
-    OsDelete(temp);
-    giveUpAll(error, "rename", temp);
-  }
-  std::string dir = SplitPath(target).dir;
-  if (int error = durableFiles ? OsSyncDirectory(dir) : 0)
-    giveUpAll(error, "sync", dir.empty() ? std::string(".") : dir);
-  // The lock goes once the new file is in place: a waiting pass then finds
-  // the name changed and locks the new file.
-  check(OsClose(model), "close", target);
+  operation = "create";
+  return OsCreateNew(where.dir, where.temp, handle);
 }
 
-// ReplaceText with the temporary file already found in listing, when
-// that is the directory where it belongs.
-void replaceLocked(TextFile& locked, const std::string& tempPath, const std::string& content, const Listing* listing) {
-  OsFile model = locked.lock;
-  locked.lock = NoOsFile;
-  std::string target;
-  if (int error = OsLinkTarget(locked.path, target)) {
-    OsClose(model);
-    fail(error, "rename", locked.path);
+// Writes content to a fresh temporary file, gives it the access of the
+// open file model (when there is one: the replaced file, whose handle holds
+// the pass's lock) and flushes it. The temporary file stays open.
+int writeTemp(const Replacement& where, const std::string& content, OsFile model, OsFile& handle,
+              const char*& operation) {
+  handle = NoOsFile;
+  if (int error = createTemp(where, handle, operation)) return error;
+  operation = "write";
+  int error = writeAll(handle, 0, content);
+  if (error == 0 && model != NoOsFile) {
+    operation = "chmod";
+    error = OsCopyAccess(model, handle);
   }
-  std::string temp = tempPath;
-  if (target != locked.path) {
-    // Others may have given the name a new link during the pass: only the
-    // very file held locked is replaced, never where a new link leads.
-    bool same = false;
-    if (int error = OsSameFile(model, target, same)) {
-      OsClose(model);
-      fail(error, "rename", locked.path);
-    }
-    if (!same) {
-      OsClose(model);
-      fail(5, "rename", locked.path);
-    }
-    temp = SplitPath(target).dir + SplitPath(tempPath).name;
+  if (error == 0) {
+    operation = "sync";
+    error = sync(handle);
   }
-  const PathParts parts = SplitPath(temp);
-  const ResolvedName resolved =
-      listing && listing->dir == parts.dir ? resolveIn(*listing, parts.name) : resolveName(temp);
-  if (resolved.ambiguous) {
-    OsClose(model);
-    ownName(resolved, temp, "create");
+  if (error != 0) {
+    OsClose(handle);
+    handle = NoOsFile;
+    OsDelete(where.dir, where.temp);
   }
-  replaceWith(target, resolved.path, content, model);
+  return error;
+}
+
+// The replacement of a file that did not exist, or of a dangling link,
+// which the rename replaces itself without following it.
+void replaceMissing(const Replacement& where, const std::string& content) {
+  OsFile handle = NoOsFile;
+  const char* operation = "create";
+  if (int error = writeTemp(where, content, NoOsFile, handle, operation)) fail(error, operation, where.tempPath);
+  if (int error = OsClose(handle)) {
+    OsDelete(where.dir, where.temp);
+    fail(error, "close", where.tempPath);
+  }
+  if (int error = OsRename(where.dir, where.temp, where.name)) {
+    OsDelete(where.dir, where.temp);
+    fail(error, "rename", where.tempPath);
+  }
+  check(durableFiles ? OsSyncDirectory(where.dir) : 0, "sync", where.dir.path.empty() ? "." : where.dir.path);
+}
+
+// The bytes appended to the held old file after the first size of them,
+// up to a character 26.
+int lateBytes(OsFile model, std::uint64_t size, std::string& late) {
+  late.clear();
+  OsStamp stamp;
+  if (int error = OsStampOf(model, stamp)) return error;
+  if (stamp.size <= size) return 0;
+  late.assign(static_cast<std::size_t>(stamp.size - size), '\0');
+  std::size_t got = 0;
+  if (int error = OsRead(model, size, late.data(), late.size(), got)) return error;
+  late.resize(got);
+  const std::size_t end = late.find(TextEndMark);
+  if (end != std::string::npos) late.resize(end);
+  return 0;
 }
 
 }  // namespace
 
-void ReplaceText(TextFile& locked, const std::string& tempPath, const std::string& content) {
-  replaceLocked(locked, tempPath, content, nullptr);
+std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
+                          const std::function<std::string(TextFile&)>& contentOf) {
+  OsFile model = locked.lock;
+  locked.lock = NoOsFile;
+  Directory target;
+  Replacement where;
+  auto giveUpAll = [&](int error, const char* operation, const std::string& path) {
+    OsClose(model);
+    CloseDirectory(target);
+    fail(error, operation, path);
+  };
+  // A link that was followed keeps pointing at its target, which is
+  // replaced in its own directory: the very one holding the file locked,
+  // never where the name leads by now.
+  std::string targetName;
+  if (int error = OsReplaceTarget(locked.dir, locked.name, model, target, targetName))
+    giveUpAll(error, "rename", locked.path);
+  where.dir = target.handle != -1 ? target : locked.dir;
+  if (target.handle != -1) where.dir.path = target.path;
+  where.name = targetName;
+  where.path = pathOf(where.dir, where.name);
+  {
+    const ResolvedName resolved = resolveName(where.dir, tempName);
+    if (resolved.ambiguous) {
+      OsClose(model);
+      ownName(resolved, where.dir, tempName, "create");
+    }
+    where.temp = resolved.name;
+    where.tempPath = pathOf(where.dir, where.temp);
+  }
+
+  OsFile handle = NoOsFile;
+  auto giveUp = [&](int error, const char* operation) {
+    OsClose(handle);
+    OsDelete(where.dir, where.temp);
+    giveUpAll(error, operation, where.tempPath);
+  };
+  for (int attempt = 0;; ++attempt) {
+    locked.next = 0;
+    const std::string content = contentOf(locked);
+    const char* operation = "create";
+    if (int error = writeTemp(where, content, model, handle, operation)) giveUpAll(error, operation, where.tempPath);
+    // Another program may have changed the file since it was read: the new
+    // content must be made from what it holds now.
+    OsStamp now;
+    if (int error = OsStampOf(model, now)) giveUp(error, "size");
+    if (now == OsStamp{locked.size, locked.changed}) break;
+    OsClose(handle);
+    handle = NoOsFile;
+    if (int error = OsDelete(where.dir, where.temp)) giveUpAll(error, "delete", where.tempPath);
+    if (attempt + 1 == ChangedRetries)
+      giveUpAll(33, "replace", locked.path + " (changed by another program all the while)");
+    if (int error = readInto(model, locked, operation)) giveUpAll(error, operation, locked.path);
+  }
+  // Where the held file blocks the rename, the lock goes just before it; a
+  // waiting pass may then, in that moment, still read the old file.
+  const bool holdAcrossRename = OsRenameReplacesOpenFiles();
+  if (!holdAcrossRename) {
+    if (int error = OsClose(handle)) {
+      handle = NoOsFile;
+      giveUp(error, "close");
+    }
+    handle = NoOsFile;
+    const OsFile held = model;
+    model = NoOsFile;
+    if (int error = OsClose(held)) giveUp(error, "close");
+  }
+  if (int error = OsRename(where.dir, where.temp, where.name)) giveUp(error, "rename");
+  // Lines another program appended to the old file in the last moment go
+  // on in the new one.
+  std::string late;
+  if (holdAcrossRename) {
+    if (int error = lateBytes(model, locked.size, late)) giveUpAll(error, "read", locked.path);
+    if (!late.empty()) {
+      std::size_t done = 0;
+      int error = OsAppend(handle, late.data(), late.size(), done);
+      if (error == 0 && done < late.size()) error = DiskFull;
+      if (error == 0) error = sync(handle);
+      if (error != 0) {
+        OsClose(handle);
+        giveUpAll(error, "write", where.path);
+      }
+    }
+    if (int error = OsClose(handle)) giveUpAll(error, "close", where.path);
+  }
+  if (int error = durableFiles ? OsSyncDirectory(where.dir) : 0)
+    giveUpAll(error, "sync", where.dir.path.empty() ? std::string(".") : where.dir.path);
+  CloseDirectory(target);
+  // The lock goes once the new file is in place: a waiting pass then finds
+  // the name changed and locks the new file.
+  check(OsClose(model), "close", locked.path);
+  return late.size();
 }
 
-void ReplaceFile(const std::string& path, const std::string& tempPath, const std::string& content) {
-  const PathParts targetParts = SplitPath(path);
-  const PathParts tempParts = SplitPath(tempPath);
-  const Listing listing = listingOf(targetParts.dir);
-  const std::string target = ownName(resolveIn(listing, targetParts.name), path, "rename");
-  const std::string temp = ownName(
-      tempParts.dir == listing.dir ? resolveIn(listing, tempParts.name) : resolveName(tempPath), tempPath, "create");
+void ReplaceFile(const Directory& dir, const std::string& name, const std::string& tempName,
+                 const std::string& content) {
+  const Listing listing = listingOf(dir);
+  const std::string target = ownName(resolveIn(listing, name), dir, name, "rename");
+  const std::string temp = ownName(resolveIn(listing, tempName), dir, tempName, "create");
   OsEntry kind = OsEntry::Missing;
-  check(OsEntryKind(target, kind), "rename", target);
+  check(OsEntryKind(dir, target, kind), "rename", pathOf(dir, target));
   // Nothing to pass on from a dangling link, which the rename replaces
   // itself without following it.
-  if (kind == OsEntry::Missing || !presentAt(target)) {
-    replaceWith(target, temp, content, NoOsFile);
+  if (kind == OsEntry::Missing || !presentAt(dir, target)) {
+    replaceMissing(Replacement{dir, target, temp, pathOf(dir, target), pathOf(dir, temp)}, content);
     return;
   }
-  TextFile locked = lockText(target, false);
-  replaceLocked(locked, temp, content, &listing);
+  TextFile locked = lockText(dir, target, OsOpen::ReadForChange);
+  ReplaceText(locked, temp, [&](TextFile&) { return content; });
 }
 
 void SetFilesDurable(bool durable) { durableFiles = durable; }

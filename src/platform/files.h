@@ -17,21 +17,50 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// ---- Directories ------------------------------------------------------------
+
+// A directory the passes work in, opened once. Every operation below names
+// a file of an open directory: the name is looked up in the directory the
+// handle holds, however the directory's path is renamed or swapped for a
+// link meanwhile. Names are the system's bytes of one step (LORD's names are
+// ASCII); reports show path followed by the name.
+struct Directory {
+  std::intptr_t handle = -1;
+  std::string path;  // how reports name the directory, ending in the separator
+};
+
+// Opens the directory at systemPath (the system's bytes, relative to the
+// working directory; "" is the working directory), its last step through a
+// symbolic link only where a link at a LORD name would be followed. shown is
+// path's text for the reports. Returns 0 or the DOS error number.
+int OpenDirectory(const std::string& systemPath, const std::string& shown, Directory& dir);
+// OpenDirectory, a failure being the fatal I/O error ("open of SHOWN").
+Directory OpenDirectoryOrFail(const std::string& systemPath, const std::string& shown);
+void CloseDirectory(Directory& dir);
+// The directory's full path in the system's bytes, every link resolved,
+// ending in the separator: where the handle is, whatever its path says now.
+// False when the system cannot tell.
+bool DirectoryFullPath(const Directory& dir, std::string& path);
+// How reports name the file name (the system's bytes) of dir.
+std::string FilePath(const Directory& dir, const std::string& name);
 
 // ---- Probes -------------------------------------------------------------
 
-// True when the file can be opened for reading; leaves nothing open and
-// nothing pending. Only read access is asked for, so other processes stay
-// free to use the file meanwhile. A directory is not a file. Something at
-// the name that is refused as a file (a device, a FIFO, a socket, a link
-// not to be followed) counts as present, so that the next operation on it
-// reports error 5.
-bool FileExists(const std::string& path);
+// True when the file is there; nothing is opened or left pending. A
+// directory is not a file. Something at the name that is refused as a file
+// (a device, a FIFO, a socket, a link not to be followed) counts as present,
+// so that the next operation on it reports error 5. Only a missing file or
+// directory is the answer false; any other failure (too many open files, an
+// I/O error, a name too long) is the fatal I/O error, "open of PATH".
+bool FileExists(const Directory& dir, const std::string& name);
 // Deletes the file when FileExists finds it. A failed deletion is the fatal
 // I/O error at once.
-void DeleteIfExists(const std::string& path);
+void DeleteIfExists(const Directory& dir, const std::string& name);
 
 // ---- Text files ---------------------------------------------------------
 // Lines written end with CR LF. Reading: CR LF, a lone CR and a lone LF each
@@ -41,36 +70,37 @@ constexpr char TextEndMark = 26;
 
 // The text of a file, read whole, and how far its lines have been taken.
 struct TextFile {
-  std::string path;
+  Directory dir;            // where it is (the handle is not the file's to close)
+  std::string name;         // its own name there
+  std::string path;         // as reports name it
   std::string text;         // the file's bytes up to its first character 26
   std::size_t next = 0;     // where the next line starts
   std::uint64_t size = 0;   // the file's length when read
+  std::int64_t changed = 0; // the time of its last change when read
   std::intptr_t lock = -1;  // the locked handle of a pass, until it ends
 };
 
 // Opens, reads whole and closes the file. A file too large for the memory
-// is the fatal I/O error 8.
-TextFile ReadTextFile(const std::string& path);
+// is the fatal I/O error 8. ownedByUserOrRoot, when given, tells whether the
+// file belongs to the user running the program or to root.
+TextFile ReadTextFile(const Directory& dir, const std::string& name, bool* ownedByUserOrRoot = nullptr);
 // Starts a read-modify-write pass that replaces the file: opens the existing
 // file for reading under an advisory exclusive lock, waiting a few seconds for
 // another program's pass to end (else the fatal I/O error 33, "lock of
 // PATH"), and reads it whole. When the name was given another file while
 // waiting, that file is locked instead. The lock is held until the pass
 // ends: by ReplaceText or EndPass.
-TextFile LockTextFile(const std::string& path);
+TextFile LockTextFile(const Directory& dir, const std::string& name);
 // Ends a pass that changes nothing.
 void EndPass(TextFile& file);
 // A text given directly, for the line rules alone.
 TextFile TextFromBytes(const std::string& bytes);
 // The next line, whole and without its line end; an empty line when no line
-// is left. Callers that show or keep a line as a text take its first 255
-// characters.
-std::string ReadTextLine(TextFile& file);
+// is left. The view is into file's text and lasts as long as it. Callers
+// that show or keep a line as a text take its first 255 characters.
+std::string_view ReadTextLine(TextFile& file);
 // True when no character is left.
 bool TextEnded(const TextFile& file);
-
-// Lines joined, each followed by CR LF.
-std::string TextLinesBytes(const std::vector<std::string>& lines);
 
 // A file opened for appending lines, in a pass of its own. The lines are
 // gathered and written by CloseAppend.
@@ -82,31 +112,44 @@ struct AppendFile {
 // Opens an existing file for reading and appending, in a pass as
 // LockTextFile's; file holds its text. The pass ends with CloseAppend, or
 // with EndPass(file) when nothing is to be appended.
-AppendFile OpenForAppend(const std::string& path);
-void AppendLine(AppendFile& file, const std::string& line);
+AppendFile OpenForAppend(const Directory& dir, const std::string& name);
+void AppendLine(AppendFile& file, std::string_view line);
 // Cuts the file at its first 26, if any, and then writes the lines at the
 // file's end as it is at that moment (so that what others appended
 // meanwhile stays), after a CR LF when the text kept does not end in a line
 // end. At every moment the text before the first 26 is the old or the new
 // one. The file is flushed to disk and closed, ending the pass. A failure
-// puts the file back as it was before it is reported.
-void CloseAppend(AppendFile& file);
+// puts the file back as it was before it is reported. Returns whether the
+// file's name still leads to the file written: false when another program
+// put a new file at the name meanwhile, which then lacks the lines.
+bool CloseAppend(AppendFile& file);
 
-// Gives the file path the content bytes in one step: the content is written
-// to tempPath (a name in the same directory), flushed to disk, given the old
-// file's permissions, and renamed over path; then the directory is flushed.
-// At every moment path holds either its old or its new content. A regular
-// file left at tempPath by an earlier run is removed first; anything else
-// there (a symbolic link, a directory) is never followed nor removed and is
-// the fatal I/O error 5.
+// Gives the file name of dir the content bytes in one step: the content is
+// written to tempName (a new file in the same directory), flushed to disk,
+// given the old file's permissions, and renamed over name; then the
+// directory is flushed. At every moment the name holds either its old or
+// its new content. A regular file left at tempName by an earlier run is
+// removed first; anything else there (a symbolic link, a directory) is never
+// followed nor removed and is the fatal I/O error 5.
 // The new file gets the permission bits of the old one (never set-id or
 // sticky), its group where allowed and, for root, its owner, taken from the
 // very file replaced. An existing file is replaced in a pass of its own; a
 // symbolic link that may be followed keeps pointing at its target, which is
-// replaced beside itself (tempPath's name in the target's directory).
-void ReplaceFile(const std::string& path, const std::string& tempPath, const std::string& content);
-// ReplaceFile for the file of a pass begun by LockTextFile, ending the pass.
-void ReplaceText(TextFile& locked, const std::string& tempPath, const std::string& content);
+// replaced beside itself (tempName in the target's directory, opened once
+// for the pass).
+void ReplaceFile(const Directory& dir, const std::string& name, const std::string& tempName,
+                 const std::string& content);
+// ReplaceFile for the file of a pass begun by LockTextFile, ending the pass;
+// contentOf makes the new content from the text (read from its start).
+// When another program changed the file after it was read, it is read again
+// and contentOf asked again (a few times at most; then the fatal I/O error
+// 33). Lines another program appended to the old file in the moment of the
+// rename are added to the new file; the result tells how many bytes were.
+std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
+                          const std::function<std::string(TextFile&)>& contentOf);
+
+// Lines joined, each followed by CR LF.
+std::string TextLinesBytes(const std::vector<std::string>& lines);
 
 // Whether the passes flush what they wrote to the disk (a file, and the
 // directory of a rename) before going on: on, as the program always runs.
@@ -115,15 +158,15 @@ void SetFilesDurable(bool durable);
 
 // ---- Fault injection, for tests -----------------------------------------
 // Every call the file layer makes to the system is one file operation of a
-// kind: "list", "stat", "open", "create", "read", "write", "size",
-// "truncate", "chmod", "sync", "close", "delete", "rename", "syncdir",
-// "lock".
+// kind: "opendir", "list", "stat", "open", "create", "read", "write",
+// "size", "truncate", "chmod", "sync", "close", "delete", "rename",
+// "syncdir", "lock". A probe is an "open".
 // Nothing of this acts unless a fault is injected.
 //
 // The test build of the whole program (glixcfg_faults) arms a fault from
 // GLIX_FILE_FAULT="[KIND:]N:ACTION" (the Nth operation of that kind, or of
-// any kind, counted from the start; ACTION an errno number, "short" or
-// "kill") and traces to GLIX_FILE_TRACE=FILE, which gets "N KIND PATH" for
+// any kind, counted from the start; ACTION an errno number, "short", "kill"
+// or "run", which runs the shell command GLIX_FILE_RUN) and traces to GLIX_FILE_TRACE=FILE, which gets "N KIND PATH" for
 // every operation. The program itself reads no environment.
 
 enum class FileFaultAction {
@@ -131,6 +174,7 @@ enum class FileFaultAction {
   Fail,        // the operation fails with the given system error number
   ShortWrite,  // a write stores only half of what it was given
   Kill,        // the process is killed before the operation
+  Run,         // an action runs before the operation, which then goes on
 };
 
 struct FileFault {
@@ -141,10 +185,14 @@ struct FileFault {
 // Arms one fault: the nth operation of kind (any kind when empty), counted
 // from this call, does what action says.
 void InjectFileFault(const std::string& kind, int nth, FileFaultAction action, int osError = 0);
+// Arms an action (what another process would do meanwhile) to run just
+// before the nth operation of kind, which then goes on as usual.
+void InjectFileAction(const std::string& kind, int nth, const std::function<void()>& action);
 void ClearFileFaults();
 // Arms a fault from its text form "[KIND:]N:ACTION", as GLIX_FILE_FAULT
-// gives it; false (and nothing armed) when the text is not of that form.
-bool ArmFileFault(const std::string& text);
+// gives it, "run" running the shell command given; false (and nothing
+// armed) when the text is not of that form.
+bool ArmFileFault(const std::string& text, const std::string& command = "");
 // Appends "N KIND PATH" to the file at path for every operation from now on.
 void TraceFileOperations(const std::string& path);
 // Called by the system side before every operation.

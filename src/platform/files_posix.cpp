@@ -1,5 +1,6 @@
 // The file layer's system calls on POSIX systems, with errno turned into
-// DOS error numbers.
+// DOS error numbers. Every name is looked up in an open directory (openat
+// and its kin), never through the directory's path again.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -15,17 +16,12 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/files_os.h"
-#include "platform/process.h"
 
 namespace {
 
-bool isDirectory(const std::string& path) {
-  struct stat info;
-  return stat(path.empty() ? "." : Cp437ToSystemName(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-int dosError(int error, const std::string& path, bool writing = false) {
-  return DosErrorOfErrno(error, error == ENOENT && !isDirectory(SplitPath(path).dir), writing);
+int dosError(int error, bool writing = false) {
+  // The directory of a name is open, so a missing entry is a missing file.
+  return DosErrorOfErrno(error, false, writing);
 }
 
 // Asks the fault seam; true (with errno set) when the operation is to fail.
@@ -33,6 +29,7 @@ bool faulted(const char* kind, const std::string& path, bool* shortWrite = nullp
   FileFault fault = CheckFileFault(kind, path);
   switch (fault.action) {
     case FileFaultAction::None:
+    case FileFaultAction::Run:
       return false;
     case FileFaultAction::Kill:
       raise(SIGKILL);
@@ -47,9 +44,6 @@ bool faulted(const char* kind, const std::string& path, bool* shortWrite = nullp
   return false;
 }
 
-// Errors of handles are never about a missing path.
-const std::string NoPath;
-
 // The path each open handle was opened by, for the fault seam's trace.
 std::unordered_map<int, std::string> openPaths;
 
@@ -61,8 +55,10 @@ OsFile opened(int handle, const std::string& path) {
 }
 
 int fd(OsFile file) { return static_cast<int>(file); }
+int dirFd(const Directory& dir) { return static_cast<int>(dir.handle); }
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool missing(int error) { return error == ENOENT || error == ENOTDIR; }
 
 // A symbolic link in a directory that others can write may have been planted
 // there; like the kernel's protected_symlinks, it is followed only when it
@@ -71,27 +67,196 @@ bool trustedLink(const struct stat& link, const struct stat& target) {
   return link.st_uid == geteuid() || link.st_uid == 0 || link.st_uid == target.st_uid;
 }
 
-// Opens a regular file, or a trusted link to one, checked before the open
-// (so that no device or FIFO is ever opened) and after it (so that a link
-// swapped in meanwhile is noticed).
-int openChecked(const std::string& path, int flags, OsFile& file) {
-  const std::string name = Cp437ToSystemName(path);
+// Directories are held by a handle that only names them (where the system
+// has one): it needs no read permission, and what is done through it asks
+// the directory's own permissions at each step.
+#ifdef O_PATH
+constexpr int DirectoryHandle = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int DirectoryHandle = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+
+// The directory of the handle itself, opened for reading (a listing, a flush).
+int openItself(const Directory& dir) { return openat(dirFd(dir), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+
+// Opens the regular file of the handle pathHandle (a handle that only names
+// it) for flags, without looking up any name again.
+int reopen(int pathHandle, int flags) {
+#ifdef O_PATH
+  const std::string self = "/proc/self/fd/" + std::to_string(pathHandle);
+  return open(self.c_str(), flags | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+#else
+  (void)pathHandle;
+  (void)flags;
+  errno = ENOENT;
+  return -1;
+#endif
+}
+
+}  // namespace
+
+int OsOpenDirectory(const std::string& path, const std::string& trace, std::intptr_t& handle) {
+  handle = -1;
+  if (faulted("opendir", trace.empty() ? std::string(".") : trace)) return dosError(errno);
+  std::string whole = path.empty() ? std::string(".") : path;
+  while (whole.size() > 1 && whole.back() == '/') whole.pop_back();
+  const std::size_t slash = whole.rfind('/');
+  const std::string last = slash == std::string::npos ? whole : whole.substr(slash + 1);
+  int result = -1;
+  if (last.empty() || last == "." || last == "..") {
+    // No link can stand at such a step.
+    result = open(whole.c_str(), DirectoryHandle);
+    if (result < 0) return dosError(errno);
+  } else {
+    const std::string parentPath =
+        slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : whole.substr(0, slash);
+    const int parent = open(parentPath.c_str(), DirectoryHandle);
+    if (parent < 0) return dosError(errno);
+    result = openat(parent, last.c_str(), DirectoryHandle | O_NOFOLLOW);
+    if (result < 0 && (errno == ELOOP || errno == ENOTDIR)) {
+      // A link at the last step: followed only when trusted, and only to
+      // the directory it led to when it was looked at.
+      struct stat link, target, again;
+      int error = 0;
+      if (fstatat(parent, last.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0) {
+        error = dosError(errno);
+      } else if (!S_ISLNK(link.st_mode)) {
+        error = 3;  // a file where a directory was expected
+      } else if ((result = openat(parent, last.c_str(), DirectoryHandle)) < 0) {
+        error = dosError(errno);
+      } else if (fstat(result, &target) != 0 || !trustedLink(link, target) ||
+                 fstatat(parent, last.c_str(), &again, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(again, link)) {
+        error = 5;
+      }
+      if (error != 0) {
+        if (result >= 0) close(result);
+        close(parent);
+        return error;
+      }
+    } else if (result < 0) {
+      const int error = errno;
+      close(parent);
+      return dosError(error);
+    }
+    close(parent);
+  }
+  // A directory the user may not search holds nothing the program can use.
+  struct stat itself;
+  if (fstatat(result, ".", &itself, 0) != 0) {
+    const int error = errno;
+    close(result);
+    return dosError(error);
+  }
+  handle = result;
+  return 0;
+}
+
+int OsCloseDirectory(std::intptr_t handle) {
+  if (handle >= 0 && close(static_cast<int>(handle)) != 0 && errno != EINTR) return dosError(errno);
+  return 0;
+}
+
+int OsEntryKind(const Directory& dir, const std::string& name, OsEntry& kind) {
+  kind = OsEntry::Missing;
+  if (faulted("stat", FilePath(dir, name))) return dosError(errno);
+  struct stat info;
+  if (fstatat(dirFd(dir), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (missing(errno)) return 0;
+    return dosError(errno);
+  }
+  kind = S_ISREG(info.st_mode) ? OsEntry::Regular : S_ISDIR(info.st_mode) ? OsEntry::Directory : OsEntry::Other;
+  return 0;
+}
+
+int OsListDirectory(const Directory& dir, std::vector<std::string>& names) {
+  names.clear();
+  if (faulted("list", dir.path.empty() ? std::string("./") : dir.path)) return dosError(errno);
+  const int handle = openItself(dir);
+  if (handle < 0) return dosError(errno);
+  DIR* stream = fdopendir(handle);
+  if (!stream) {
+    const int error = errno;
+    close(handle);
+    return dosError(error);
+  }
+  while (dirent* entry = readdir(stream)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(stream);
+  return 0;
+}
+
+int OsProbe(const Directory& dir, const std::string& name, bool& present) {
+  present = false;
+  if (faulted("open", FilePath(dir, name))) return missing(errno) ? 0 : dosError(errno);
+  struct stat entry;
+  if (fstatat(dirFd(dir), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return missing(errno) ? 0 : dosError(errno);
+  if (S_ISLNK(entry.st_mode)) {
+    struct stat target;
+    if (fstatat(dirFd(dir), name.c_str(), &target, 0) != 0) {
+      if (missing(errno)) return 0;  // a link to nothing
+      if (errno != ELOOP) return dosError(errno);
+      present = true;  // a loop of links: no file, refused when opened
+      return 0;
+    }
+    present = !S_ISDIR(target.st_mode);
+    return 0;
+  }
+  present = !S_ISDIR(entry.st_mode);
+  return 0;
+}
+
+int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFile& file) {
+  file = NoOsFile;
+  const std::string path = FilePath(dir, name);
+  if (faulted("open", path)) return dosError(errno);
+  const int flags = mode == OsOpen::Update ? O_RDWR : O_RDONLY;
   struct stat entry, target;
-  if (lstat(name.c_str(), &entry) != 0) return dosError(errno, path);
+  if (fstatat(dirFd(dir), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return dosError(errno);
   const bool link = S_ISLNK(entry.st_mode);
   if (link) {
-    if (stat(name.c_str(), &target) != 0) return dosError(errno, path);
+    if (fstatat(dirFd(dir), name.c_str(), &target, 0) != 0) return errno == ELOOP ? 5 : dosError(errno);
     if (!S_ISREG(target.st_mode) || !trustedLink(entry, target)) return 5;
   } else if (!S_ISREG(entry.st_mode)) {
     return 5;
   }
-  int handle = open(name.c_str(), flags | (link ? 0 : O_NOFOLLOW) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (handle < 0) return errno == ELOOP ? 5 : dosError(errno, path);
-  struct stat held, again;
-  bool fine = fstat(handle, &held) == 0 && S_ISREG(held.st_mode);
+  const int follow = link ? 0 : O_NOFOLLOW;
+  int handle = -1;
+  struct stat held;
+#ifdef O_PATH
+  // A handle that only names the entry, looked at before anything opens
+  // it: no device or FIFO is opened, whatever is put at the name meanwhile.
+  const int named = openat(dirFd(dir), name.c_str(), O_PATH | O_CLOEXEC | follow);
+  if (named < 0) return errno == ELOOP ? 5 : dosError(errno);
+  if (fstat(named, &held) != 0 || !S_ISREG(held.st_mode)) {
+    close(named);
+    return 5;
+  }
+  handle = reopen(named, flags);
+  const int reopenError = errno;
+  close(named);
+  // Without /proc the name is opened once more, and looked at after.
+  if (handle < 0 && reopenError != ENOENT) return dosError(reopenError);
+  if (handle < 0) handle = openat(dirFd(dir), name.c_str(), flags | follow | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (handle < 0) return errno == ELOOP ? 5 : dosError(errno);
+#else
+  handle = openat(dirFd(dir), name.c_str(), flags | follow | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (handle < 0) return errno == ELOOP ? 5 : dosError(errno);
+#endif
+  struct stat again;
+  bool fine = fstat(handle, &held) == 0 && S_ISREG(held.st_mode) && sameFile(held, link ? target : entry);
+  // The link looked at again: the one judged, and still trusted for the
+  // file it led to.
   if (fine && link)
-    fine = lstat(name.c_str(), &again) == 0 && sameFile(again, entry) && sameFile(held, target) &&
+    fine = fstatat(dirFd(dir), name.c_str(), &again, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(again, entry) &&
            trustedLink(again, held);
+  // A file with other names, of someone other than the directory's owner,
+  // is not the directory's to change: a hard link to another user's file.
+  if (fine && mode != OsOpen::Read && held.st_nlink > 1) {
+    struct stat directory;
+    fine = fstat(dirFd(dir), &directory) == 0 && (directory.st_uid == 0 || directory.st_uid == held.st_uid);
+  }
   if (!fine) {
     close(handle);
     return 5;
@@ -100,61 +265,57 @@ int openChecked(const std::string& path, int flags, OsFile& file) {
   return 0;
 }
 
-}  // namespace
-
-int OsEntryKind(const std::string& path, OsEntry& kind) {
-  kind = OsEntry::Missing;
-  if (faulted("stat", path)) return dosError(errno, path);
-  struct stat info;
-  if (lstat(Cp437ToSystemName(path).c_str(), &info) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return 0;
-    return dosError(errno, path);
+int OsReplaceTarget(const Directory& dir, const std::string& name, OsFile file, Directory& target,
+                    std::string& targetName) {
+  target = Directory{};
+  targetName = name;
+  if (faulted("stat", FilePath(dir, name))) return dosError(errno);
+  struct stat held, entry;
+  if (fstat(fd(file), &held) != 0) return dosError(errno);
+  if (fstatat(dirFd(dir), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return missing(errno) ? 0 : dosError(errno);
+  if (!S_ISLNK(entry.st_mode)) return 0;
+  // Link by link to the file the pass holds: each step's directory opened
+  // from the one before, and the last one must hold that very file.
+  int from = dup(dirFd(dir));
+  if (from < 0) return dosError(errno);
+  std::string step = name, shown = dir.path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::vector<char> buffer(PATH_MAX + 1);
+    const ssize_t length = readlinkat(from, step.c_str(), buffer.data(), buffer.size() - 1);
+    if (length < 0) {
+      const int error = errno;
+      close(from);
+      return dosError(error);
+    }
+    const std::string points(buffer.data(), static_cast<std::size_t>(length));
+    const std::size_t slash = points.rfind('/');
+    const std::string dirPart = slash == std::string::npos ? std::string(".") : points.substr(0, slash + 1);
+    step = slash == std::string::npos ? points : points.substr(slash + 1);
+    const int next = openat(from, dirPart.c_str(), DirectoryHandle);
+    const int error = errno;
+    close(from);
+    if (next < 0) return dosError(error);
+    from = next;
+    if (points[0] == '/')
+      shown = SystemNameToCp437(dirPart);
+    else if (slash != std::string::npos)
+      shown += SystemNameToCp437(dirPart);
+    struct stat at;
+    if (fstatat(from, step.c_str(), &at, AT_SYMLINK_NOFOLLOW) != 0) break;
+    if (S_ISLNK(at.st_mode)) continue;
+    if (!S_ISREG(at.st_mode) || !sameFile(at, held)) break;
+    target.handle = from;
+    target.path = shown;
+    targetName = step;
+    return 0;
   }
-  kind = S_ISREG(info.st_mode) ? OsEntry::Regular : S_ISDIR(info.st_mode) ? OsEntry::Directory : OsEntry::Other;
-  return 0;
-}
-
-int OsListDirectory(const std::string& dir, std::vector<std::string>& names) {
-  names.clear();
-  const std::string path = dir.empty() ? std::string(".") : dir;
-  if (faulted("list", path)) return dosError(errno, path + "/");
-  DIR* stream = opendir(Cp437ToSystemName(path).c_str());
-  if (!stream) return dosError(errno, path + "/");
-  while (dirent* entry = readdir(stream)) {
-    std::string name = SystemNameToCp437(entry->d_name);
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  closedir(stream);
-  return 0;
-}
-
-int OsOpenRead(const std::string& path, OsFile& file) {
-  file = NoOsFile;
-  if (faulted("open", path)) return dosError(errno, path);
-  return openChecked(path, O_RDONLY, file);
-}
-
-int OsOpenUpdate(const std::string& path, OsFile& file) {
-  file = NoOsFile;
-  if (faulted("open", path)) return dosError(errno, path);
-  return openChecked(path, O_RDWR, file);
-}
-
-int OsLinkTarget(const std::string& path, std::string& target) {
-  target = path;
-  if (faulted("stat", path)) return dosError(errno, path);
-  struct stat entry;
-  if (lstat(Cp437ToSystemName(path).c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) return 0;
-  char* resolved = realpath(Cp437ToSystemName(path).c_str(), nullptr);
-  if (!resolved) return dosError(errno, path);
-  target = SystemNameToCp437(resolved);
-  std::free(resolved);
-  return 0;
+  close(from);
+  return 5;  // the name no longer leads to the file held
 }
 
 int OsTryLock(OsFile file, bool& busy) {
   busy = false;
-  if (faulted("lock", pathOf(file))) return dosError(errno, NoPath, true);
+  if (faulted("lock", pathOf(file))) return dosError(errno, true);
   // A lock of the open file itself (not of the process, as fcntl's are), so
   // that closing another handle of the same file keeps it.
   while (flock(fd(file), LOCK_EX | LOCK_NB) != 0) {
@@ -162,48 +323,57 @@ int OsTryLock(OsFile file, bool& busy) {
       busy = true;
       return 0;
     }
-    if (errno != EINTR) return dosError(errno, NoPath, true);
+    if (errno != EINTR) return dosError(errno, true);
   }
   return 0;
 }
 
-int OsSameFile(OsFile file, const std::string& path, bool& same) {
+int OsSameFile(OsFile file, const Directory& dir, const std::string& name, bool& same) {
   same = false;
-  if (faulted("stat", path)) return dosError(errno, path);
+  if (faulted("stat", FilePath(dir, name))) return dosError(errno);
   struct stat held, named;
-  if (fstat(fd(file), &held) != 0) return dosError(errno, NoPath);
-  if (stat(Cp437ToSystemName(path).c_str(), &named) != 0) return errno == ENOENT ? 0 : dosError(errno, path);
-  same = held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+  if (fstat(fd(file), &held) != 0) return dosError(errno);
+  if (fstatat(dirFd(dir), name.c_str(), &named, 0) != 0) return missing(errno) ? 0 : dosError(errno);
+  same = sameFile(held, named);
   return 0;
 }
 
-int OsCreateNew(const std::string& path, OsFile& file) {
+int OsCreateNew(const Directory& dir, const std::string& name, OsFile& file) {
   file = NoOsFile;
-  if (faulted("create", path)) return dosError(errno, path, true);
+  const std::string path = FilePath(dir, name);
+  if (faulted("create", path)) return dosError(errno, true);
   int handle =
-      open(Cp437ToSystemName(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-  if (handle < 0) return dosError(errno, path, true);
+      openat(dirFd(dir), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+  if (handle < 0) return dosError(errno, true);
   file = opened(handle, path);
+  return 0;
+}
+
+int OsOwnedByUserOrRoot(OsFile file, bool& owned) {
+  owned = false;
+  struct stat info;
+  if (fstat(fd(file), &info) != 0) return dosError(errno);
+  owned = info.st_uid == geteuid() || info.st_uid == 0;
   return 0;
 }
 
 int OsRead(OsFile file, std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) {
   got = 0;
-  if (faulted("read", pathOf(file))) return dosError(errno, NoPath);
+  if (faulted("read", pathOf(file))) return dosError(errno);
   for (;;) {
     ssize_t n = pread(fd(file), buffer, size, static_cast<off_t>(offset));
     if (n >= 0) {
       got = static_cast<std::size_t>(n);
       return 0;
     }
-    if (errno != EINTR) return dosError(errno, NoPath);
+    if (errno != EINTR) return dosError(errno);
   }
 }
 
 int OsWrite(OsFile file, std::uint64_t offset, const char* data, std::size_t size, std::size_t& done) {
   done = 0;
   bool shortWrite = false;
-  if (faulted("write", pathOf(file), &shortWrite)) return dosError(errno, NoPath, true);
+  if (faulted("write", pathOf(file), &shortWrite)) return dosError(errno, true);
   if (shortWrite) size /= 2;
   for (;;) {
     ssize_t n = pwrite(fd(file), data, size, static_cast<off_t>(offset));
@@ -211,45 +381,55 @@ int OsWrite(OsFile file, std::uint64_t offset, const char* data, std::size_t siz
       done = static_cast<std::size_t>(n);
       return 0;
     }
-    if (errno != EINTR) return dosError(errno, NoPath, true);
+    if (errno != EINTR) return dosError(errno, true);
   }
 }
 
 int OsAppend(OsFile file, const char* data, std::size_t size, std::size_t& done) {
   done = 0;
   bool shortWrite = false;
-  if (faulted("write", pathOf(file), &shortWrite)) return dosError(errno, NoPath, true);
+  if (faulted("write", pathOf(file), &shortWrite)) return dosError(errno, true);
   if (shortWrite) size /= 2;
   const int flags = fcntl(fd(file), F_GETFL);
-  if (flags < 0 || fcntl(fd(file), F_SETFL, flags | O_APPEND) != 0) return dosError(errno, NoPath, true);
+  if (flags < 0 || fcntl(fd(file), F_SETFL, flags | O_APPEND) != 0) return dosError(errno, true);
   ssize_t n;
   do n = write(fd(file), data, size);
   while (n < 0 && errno == EINTR);
   const int error = errno;
   fcntl(fd(file), F_SETFL, flags);
-  if (n < 0) return dosError(error, NoPath, true);
+  if (n < 0) return dosError(error, true);
   done = static_cast<std::size_t>(n);
   return 0;
 }
 
 int OsSize(OsFile file, std::uint64_t& size) {
   size = 0;
-  if (faulted("size", pathOf(file))) return dosError(errno, NoPath);
+  if (faulted("size", pathOf(file))) return dosError(errno);
   struct stat info;
-  if (fstat(fd(file), &info) != 0) return dosError(errno, NoPath);
+  if (fstat(fd(file), &info) != 0) return dosError(errno);
   size = static_cast<std::uint64_t>(info.st_size);
   return 0;
 }
 
+int OsStampOf(OsFile file, OsStamp& stamp) {
+  stamp = OsStamp{};
+  if (faulted("size", pathOf(file))) return dosError(errno);
+  struct stat info;
+  if (fstat(fd(file), &info) != 0) return dosError(errno);
+  stamp.size = static_cast<std::uint64_t>(info.st_size);
+  stamp.changed = static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+  return 0;
+}
+
 int OsTruncate(OsFile file, std::uint64_t size) {
-  if (faulted("truncate", pathOf(file))) return dosError(errno, NoPath, true);
-  if (ftruncate(fd(file), static_cast<off_t>(size)) != 0) return dosError(errno, NoPath, true);
+  if (faulted("truncate", pathOf(file))) return dosError(errno, true);
+  if (ftruncate(fd(file), static_cast<off_t>(size)) != 0) return dosError(errno, true);
   return 0;
 }
 
 int OsSync(OsFile file) {
-  if (faulted("sync", pathOf(file))) return dosError(errno, NoPath, true);
-  if (fsync(fd(file)) != 0) return dosError(errno, NoPath, true);
+  if (faulted("sync", pathOf(file))) return dosError(errno, true);
+  if (fsync(fd(file)) != 0) return dosError(errno, true);
   return 0;
 }
 
@@ -260,16 +440,16 @@ int OsClose(OsFile file) {
   openPaths.erase(fd(file));
   if (fail) {
     close(fd(file));  // the handle goes in any case
-    return dosError(error, NoPath, true);
+    return dosError(error, true);
   }
-  if (close(fd(file)) != 0 && errno != EINTR) return dosError(errno, NoPath, true);
+  if (close(fd(file)) != 0 && errno != EINTR) return dosError(errno, true);
   return 0;
 }
 
 int OsCopyAccess(OsFile model, OsFile file) {
-  if (faulted("chmod", pathOf(model))) return dosError(errno, pathOf(model), true);
+  if (faulted("chmod", pathOf(model))) return dosError(errno, true);
   struct stat info;
-  if (fstat(fd(model), &info) != 0) return dosError(errno, NoPath);
+  if (fstat(fd(model), &info) != 0) return dosError(errno);
   // The owner first: a change of owner may clear permission bits. Only root
   // may give a file away; anyone may keep its group when a member of it, and
   // the group matters to LORD's user when the owners differ.
@@ -280,32 +460,55 @@ int OsCopyAccess(OsFile model, OsFile file) {
   }
   // Set-id and sticky bits are never passed on: a planted set-id file must
   // not become one of root's.
-  if (fchmod(fd(file), info.st_mode & 0777) != 0) return dosError(errno, NoPath, true);
+  if (fchmod(fd(file), info.st_mode & 0777) != 0) return dosError(errno, true);
   return 0;
 }
 
-int OsDelete(const std::string& path) {
-  if (faulted("delete", path)) return dosError(errno, path, true);
-  if (unlink(Cp437ToSystemName(path).c_str()) != 0) return dosError(errno, path, true);
+int OsDelete(const Directory& dir, const std::string& name) {
+  if (faulted("delete", FilePath(dir, name))) return dosError(errno, true);
+  if (unlinkat(dirFd(dir), name.c_str(), 0) != 0) return dosError(errno, true);
   return 0;
 }
 
-int OsRename(const std::string& from, const std::string& to) {
-  if (faulted("rename", from)) return dosError(errno, from, true);
-  if (rename(Cp437ToSystemName(from).c_str(), Cp437ToSystemName(to).c_str()) != 0) return dosError(errno, from, true);
+int OsRename(const Directory& dir, const std::string& from, const std::string& to) {
+  if (faulted("rename", FilePath(dir, from))) return dosError(errno, true);
+  if (renameat(dirFd(dir), from.c_str(), dirFd(dir), to.c_str()) != 0) return dosError(errno, true);
   return 0;
 }
 
-int OsSyncDirectory(const std::string& dir) {
-  const std::string path = dir.empty() ? std::string(".") : dir;
-  if (faulted("syncdir", path)) return dosError(errno, path + "/", true);
-  int handle = open(Cp437ToSystemName(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (handle < 0) return dosError(errno, path + "/");
+int OsSyncDirectory(const Directory& dir) {
+  const std::string shown = dir.path.empty() ? std::string("./") : dir.path;
+  if (faulted("syncdir", shown)) return dosError(errno, true);
+  const int handle = openItself(dir);
+  if (handle < 0) return dosError(errno);
   int result = 0;
   // Some file systems cannot flush a directory; the rename stands anyway.
-  if (fsync(handle) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EROFS) result = dosError(errno, path, true);
+  if (fsync(handle) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EROFS) result = dosError(errno, true);
   close(handle);
   return result;
 }
 
 bool OsRenameReplacesOpenFiles() { return true; }
+
+int OsDirectoryPath(const Directory& dir, std::string& path) {
+  path.clear();
+  if (faulted("stat", dir.path.empty() ? std::string("./") : dir.path)) return dosError(errno);
+  std::vector<char> buffer(PATH_MAX + 1);
+  const std::string self = "/proc/self/fd/" + std::to_string(dirFd(dir));
+  ssize_t length = readlink(self.c_str(), buffer.data(), buffer.size() - 1);
+  if (length > 0 && buffer[0] == '/') {
+    path.assign(buffer.data(), static_cast<std::size_t>(length));
+  } else {
+    // Without /proc: the working directory moved there for a moment.
+    const int here = open(".", DirectoryHandle);
+    if (here < 0) return dosError(errno);
+    int error = 0;
+    if (fchdir(dirFd(dir)) != 0 || !getcwd(buffer.data(), buffer.size())) error = dosError(errno);
+    if (fchdir(here) != 0 && error == 0) error = dosError(errno);
+    close(here);
+    if (error != 0) return error;
+    path = buffer.data();
+  }
+  if (path.empty() || path.back() != '/') path.push_back('/');
+  return 0;
+}

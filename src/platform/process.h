@@ -3,11 +3,14 @@
 
 #include <string>
 
-// Full path the program was started by: argument 0 when it names a path
-// (taken from the working directory when relative), a symbolic link at its
-// end not resolved, so that a program linked into the module's directory
-// belongs there; the running file's path otherwise. Empty when the system
-// tells none.
+// Paths here are in the system's bytes.
+//
+// The path the program was started by: argument 0 when it names a path that
+// leads to the very file running (relative to the working directory when
+// relative), a symbolic link at its end not resolved, so that a program
+// linked into the module's directory belongs there; the running file's own
+// path otherwise (a forged argument 0 counts for nothing). Empty when the
+// system tells none.
 std::string ProgramPath();
 // Full path of the running program's file itself, every link resolved.
 std::string ProgramImagePath();
@@ -25,10 +28,6 @@ struct PathParts {
 PathParts SplitPath(const std::string& path, char separator = PathSeparator());
 // True where the file system ignores letter case in names (Windows).
 bool FileNamesIgnoreCase();
-// The absolute form of a directory, with "." and ".." steps and symbolic
-// links resolved as far as the directory exists, ending in the separator.
-// The empty text stands for the working directory.
-std::string CanonicalDirectory(const std::string& dir);
 // The short (8.3) form of an existing path where the file system keeps one
 // (Windows); elsewhere, and when there is none, the path unchanged.
 std::string ShortPathName(const std::string& path);

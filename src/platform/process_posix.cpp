@@ -1,5 +1,6 @@
 // The running program's path and the working directory, on POSIX systems.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <limits.h>
 #include <unistd.h>
 
@@ -7,14 +8,13 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "platform/process.h"
 
 std::string ProgramImagePath() {
   std::vector<char> buffer(PATH_MAX + 1);
   ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
   if (length <= 0) return {};
-  return SystemNameToCp437(std::string(buffer.data(), static_cast<std::size_t>(length)));
+  return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
 namespace {
@@ -45,22 +45,24 @@ std::string ProgramPath() {
   const std::string start = argumentZero();
   // Without a slash the name was looked up in PATH: the running file is it.
   if (start.find('/') == std::string::npos) return ProgramImagePath();
-  std::string path = start;
-  if (path[0] != '/') {
-    const std::string dir = WorkingDirectory();
-    if (dir.empty()) return ProgramImagePath();
-    path = dir + path;
-  }
+  // Argument 0 is whatever the starter chose: it counts only when it leads
+  // to the very file running.
+  struct stat named, running;
+  if (stat(start.c_str(), &named) != 0 || stat("/proc/self/exe", &running) != 0 || named.st_dev != running.st_dev ||
+      named.st_ino != running.st_ino)
+    return ProgramImagePath();
   // "." steps say nothing ("./glixcfg"); ".." ones stay, as a link before
   // them would change where they lead.
+  std::string path = start;
   for (std::size_t at; (at = path.find("/./")) != std::string::npos;) path.erase(at, 2);
+  if (path.rfind("./", 0) == 0 && path.size() > 2) path.erase(0, 2);
   return path;
 }
 
 std::string WorkingDirectory() {
   std::vector<char> buffer(PATH_MAX + 1);
   if (!getcwd(buffer.data(), buffer.size())) return {};
-  std::string dir = SystemNameToCp437(buffer.data());
+  std::string dir = buffer.data();
   if (dir.empty() || dir.back() != '/') dir.push_back('/');
   return dir;
 }
