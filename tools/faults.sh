@@ -149,6 +149,7 @@ one_point() {
   local report
   case "$kind" in
     syncdir) label=sync ;;
+    opendir) label=open ;;
     stat) label=create ;;
     *) label="$kind" ;;
   esac

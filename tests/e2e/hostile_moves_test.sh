@@ -1,0 +1,328 @@
+#!/usr/bin/env bash
+# The program run by root over LORD trees that belong to nobody, with the
+# hostile user acting while it runs: a directory swapped for a link, a file
+# replaced or appended to, at a chosen file operation of the program (the
+# test build's GLIX_FILE_FAULT=N:run runs GLIX_FILE_RUN just before the Nth
+# operation, so no race is left to timing). Also hard links to root's files,
+# a FIFO, names that do not survive the code page, a planted GLIXCFG.CFG, a
+# forged argument 0, and runs short of memory, handles or path length.
+# Nothing outside LORD's and the module's directories may change, and no
+# run may report a failure as success.
+# Usage: hostile_moves_test.sh path/to/glixcfg path/to/glixcfg_faults
+set -u
+
+source "$(dirname "$0")/hostile.sh" "$2"
+
+# A tree of its own at $1: LORD of nobody's in $1/L (the module in $1/L/QG),
+# and V, a directory of root's with files of its own, beside it.
+make_case() {
+  local name
+  rm -rf "$1"
+  mkdir -p "$1"
+  make_nobodys_lord "$1/L"
+  mkdir "$1/V"
+  for name in LOGNOW.TXT bar.txt 3RDPARTY.DAT GLIX.EXE FILE_ID.DIZ 3rdparty.txt GLIXCFG.CFG glixcfg; do
+    printf 'root'"'"'s %s\r\n' "$name" > "$1/V/$name"
+  done
+  chmod 755 "$1/V"
+}
+# A fingerprint of V: names, owners, modes and contents.
+v_state() { (cd "$1/V" && ls -la --time-style=+ | awk '{ print $1, $3, $4, $5, $NF }' && md5sum ./*); }
+
+# trace TOP KEYS: a clean run of a copy of the tree (made at TOP.trace)
+# traced; prints nothing. op KIND PATTERN: the number of the first traced
+# operation of that kind whose path matches the pattern (grep -E).
+trace() {
+  rm -rf "$1.trace"
+  cp -a "$1" "$1.trace"
+  (cd "$1.trace/L/QG" && printf '%s' "$2" | GLIX_FILE_TRACE="$work/trace" timeout -k 5 60 ./glixcfg > /dev/null 2>&1)
+  sed -i "s|$1.trace|$1|g" "$work/trace"
+  rm -rf "$1.trace"
+}
+op() { awk -v kind="$1" -v pattern="$2" '$2 == kind && $3 ~ pattern { print $1; exit }' "$work/trace"; }
+# act TOP KEYS NAME N COMMAND: runs from TOP/L/QG with COMMAND run as the
+# Nth operation comes; output and exit code as run leaves them.
+act() {
+  local rc=0
+  [ -n "$4" ] || { fail "$3: no operation to act at"; return; }
+  (cd "$1/L/QG" && printf '%s' "$2" |
+    GLIX_FILE_FAULT="$4:run" GLIX_FILE_RUN="$5" timeout -k 5 60 ./glixcfg > "$work/$3.out" 2> "$work/$3.err") || rc=$?
+  echo "$rc" > "$work/$3.rc"
+}
+says() { [[ "$(shown "$work/$1.out")" == *"$2"* ]]; }
+
+install_keys='I'$'\r''Y '
+# GLIXCFG.CFG is nobody's, so the uninstall asks, and Enter takes the text.
+uninstall_keys='U'$'\r'' $'
+uninstall_keep_keys='U'$'\r'' nq'
+
+# ---- 1. a trusted link's target directory swapped while it is listed --------
+top="$work/one"
+make_case "$top"
+mkdir -p "$top/A/N"
+register_module "$top/L"
+mv "$top/L/3RDPARTY.DAT" "$top/A/N/ld.so.preload"
+printf 'attacker line\r\n' >> "$top/A/N/ld.so.preload"
+chown -R nobody:nogroup "$top/A"
+as_nobody ln -s ../A/N/ld.so.preload "$top/L/3RDPARTY.DAT"
+v_before="$(v_state "$top")"
+trace "$top" "$uninstall_keep_keys"
+act "$top" "$uninstall_keep_keys" one "$(op list 'A/N/$')" \
+  "mv '$top/A/N' '$top/A/N.real' && ln -s '$top/V' '$top/A/N'"
+check "target swapped at its listing: V" "$v_before" "$(v_state "$top")"
+[ ! -e "$top/V/ld.so.preload" ] || fail "target swapped at its listing: root made V/ld.so.preload"
+! grep -q GLIX.EXE "$top/A/N.real/ld.so.preload" || fail "target swapped at its listing: the entry stayed"
+check "target swapped at its listing: exit" 0 "$(cat "$work/one.rc")"
+
+# ---- 2. LORD's directory swapped for a link to root's --------------------------
+top="$work/two"
+make_case "$top"
+v_before="$(v_state "$top")"
+trace "$top" "$install_keys"
+act "$top" "$install_keys" two "$(op open '/LOGNOW\.TXT$')" "mv '$top/L' '$top/L.real' && ln -s V '$top/L'"
+check "LORD swapped at the announcement: V" "$v_before" "$(v_state "$top")"
+grep -q 'likely place' "$top/L.real/LOGNOW.TXT" && grep -q 'Stranger' "$top/L.real/bar.txt" ||
+  fail "LORD swapped at the announcement: the announcement did not go to the LORD opened"
+
+top="$work/two.read"
+make_case "$top"
+register_module "$top/L"
+cp "$top/L/3RDPARTY.DAT" "$top/V/3RDPARTY.DAT"
+v_before="$(v_state "$top")"
+trace "$top" "$uninstall_keep_keys"
+act "$top" "$uninstall_keep_keys" tworead "$(op read '/3RDPARTY\.DAT$')" "mv '$top/L' '$top/L.real' && ln -s V '$top/L'"
+check "LORD swapped at the uninstall's read: V" "$v_before" "$(v_state "$top")"
+! grep -q GLIX.EXE "$top/L.real/3RDPARTY.DAT" || fail "LORD swapped at the uninstall's read: the entry stayed"
+
+# ---- 3. the module's directory swapped, or reached through nobody's link -----
+top="$work/three"
+make_case "$top"
+register_module "$top/L"
+v_before="$(v_state "$top")"
+trace "$top" "$uninstall_keys"
+act "$top" "$uninstall_keys" three "$(op open '/QG/GLIX\.EXE$')" \
+  "mv '$top/L/QG' '$top/L/QG.real' && ln -s ../V '$top/L/QG'"
+check "module swapped at the Auto Deletion: V" "$v_before" "$(v_state "$top")"
+[ ! -e "$top/L/QG.real/GLIX.EXE" ] || fail "module swapped at the Auto Deletion: its own files stayed"
+
+top="$work/three.menu"
+make_case "$top"
+rm "$top/V/GLIXCFG.CFG"
+v_before="$(v_state "$top")"
+trace "$top" "$install_keys"
+act "$top" "$install_keys" threemenu "$(op open '/QG/GLIXCFG\.CFG$')" \
+  "mv '$top/L/QG' '$top/L/QGX' && ln -s ../V '$top/L/QG'"
+check "module swapped at the install's start: V" "$v_before" "$(v_state "$top")"
+check "module swapped at the install's start: exit" 0 "$(cat "$work/threemenu.rc")"
+grep -q 'QGX\\GLIX.EXE' "$top/L/3RDPARTY.DAT" && [ -e "$top/L/QGX/GLIXCFG.CFG" ] ||
+  fail "module swapped at the install's start: not installed as the directory opened"
+
+top="$work/three.link"
+make_case "$top"
+rm -rf "$top/L/QG"
+printf '../L/\r\n' > "$top/V/GLIXCFG.CFG"
+cp "$program" "$top/V/glixcfg"
+chmod 755 "$top/V/glixcfg"
+as_nobody ln -s ../V "$top/L/QX"
+v_before="$(v_state "$top")"
+rc=0
+(cd "$top/L" && printf '%s' 'U $' | timeout -k 5 60 ./QX/glixcfg > "$work/threelink.out" 2> /dev/null) || rc=$?
+check "started through nobody's link to root's directory: exit" 5 "$rc"
+says threelink "Runtimeerror5atopenofQX/." || fail "started through nobody's link: no report"
+check "started through nobody's link: V" "$v_before" "$(v_state "$top")"
+
+# ---- 4. hard links to root's files -----------------------------------------------
+for name in 3RDPARTY.DAT LOGNOW.TXT bar.txt; do
+  top="$work/four.$name"
+  make_case "$top"
+  printf 'root only\r\n' > "$top/V/secret"
+  chmod 600 "$top/V/secret"
+  rm "$top/L/$name"
+  ln "$top/V/secret" "$top/L/$name"
+  v_before="$(v_state "$top")"
+  run "$top/L" "$install_keys" four
+  check "hard link at $name: exit" 5 "$(cat "$work/four.rc")"
+  says four "Runtimeerror5atopenof../$name." || fail "hard link at $name: no report"
+  check "hard link at $name: V" "$v_before" "$(v_state "$top")"
+  [ "$name" = 3RDPARTY.DAT ] || says four "registeredin3RDPARTY.DAT,butnotannounced" ||
+    fail "hard link at $name: the report does not say the module is registered"
+done
+# A LORD directory of root's made of hard-linked copies stays usable.
+top="$work/four.copies"
+make_case "$top"
+chown -R root:root "$top/L"
+cp -al "$top/L" "$top/L.copy"
+run "$top/L" 'I'$'\r''Y ' fourcopies
+check "root's hard-linked copies: exit" 0 "$(cat "$work/fourcopies.rc")"
+
+# ---- 5. a FIFO is never opened ----------------------------------------------------
+top="$work/five"
+make_case "$top"
+mkfifo "$top/V/fifo"
+rm "$top/L/LOGNOW.TXT"
+ln -s "$top/V/fifo" "$top/L/LOGNOW.TXT"  # root's own link: trusted, but to no file
+# A writer waits for a reader; it stays waiting unless the FIFO is opened.
+(exec 3> "$top/V/fifo") 2> /dev/null &
+writer=$!
+helpers+=("$writer")
+run "$top/L" "$install_keys" five
+check "FIFO: exit" 5 "$(cat "$work/five.rc")"
+kill -0 "$writer" 2> /dev/null || fail "FIFO: it was opened"
+kill "$writer" 2> /dev/null
+
+# ---- 6. names that do not survive the code page ------------------------------------
+top="$work/six"
+make_case "$top"
+register_module "$top/L"
+mv "$top/L/QG" "$top/L/Γéñ"
+sed -i 's/QG\\GLIX/??/' "$top/L/3RDPARTY.DAT"
+printf '%s\r\n' 'Γéñ\GLIX.EXE *' '`%T`@he `%Q`@uarn `%G`@lix' >> "$top/L/3RDPARTY.DAT"
+as_nobody ln -s "$top/V" "$top/L/₤"
+v_before="$(v_state "$top")"
+rc=0
+(cd "$top/L/Γéñ" && printf '%s' "$uninstall_keys" | timeout -k 5 60 ./glixcfg > "$work/six.out" 2> /dev/null) || rc=$?
+check "a UTF-8 name: exit" 0 "$rc"
+check "a UTF-8 name: V" "$v_before" "$(v_state "$top")"
+[ ! -e "$top/L/Γéñ/GLIX.EXE" ] || fail "a UTF-8 name: its own files stayed"
+says six 'Deleting"'"$top/L/Γéñ/GLIX.exe" || fail "a UTF-8 name: not shown as it is"
+
+top="$work/six.bytes"
+make_case "$top"
+mv "$top/L/QG" "$top/L/Q"$'\xff'
+registry_before="$(cat "$top/L/3RDPARTY.DAT")"
+rc=0
+(cd "$top/L/Q"$'\xff' && printf '%s' 'I'$'\r' | timeout -k 5 60 ./glixcfg > "$work/sixbytes.out" 2> /dev/null) ||
+  rc=$?
+check "a name of invalid UTF-8: exit (at the notice)" 254 "$rc"
+says sixbytes "NOTSOFAST" || fail "a name of invalid UTF-8: not refused as no DOS name"
+check "a name of invalid UTF-8: registry" "$registry_before" "$(cat "$top/L/3RDPARTY.DAT")"
+
+# ---- 7. a planted GLIXCFG.CFG, a forged argument 0 -------------------------------------
+top="$work/seven"
+make_case "$top"
+mkdir "$top/R"
+make_lord "$top/R"
+register_module "$top/R"
+printf 'players\r\n' > "$top/R/GLIX.DAT"
+cp "$program" "$top/R/glixcfg"
+printf '%s/R/\r\n' "$top" > "$top/L/QG/GLIXCFG.CFG"
+chown nobody:nogroup "$top/L/QG/GLIXCFG.CFG"
+r_before="$(cd "$top/R" && cat 3RDPARTY.DAT GLIX.DAT)"
+run "$top/L" 'U' seven
+check "planted GLIXCFG.CFG: exit (it asks)" 254 "$(cat "$work/seven.rc")"
+says seven "Pleasespecifywhichdirectory3RDPARTY.DATisin." || fail "planted GLIXCFG.CFG: no question"
+check "planted GLIXCFG.CFG: the other LORD" "$r_before" "$(cd "$top/R" && cat 3RDPARTY.DAT GLIX.DAT)"
+rc=0
+(cd "$top/L/QG" && printf 'q' | (exec -a "$top/R/glixcfg" ./glixcfg) > "$work/sevenargv.out" 2> /dev/null) || rc=$?
+check "forged argument 0: exit" 0 "$rc"
+says sevenargv "CurrentDirectoryis$top/L/QG/." || fail "forged argument 0: the module's directory moved"
+
+# ---- 8. other writers --------------------------------------------------------------------
+top="$work/eight"
+make_case "$top"
+register_module "$top/L"
+trace "$top" "$uninstall_keep_keys"
+act "$top" "$uninstall_keep_keys" eight "$(op create '/3RDPARTY\.HOL$')" \
+  "printf 'C:\\\\Y\\\\B.EXE *\\r\\n\`%%Area B\\r\\n' >> '$top/L/3RDPARTY.DAT'"
+grep -q 'Area B' "$top/L/3RDPARTY.DAT" || fail "a line appended during the uninstall's pass was lost"
+! grep -q GLIX.EXE "$top/L/3RDPARTY.DAT" || fail "appended during the pass: the entry stayed"
+
+top="$work/eight.late"
+make_case "$top"
+register_module "$top/L"
+as_nobody ln "$top/L/3RDPARTY.DAT" "$top/L/HELD.DAT"  # another program's handle of the old file
+trace "$top" "$uninstall_keep_keys"
+rename_at="$(op rename '/3RDPARTY\.HOL$')"
+late_at="$(awk -v after="$rename_at" '$1 > after && $2 == "size" { print $1; exit }' "$work/trace")"
+act "$top" 'U'$'\r' eightlate "$late_at" "printf 'late line\\r\\n' >> '$top/L/HELD.DAT'"
+grep -q 'late line' "$top/L/3RDPARTY.DAT" || fail "a line appended in the moment of the rename was lost"
+says eightlate "werekept" || fail "the late line was not reported"
+
+top="$work/eight.install"
+make_case "$top"
+news_before="$(cat "$top/L/LOGNOW.TXT")"
+trace "$top" "$install_keys"
+act "$top" 'I'$'\r' eightinstall "$(op write '/3RDPARTY\.DAT$')" \
+  "cp '$top/L/3RDPARTY.DAT' '$top/L/new' && mv '$top/L/new' '$top/L/3RDPARTY.DAT'"
+! says eightinstall "Successfullyinstalled" || fail "registry replaced during the append: reported as installed"
+says eightinstall "notregistered" || fail "registry replaced during the append: no notice"
+! grep -q GLIX.EXE "$top/L/3RDPARTY.DAT" || fail "registry replaced during the append: entry in the new file"
+check "registry replaced during the append: news" "$news_before" "$(cat "$top/L/LOGNOW.TXT")"
+
+# ---- 9. short of memory, handles, path length; a lock refused -------------------------------
+# A registry larger than the memory allowed: the install reads it whole, the
+# uninstall holds it and its new content; neither may abort.
+top="$work/nine"
+make_case "$top"
+head -c 90000000 /dev/zero | tr '\0' 'x' | fold -w 60 | sed 's/$/\r/' > "$top/L/3RDPARTY.DAT"
+register_module "$top/L"
+registry_sum="$(md5sum < "$top/L/3RDPARTY.DAT")"
+for flow in install:60000:'I'$'\r' uninstall:150000:'U'$'\r'; do
+  IFS=: read -r name limit keys <<< "$flow"
+  rc=0
+  (cd "$top/L/QG" && ulimit -v "$limit" && printf '%s' "$keys" | timeout -k 5 60 ./glixcfg > "$work/nine.out" 2> /dev/null) ||
+    rc=$?
+  case "$rc" in
+    8) says nine "Runtimeerror8at" || fail "$name short of memory: no report"
+       check "$name short of memory: registry" "$registry_sum" "$(md5sum < "$top/L/3RDPARTY.DAT")" ;;
+    254) ;;  # it went through, to a key wait
+    *) fail "$name short of memory: exit $rc" ;;
+  esac
+done
+
+top="$work/nine.files"
+make_case "$top"
+rc=0
+(cd "$top/L/QG" && ulimit -n 5 && printf '%s' "$uninstall_keys" | timeout -k 5 60 ./glixcfg > "$work/ninefiles.out" 2> /dev/null) ||
+  rc=$?
+check "short of handles: exit" 4 "$rc"
+! says ninefiles "isn'tinthere" || fail "short of handles: answered as a missing registry"
+
+top="$work/nine.deep"
+rm -rf "$top"
+mkdir -p "$top"
+deep="$top"
+(cd "$top" && for i in $(seq 1 45); do
+  d="$(printf 'd%099d' "$i")"
+  mkdir "$d" && cd "$d"
+done
+make_lord L
+make_module L/QG "$program"
+printf '../\r\n' > L/QG/GLIXCFG.CFG
+register_module L
+cd L/QG
+rc=0
+printf '%s' 'U $' | timeout -k 5 60 ./glixcfg > "$work/ninedeep.out" 2> /dev/null || rc=$?
+echo "$rc" > "$work/ninedeep.rc"
+[ ! -e glixcfg ] || echo gone > "$work/ninedeep.left")
+check "deeper than the system's path length: exit" 0 "$(cat "$work/ninedeep.rc")"
+[ ! -e "$work/ninedeep.left" ] || fail "deeper than the system's path length: the program stayed"
+says ninedeep "ALLDONE" || fail "deeper than the system's path length: no goodbye"
+rm -rf "$deep"
+
+top="$work/nine.lock"
+make_case "$top"
+trace "$top" "$install_keys"
+rc=0
+(cd "$top/L/QG" && printf '%s' "$install_keys" |
+  GLIX_FILE_FAULT="$(op lock '/LOGNOW\.TXT$'):5" timeout -k 5 60 ./glixcfg > "$work/ninelock.out" 2> /dev/null) || rc=$?
+check "lock refused at LOGNOW.TXT: exit" 29 "$rc"
+says ninelock "registeredin3RDPARTY.DAT,butnotannounced" || fail "lock refused at LOGNOW.TXT: the report does not say"
+grep -q GLIX.EXE "$top/L/3RDPARTY.DAT" || fail "lock refused at LOGNOW.TXT: the entry is not there"
+
+# ---- a link of the running user's own is followed when that user is not root -------------------
+top="$work/own"
+make_case "$top"
+mkdir "$top/T"
+printf '  bar line\r\n%.0s' $(seq 1 18) > "$top/T/bar"
+chmod 666 "$top/T/bar"
+chown nobody:nogroup "$top/T"
+rm "$top/L/bar.txt"
+as_nobody ln -s ../T/bar "$top/L/bar.txt"
+rc=0
+(cd "$top/L/QG" && printf '%s' "$install_keys" | as_nobody timeout -k 5 60 ./glixcfg > "$work/own.out" 2> /dev/null) || rc=$?
+check "nobody's own link, run by nobody: exit" 0 "$rc"
+grep -q Stranger "$top/T/bar" || fail "nobody's own link, run by nobody: the bar was not rotated through it"
+
+echo "hostile_moves_test: $failures failures"
+[ "$failures" = 0 ]
