@@ -605,13 +605,15 @@ void replaceMissing(const Replacement& where, const std::string& content) {
 
 // The bytes appended to the held old file after the first size of them,
 // up to a character 26.
-int lateBytes(OsFile model, std::uint64_t size, std::string& late) {
+int lateBytes(OsFile model, std::uint64_t size, std::string& late, const char*& operation) {
   late.clear();
   OsStamp stamp;
+  operation = "size";
   if (int error = OsStampOf(model, stamp)) return error;
   if (stamp.size <= size) return 0;
   late.assign(static_cast<std::size_t>(stamp.size - size), '\0');
   std::size_t got = 0;
+  operation = "read";
   if (int error = OsRead(model, size, late.data(), late.size(), got)) return error;
   late.resize(got);
   const std::size_t end = late.find(TextEndMark);
@@ -666,7 +668,11 @@ std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
     // Another program may have changed the file since it was read: the new
     // content must be made from what it holds now.
     OsStamp now;
-    if (int error = OsStampOf(model, now)) giveUp(error, "size");
+    if (int error = OsStampOf(model, now)) {
+      OsClose(handle);
+      OsDelete(where.dir, where.temp);
+      giveUpAll(error, "size", locked.path);
+    }
     if (now == OsStamp{locked.size, locked.changed}) break;
     OsClose(handle);
     handle = NoOsFile;
@@ -693,7 +699,11 @@ std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
   // on in the new one.
   std::string late;
   if (holdAcrossRename) {
-    if (int error = lateBytes(model, locked.size, late)) giveUpAll(error, "read", locked.path);
+    const char* operation = "read";
+    if (int error = lateBytes(model, locked.size, late, operation)) {
+      OsClose(handle);
+      giveUpAll(error, operation, locked.path);
+    }
     if (!late.empty()) {
       std::size_t done = 0;
       int error = OsAppend(handle, late.data(), late.size(), done);
@@ -701,10 +711,10 @@ std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
       if (error == 0) error = sync(handle);
       if (error != 0) {
         OsClose(handle);
-        giveUpAll(error, "write", where.path);
+        giveUpAll(error, "write", where.tempPath);
       }
     }
-    if (int error = OsClose(handle)) giveUpAll(error, "close", where.path);
+    if (int error = OsClose(handle)) giveUpAll(error, "close", where.tempPath);
   }
   if (int error = durableFiles ? OsSyncDirectory(where.dir) : 0)
     giveUpAll(error, "sync", where.dir.path.empty() ? std::string(".") : where.dir.path);
