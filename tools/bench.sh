@@ -177,5 +177,20 @@ say "| 80 x 25 tmux terminal (median of $starts starts) | start-up to the drawn 
 say "|---|---|---|"
 say "| glixcfg | $(cat "$work/own_start") ms | $(tail -n 1 "$work/own_rss") KiB |"
 say "| dialog --menu, three items | $(cat "$work/dialog_start") ms | $(tail -n 1 "$work/dialog_rss") KiB |"
+
+# Peak memory of the registry passes over a large registry (2 million short
+# lines, 24 MB): the install's scan and append, the uninstall's filter and
+# replace, whole runs with piped keys.
+make_lord_tree "$work/large" "$program"
+awk 'BEGIN { for (i = 0; i < 1000000; i++) printf "C:\\D\\%06d.EXE\r\n`%%M%06d\r\n", i, i }' \
+  > "$work/large/L/3RDPARTY.DAT"
+registry_mb="$(du -m "$work/large/L/3RDPARTY.DAT" | cut -f1)"
+(cd "$work/large/L/QG" && printf 'I\rn ' | /usr/bin/time -f %M -o "$work/install_rss" ./glixcfg > /dev/null 2>&1) || true
+(cd "$work/large/L/QG" && printf 'U n' | /usr/bin/time -f %M -o "$work/uninstall_rss" ./glixcfg > /dev/null 2>&1) || true
+say ""
+say "| registry passes over a $registry_mb MB registry of 2,000,002 lines | peak memory (RSS) |"
+say "|---|---|"
+say "| install (scan and append) | $(tail -n 1 "$work/install_rss") KiB |"
+say "| uninstall (filter and replace) | $(tail -n 1 "$work/uninstall_rss") KiB |"
 echo "bench.sh: summary in build/bench/summary.md"
 exit $status
