@@ -104,6 +104,12 @@ tm send-keys -t e2e "clear; fg; echo \"stopped exit=\$?\"" Enter
 expect_screen "continued: the menu redrawn" "(Q)uit To Dos"
 check "continued: on the program's screen" 1 "$(tm display -p -t e2e '#{alternate_on}')"
 check "continued: the title in place" "              -=-=-=-=The Quarn Glix V1.0=-=-=-=-" "$(row_text 3)"
+# A second stop is caught as the first was: the handler is set again.
+kill -TSTP "$(cat "$work/pid")"
+expect_screen "the shell sees the second stop" "Stopped"
+check "stopped again: back on the normal screen" 0 "$(tm display -p -t e2e '#{alternate_on}')"
+tm send-keys -t e2e "clear; fg; echo \"stopped exit=\$?\"" Enter
+expect_screen "continued again: the menu redrawn" "(Q)uit To Dos"
 tm send-keys -t e2e q
 await_exit stopped 0
 check_sane stopped
