@@ -56,3 +56,10 @@ void PostAnnouncements(const Directory& lordDir) {
   postNews(lordDir);
   rotateBar(lordDir);
 }
+
+ShortText UnwritableForAnnouncements(const Directory& lordDir) {
+  if (FileExists(lordDir, "LOGNOW.TXT") && !MayWrite(lordDir, "LOGNOW.TXT")) return "LOGNOW.TXT";
+  // The rotation makes BAR1.BAK beside bar.txt and renames it over it.
+  if (FileExists(lordDir, "bar.txt") && !MayWrite(lordDir, "")) return "BAR1.BAK";
+  return "";
+}

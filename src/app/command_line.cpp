@@ -51,7 +51,7 @@ bool sameName(const std::string& a, const std::string& b, bool ignoreCase) {
 
 ShortText TypedDirectory(const ShortText& typed, bool namesIgnoreCase, char separator) {
   ShortText dir = namesIgnoreCase ? UpperText(typed) : typed;
-  if (!dir.empty() && !isSeparator(dir.back(), separator)) dir.push_back(separator);
+  if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir.push_back(separator);
   return dir;
 }
 

@@ -8,8 +8,9 @@
 
 // The directory the operator typed, as the program uses it: upper-cased where
 // file names ignore case (as DOS did), kept as typed elsewhere, and given a
-// final separator when it has none ("/" counts as one where the separator is
-// "\"). The empty text stays empty: it means the working directory.
+// final separator when it has none (either slash counts as one, so that a
+// text never ends in two). The empty text stays empty: it means the
+// module's directory.
 ShortText TypedDirectory(const ShortText& typed, bool namesIgnoreCase, char separator);
 
 // Whether DOS can use the name as one step of a path: 1 to 8 characters,

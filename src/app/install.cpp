@@ -41,6 +41,13 @@ MenuOutcome InstallModule(RunState& run) {
   StartProcedure(run);
   // Until LORD.EXE is found.
   while (!AskForDirectory(run, "LORD.EXE", "LORD.EXE")) continue;
+  // Each step starts only when it can be done whole: nothing is changed
+  // for want of a permission halfway.
+  if (!MayWrite(run.ModuleDir, "GLIXCFG.CFG")) {
+    ShowVerified();
+    PermissionNotice("GLIXCFG.CFG in " + run.OwnDir, "`0Nothing was changed.");
+    return MenuOutcome::BackToMenu;
+  }
   WriteConfigFile(run.ModuleDir, run.GameDir);
   ShowVerified();
   ShowExamination();
@@ -52,6 +59,10 @@ MenuOutcome InstallModule(RunState& run) {
     return MenuOutcome::BackToMenu;
   }
 
+  if (!MayWrite(run.LordDir, "3RDPARTY.DAT")) {
+    PermissionNotice("3RDPARTY.DAT in " + run.GameDir, "`0Nothing of LORD's was changed.");
+    return MenuOutcome::BackToMenu;
+  }
   AppendFile registry;
   const bool registered = ScanRegistry(run.LordDir, registry);
   WriteCodesLn("");
@@ -70,7 +81,18 @@ MenuOutcome InstallModule(RunState& run) {
     Notice({"  `%NOT SO FAST!`2", "", "  `0DOS has no name for the directory `%" + command.undosDir,
             "  `0so LORD could never start The Quarn Glix from there.  Please rename",
             "  it to a DOS name such as `%QG `0(1 to 8 letters or digits), best inside",
-            "  LORD's directory, and install again.  `2(docs/layout.md tells why.)", ""});
+            "  LORD's directory, and install again.  `2(See \"Where to put it\" in",
+            "  GLIXCFG.TXT.)", ""});
+    return MenuOutcome::BackToMenu;
+  }
+  // An entry for a module that is not there would be one LORD lists and
+  // cannot start.
+  if (!FileExists(run.ModuleDir, "GLIX.EXE")) {
+    EndPass(registry.file);
+    Notice({"  `%NOT SO FAST!`2", "", "  `0The module's program `%GLIX.EXE `0is not in `%" + run.OwnDir,
+            "  `0so LORD could not start The Quarn Glix.  Please unpack the module's",
+            "  files there, beside glixcfg, and install again.  `2(See \"Where to put",
+            "  it\" in GLIXCFG.TXT.)", ""});
     return MenuOutcome::BackToMenu;
   }
 
@@ -106,10 +128,17 @@ MenuOutcome InstallModule(RunState& run) {
   answer = UpperText(ShortText(1, answer))[0];
   WriteCodesLn(ShortText(1, answer));
   if (answer == 'Y') {
-    // A failure from here on leaves the entry in place: the report says so.
-    SetFatalErrorNote("The Quarn Glix is registered in 3RDPARTY.DAT, but not announced.");
-    PostAnnouncements(run.LordDir);
-    SetFatalErrorNote("");
+    const ShortText unwritable = UnwritableForAnnouncements(run.LordDir);
+    if (!unwritable.empty()) {
+      WriteCodesLn("");
+      PermissionNotice(unwritable + " in " + run.GameDir,
+                       "`0The Quarn Glix is installed, but it was not announced.");
+    } else {
+      // A failure from here on leaves the entry in place: the report says so.
+      SetFatalErrorNote("The Quarn Glix is registered in 3RDPARTY.DAT, but not announced.");
+      PostAnnouncements(run.LordDir);
+      SetFatalErrorNote("");
+    }
   }
 
   WriteCodesLn("");

@@ -23,17 +23,49 @@ constexpr int DirectoryFieldForeground = 15;  // white
 
 }  // namespace
 
+namespace {
+
+// The module's parent directory, as a text relative to the module's.
+ShortText parentDirectory() { return ShortText("..") + PathSeparator(); }
+
+// Without GLIXCFG.CFG: the module's parent where LORD.EXE is there (the
+// layout the guide recommends), else where LORD is on a DOS-minded system's
+// disk, or the parent again.
+ShortText proposedDirectory(const RunState& run) {
+  Directory parent;
+  const ShortText up = parentDirectory();
+  if (OpenDirectoryFrom(run.ModuleDir, Cp437ToSystemName(up), up, parent) == 0) {
+    const bool lordThere = FileExists(parent, "LORD.EXE");
+    CloseDirectory(parent);
+    if (lordThere) return up;
+  }
+  return PathSeparator() == '\\' ? DefaultGameDir : up;
+}
+
+// A leading "~" or "~/" is the running user's home directory.
+ShortText expandedHome(const ShortText& dir) {
+  if (dir.empty() || dir[0] != '~' || (dir.size() > 1 && dir[1] != '/')) return dir;
+  const std::string home = HomeDirectory();
+  if (home.empty()) return dir;
+  return Short(SystemNameToCp437(home) + dir.substr(dir.size() > 1 ? 2 : 1));
+}
+
+}  // namespace
+
 void StartProcedure(RunState& run) {
   MoveCursor(1, MenuLastRow + 1);
   CloseDirectory(run.LordDir);
   const std::optional<RememberedDirectory> remembered = ReadConfigFile(run.ModuleDir);
-  run.GameDir = remembered ? remembered->dir : DefaultGameDir;
+  run.GameDir = remembered ? remembered->dir : proposedDirectory(run);
   run.GameDirBelieved = !remembered || remembered->believed;
 }
 
 bool OpenLordDirectory(RunState& run) {
   CloseDirectory(run.LordDir);
-  const int error = OpenDirectory(Cp437ToSystemName(run.GameDir), run.GameDir, run.LordDir);
+  // A relative directory is the module's directory's, wherever the program
+  // was started from.
+  const int error =
+      OpenDirectoryFrom(run.ModuleDir, Cp437ToSystemName(expandedHome(run.GameDir)), run.GameDir, run.LordDir);
   if (error == 0) return true;
   // Missing, not a directory, or not the operator's to search: not there.
   if (error == 2 || error == 3 || error == 5) return false;
@@ -46,7 +78,9 @@ bool AskForDirectory(RunState& run, const ShortText& shownName, const ShortText&
   WriteCodes("  Directory :");
   const ShortText typed = EditField(FieldAtCursor, FieldAtCursor, DirectoryFieldWidth, DirectoryFieldBackground,
                                     DirectoryFieldForeground, run.GameDir, run.InsertMode);
-  run.GameDir = TypedDirectory(typed, FileNamesIgnoreCase(), PathSeparator());
+  // Kept with the home directory spelt out, so that the line means the
+  // same LORD whoever runs the program next.
+  run.GameDir = TypedDirectory(expandedHome(typed), FileNamesIgnoreCase(), PathSeparator());
   WriteCodesLn("");
   WriteCodes("  `2That path is.");
   ProgressDots();
@@ -72,4 +106,10 @@ void ShowExamination() {
 void Notice(std::initializer_list<ShortText> lines) {
   for (const ShortText& line : lines) WriteCodesLn(line);
   PauseMore();
+}
+
+void PermissionNotice(const ShortText& what, const ShortText& consequence) {
+  Notice({"  `4HOLD IT!", "", Short("  `%" + RunningUserName() + " `0may not write " + what + "."),
+          "  " + consequence, "  Run glixcfg as the owner of those files (see \"Permissions\" in", "  GLIXCFG.TXT).",
+          ""});
 }

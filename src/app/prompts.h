@@ -8,7 +8,9 @@
 #include "output/short_text.h"
 
 // A procedure's start: the cursor on the first row below the menu, and
-// GameDir the directory GLIXCFG.CFG remembers, DefaultGameDir without it.
+// GameDir the directory GLIXCFG.CFG remembers; without it the module's
+// parent where LORD.EXE is there, else DefaultGameDir on Windows and the
+// parent elsewhere.
 void StartProcedure(RunState& run);
 // Opens GameDir as LordDir, which every later step of the procedure works
 // in; false when there is no such directory the operator may search.
@@ -26,3 +28,7 @@ void ShowExamination();
 
 // Writes the lines and waits at "<MORE>".
 void Notice(std::initializer_list<ShortText> lines);
+// The notice of a step left undone because the running user may not write
+// what (a file or directory, as the screen names it); consequence says what
+// of the procedure was left undone.
+void PermissionNotice(const ShortText& what, const ShortText& consequence);

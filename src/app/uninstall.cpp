@@ -8,6 +8,7 @@
 #include "input/pause.h"
 #include "output/writer.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/screen.h"
@@ -18,18 +19,18 @@ namespace {
 // LORD's. The program itself goes under whatever name it runs as on this
 // system, and a GLIXCFG.exe beside it as well.
 void deleteModuleFiles(const RunState& run) {
-  for (const char* name : {"GLIX.exe", "GLIX.doc", "file_id.diz", "3rdparty.txt"}) DeleteNoisily(run.ModuleDir, name);
+  for (const char* name : {"GLIX.exe", "GLIX.doc", "file_id.diz", "3rdparty.txt"}) DeleteNoisily(run.ModuleDir, name, name);
   if (!run.ProgramName.empty() && UpperText(run.ProgramName) != "GLIXCFG.EXE")
-    DeleteNoisily(run.ModuleDir, run.ProgramName);
-  DeleteNoisily(run.ModuleDir, "GLIXCFG.exe");
-  DeleteNoisily(run.ModuleDir, "GLIXCFG.cfg");
-  DeleteNoisily(run.LordDir, "GLIX.dat");
+    DeleteNoisily(run.ModuleDir, run.ProgramName, SystemNameToCp437(run.ProgramName));
+  DeleteNoisily(run.ModuleDir, "GLIXCFG.exe", "GLIXCFG.exe");
+  DeleteNoisily(run.ModuleDir, "GLIXCFG.cfg", "GLIXCFG.cfg");
+  DeleteNoisily(run.LordDir, "GLIX.dat", run.GameDir + "GLIX.dat");
 }
 
 }  // namespace
 
-void DeleteNoisily(const Directory& dir, const std::string& name) {
-  WriteCodes(Short("  `0Deleting \"" + FilePath(dir, name) + "\"...."));
+void DeleteNoisily(const Directory& dir, const std::string& name, const ShortText& shown) {
+  WriteCodes(Short("  `0Deleting \"" + shown + "\"...."));
   DelayHundredths(DeleteFileWait);
   DeleteIfExists(dir, name);
   WriteCodesLn("`%Ok!");
@@ -52,6 +53,11 @@ MenuOutcome UninstallModule(RunState& run) {
   }
   ShowExamination();
 
+  // The new registry is made beside the old one and renamed over it.
+  if (!MayWrite(run.LordDir, "")) {
+    PermissionNotice("in " + run.GameDir + " (3RDPARTY.DAT is replaced there)", "`0Nothing of LORD's was changed.");
+    return MenuOutcome::BackToMenu;
+  }
   const FilterOutcome filtered = FilterRegistry(run.LordDir);
   if (filtered.lateBytes > 0) {
     WriteCodesLn("  `0(Lines another program added to 3RDPARTY.DAT meanwhile were kept.)");

@@ -10,6 +10,8 @@
 #include <new>
 
 #include "platform/attachment.h"
+#include "platform/dos_errors.h"
+#include "platform/process.h"
 #include "platform/terminal.h"
 
 ConsoleGrid Screen;
@@ -216,6 +218,9 @@ void SetFatalErrorNote(const std::string& note) { fatalErrorNote = note; }
 void FatalIoError(int number, const std::string& place) {
   ending = true;
   ConsoleWrite("Runtime error " + std::to_string(number) + " at " + place + ".");
+  ConsoleLineEnd();
+  // What it means, in words, and what of the run's work stands.
+  ConsoleWrite(DosErrorAdvice(number, RunningUserName()));
   ConsoleLineEnd();
   if (!fatalErrorNote.empty()) {
     ConsoleWrite(fatalErrorNote);

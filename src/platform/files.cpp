@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/dos_errors.h"
 #include "platform/files_os.h"
 #include "platform/process.h"
 
@@ -107,7 +108,6 @@ bool presentAt(const Directory& dir, const std::string& own) {
 
 // ---- Whole-file reading and writing ---------------------------------------
 
-constexpr int OutOfMemory = 8;
 
 // Reads the file whole; a file larger than the memory can hold is DOS's
 // error 8, never the end of the program.
@@ -123,7 +123,7 @@ int readAll(OsFile file, std::string& bytes, const char*& operation) {
     operation = "size";
     if (int error = OsSize(file, size)) return error;
     operation = "read";
-    if (size >= bytes.max_size() - 2 * Growth) return OutOfMemory;
+    if (size >= bytes.max_size() - 2 * Growth) return DosOutOfMemory;
     bytes.reserve(static_cast<std::size_t>(size) + Growth);
     for (;;) {
       std::size_t old = bytes.size();
@@ -137,7 +137,7 @@ int readAll(OsFile file, std::string& bytes, const char*& operation) {
     }
   } catch (const std::bad_alloc&) {
     std::string().swap(bytes);
-    return OutOfMemory;
+    return DosOutOfMemory;
   }
 }
 
@@ -151,7 +151,6 @@ void takeText(TextFile& file, std::string& bytes) {
   file.next = 0;
 }
 
-constexpr int DiskFull = 101;
 
 // Writes all of data at offset. A write that stores fewer bytes than it was
 // given means the disk is full, as DOS reports it.
@@ -160,7 +159,7 @@ int writeAll(OsFile file, std::uint64_t offset, const std::string& data) {
   std::size_t done = 0;
   int error = OsWrite(file, offset, data.data(), data.size(), done);
   if (error != 0) return error;
-  return done < data.size() ? DiskFull : 0;
+  return done < data.size() ? DosDiskFull : 0;
 }
 
 // ---- Fault seam -------------------------------------------------------------
@@ -227,7 +226,7 @@ int DosErrorOfErrno(int error, bool directoryMissing, bool writing) {
 #ifdef EDQUOT
     case EDQUOT:  // not on every system
 #endif
-      return DiskFull;
+      return DosDiskFull;
     default:
       return 31;
   }
@@ -296,13 +295,40 @@ FileFault CheckFileFault(const char* kind, const std::string& path) {
 
 // ---- Directories ---------------------------------------------------------------
 
-int OpenDirectory(const std::string& systemPath, const std::string& shown, Directory& dir) {
+namespace {
+
+int openDirectory(std::intptr_t base, const std::string& systemPath, const std::string& shown, Directory& dir) {
   dir = Directory{};
   std::intptr_t handle = -1;
-  if (int error = OsOpenDirectory(systemPath, shown, handle)) return error;
+  if (int error = OsOpenDirectory(base, systemPath, shown, handle)) return error;
   dir.handle = handle;
   dir.path = shown;
   return 0;
+}
+
+}  // namespace
+
+int OpenDirectory(const std::string& systemPath, const std::string& shown, Directory& dir) {
+  return openDirectory(-1, systemPath, shown, dir);
+}
+
+int OpenDirectoryFrom(const Directory& base, const std::string& systemPath, const std::string& shown, Directory& dir) {
+  return openDirectory(base.handle, systemPath, shown, dir);
+}
+
+bool MayWrite(const Directory& dir, const std::string& name) {
+  bool may = false;
+  if (name.empty()) {
+    check(OsMayWrite(dir, "", may), "open", dir.path.empty() ? std::string(".") : dir.path);
+    return may;
+  }
+  const std::string own = ownName(dir, name, "open");
+  // A file that is not there yet is made in its directory.
+  OsEntry kind = OsEntry::Missing;
+  check(OsEntryKind(dir, own, kind), "open", pathOf(dir, own));
+  if (kind == OsEntry::Missing) return MayWrite(dir, "");
+  check(OsMayWrite(dir, own, may), "open", pathOf(dir, own));
+  return may;
 }
 
 Directory OpenDirectoryOrFail(const std::string& systemPath, const std::string& shown) {
@@ -507,7 +533,7 @@ bool CloseAppend(AppendFile& append) {
     operation = "write";
     std::size_t done = 0;
     error = OsAppend(handle, bytes.data(), bytes.size(), done);
-    if (error == 0 && done < bytes.size()) error = DiskFull;
+    if (error == 0 && done < bytes.size()) error = DosDiskFull;
   }
   if (error == 0) {
     operation = "sync";
@@ -707,7 +733,7 @@ std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
     if (!late.empty()) {
       std::size_t done = 0;
       int error = OsAppend(handle, late.data(), late.size(), done);
-      if (error == 0 && done < late.size()) error = DiskFull;
+      if (error == 0 && done < late.size()) error = DosDiskFull;
       if (error == 0) error = sync(handle);
       if (error != 0) {
         OsClose(handle);

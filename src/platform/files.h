@@ -39,6 +39,8 @@ struct Directory {
 // symbolic link only where a link at a LORD name would be followed. shown is
 // path's text for the reports. Returns 0 or the DOS error number.
 int OpenDirectory(const std::string& systemPath, const std::string& shown, Directory& dir);
+// OpenDirectory with a relative systemPath taken from the directory base.
+int OpenDirectoryFrom(const Directory& base, const std::string& systemPath, const std::string& shown, Directory& dir);
 // OpenDirectory, a failure being the fatal I/O error ("open of SHOWN").
 Directory OpenDirectoryOrFail(const std::string& systemPath, const std::string& shown);
 void CloseDirectory(Directory& dir);
@@ -48,6 +50,12 @@ void CloseDirectory(Directory& dir);
 bool DirectoryFullPath(const Directory& dir, std::string& path);
 // How reports name the file name (the system's bytes) of dir.
 std::string FilePath(const Directory& dir, const std::string& name);
+
+// Whether the user running the program may change name in dir (a file
+// that does not exist yet: make it there), and, when name is "", make and
+// rename files in dir: what a pass needs before it starts, so that it never
+// stops half done for want of a permission.
+bool MayWrite(const Directory& dir, const std::string& name);
 
 // ---- Probes -------------------------------------------------------------
 

@@ -20,12 +20,13 @@ constexpr OsFile NoOsFile = -1;
 
 enum class OsEntry { Missing, Regular, Directory, Other };
 
-// Opens the directory at path (the system's bytes; relative to the working
-// directory, "" being the working directory itself) for the calls below.
-// The steps before the last are followed as the system follows them; a
-// symbolic link at the last step only when it is trusted (see OsOpenFile).
-// trace is the name the fault seam and its trace give the directory.
-int OsOpenDirectory(const std::string& path, const std::string& trace, std::intptr_t& handle);
+// Opens the directory at path (the system's bytes; a relative path from the
+// open directory base, or from the working directory when base is -1; ""
+// being that directory itself) for the calls below. The steps before the
+// last are followed as the system follows them; a symbolic link at the last
+// step only when it is trusted (see OsOpenFile). trace is the name the
+// fault seam and its trace give the directory.
+int OsOpenDirectory(std::intptr_t base, const std::string& path, const std::string& trace, std::intptr_t& handle);
 int OsCloseDirectory(std::intptr_t handle);
 
 // What name names in dir, not following a symbolic link.
@@ -75,6 +76,9 @@ int OsCreateNew(const Directory& dir, const std::string& name, OsFile& file);
 // Whether the file belongs to the user running the program or to root
 // (always true where files have no owners the program can tell).
 int OsOwnedByUserOrRoot(OsFile file, bool& owned);
+// Whether the user running the program may write name in dir (dir itself
+// when name is ""), as the system would judge an attempt.
+int OsMayWrite(const Directory& dir, const std::string& name, bool& may);
 
 int OsRead(OsFile file, std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got);
 // May store fewer bytes than asked; done tells how many.

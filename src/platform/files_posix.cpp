@@ -95,7 +95,8 @@ int reopen(int pathHandle, int flags) {
 
 }  // namespace
 
-int OsOpenDirectory(const std::string& path, const std::string& trace, std::intptr_t& handle) {
+int OsOpenDirectory(std::intptr_t base, const std::string& path, const std::string& trace, std::intptr_t& handle) {
+  const int from = base == -1 ? AT_FDCWD : static_cast<int>(base);
   handle = -1;
   if (faulted("opendir", trace.empty() ? std::string(".") : trace)) return dosError(errno);
   std::string whole = path.empty() ? std::string(".") : path;
@@ -105,12 +106,12 @@ int OsOpenDirectory(const std::string& path, const std::string& trace, std::intp
   int result = -1;
   if (last.empty() || last == "." || last == "..") {
     // No link can stand at such a step.
-    result = open(whole.c_str(), DirectoryHandle);
+    result = openat(from, whole.c_str(), DirectoryHandle);
     if (result < 0) return dosError(errno);
   } else {
     const std::string parentPath =
         slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : whole.substr(0, slash);
-    const int parent = open(parentPath.c_str(), DirectoryHandle);
+    const int parent = openat(from, parentPath.c_str(), DirectoryHandle);
     if (parent < 0) return dosError(errno);
     result = openat(parent, last.c_str(), DirectoryHandle | O_NOFOLLOW);
     if (result < 0 && (errno == ELOOP || errno == ENOTDIR)) {
@@ -179,12 +180,17 @@ int OsListDirectory(const Directory& dir, std::vector<std::string>& names) {
     close(handle);
     return dosError(error);
   }
-  while (dirent* entry = readdir(stream)) {
+  // The end of the listing and a failure both come as no entry; errno tells.
+  for (;;) {
+    errno = 0;
+    dirent* entry = readdir(stream);
+    if (!entry) break;
     const std::string name = entry->d_name;
     if (name != "." && name != "..") names.push_back(name);
   }
+  const int error = errno;
   closedir(stream);
-  return 0;
+  return error == 0 ? 0 : dosError(error);
 }
 
 int OsProbe(const Directory& dir, const std::string& name, bool& present) {
@@ -355,6 +361,17 @@ int OsOwnedByUserOrRoot(OsFile file, bool& owned) {
   if (fstat(fd(file), &info) != 0) return dosError(errno);
   owned = info.st_uid == geteuid() || info.st_uid == 0;
   return 0;
+}
+
+int OsMayWrite(const Directory& dir, const std::string& name, bool& may) {
+  may = false;
+  if (faulted("stat", FilePath(dir, name))) return dosError(errno);
+  if (faccessat(dirFd(dir), name.empty() ? "." : name.c_str(), W_OK, AT_EACCESS) == 0) {
+    may = true;
+    return 0;
+  }
+  if (errno == EACCES || errno == EROFS || errno == EPERM) return 0;
+  return missing(errno) ? 0 : dosError(errno);
 }
 
 int OsRead(OsFile file, std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) {

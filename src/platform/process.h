@@ -16,6 +16,12 @@ std::string ProgramPath();
 std::string ProgramImagePath();
 // The working directory, ending in the separator; empty when unknown.
 std::string WorkingDirectory();
+// The name of the user the program runs as (its number where the user
+// database has none), from the system, never the environment.
+std::string RunningUserName();
+// That user's home directory from the user database, ending in the
+// separator; empty where there is none (and on Windows).
+std::string HomeDirectory();
 // The directory separator of this system: '/' or '\\'.
 char PathSeparator();
 // A path cut after its last separator: the directory, ending in its

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/process.h"
@@ -69,3 +70,56 @@ std::string WorkingDirectory() {
 
 char PathSeparator() { return '/'; }
 bool FileNamesIgnoreCase() { return false; }
+
+namespace {
+
+// The fields of the user database's line (/etc/passwd) of the user the
+// program runs as: read directly, as a statically linked program has no
+// name service to ask. Empty when there is none.
+std::vector<std::string> userEntry() {
+  const int file = open("/etc/passwd", O_RDONLY | O_CLOEXEC);
+  if (file < 0) return {};
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(file, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(file);
+  const std::string uid = std::to_string(geteuid());
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::vector<std::string> fields;
+    for (std::size_t from = at;;) {
+      const std::size_t colon = text.find(':', from);
+      if (colon == std::string::npos || colon > end) {
+        fields.push_back(text.substr(from, end - from));
+        break;
+      }
+      fields.push_back(text.substr(from, colon - from));
+      from = colon + 1;
+    }
+    if (fields.size() >= 6 && fields[2] == uid) return fields;
+    at = end + 1;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string RunningUserName() {
+  const std::vector<std::string> entry = userEntry();
+  if (!entry.empty() && !entry[0].empty()) return entry[0];
+  return "user " + std::to_string(geteuid());
+}
+
+std::string HomeDirectory() {
+  const std::vector<std::string> entry = userEntry();
+  if (entry.size() < 6 || entry[5].empty() || entry[5][0] != '/') return {};
+  std::string home = entry[5];
+  if (home.back() != '/') home.push_back('/');
+  return home;
+}

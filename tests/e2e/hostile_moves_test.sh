@@ -178,13 +178,14 @@ mv "$top/L/QG" "$top/L/Γéñ"
 sed -i 's/QG\\GLIX/??/' "$top/L/3RDPARTY.DAT"
 printf '%s\r\n' 'Γéñ\GLIX.EXE *' '`%T`@he `%Q`@uarn `%G`@lix' >> "$top/L/3RDPARTY.DAT"
 as_nobody ln -s "$top/V" "$top/L/₤"
+(cd "$top/L/Γéñ" && timeout -k 5 60 ./glixcfg < /dev/null > "$work/sixmenu.out" 2> /dev/null)
+says sixmenu "CurrentDirectoryis$top/L/Γéñ/." || fail "a UTF-8 name: not shown as it is"
 v_before="$(v_state "$top")"
 rc=0
 (cd "$top/L/Γéñ" && printf '%s' "$uninstall_keys" | timeout -k 5 60 ./glixcfg > "$work/six.out" 2> /dev/null) || rc=$?
 check "a UTF-8 name: exit" 0 "$rc"
 check "a UTF-8 name: V" "$v_before" "$(v_state "$top")"
 [ ! -e "$top/L/Γéñ/GLIX.EXE" ] || fail "a UTF-8 name: its own files stayed"
-says six 'Deleting"'"$top/L/Γéñ/GLIX.exe" || fail "a UTF-8 name: not shown as it is"
 
 top="$work/six.bytes"
 make_case "$top"

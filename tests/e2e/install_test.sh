@@ -65,7 +65,9 @@ send -l '$'
 code="$(await_exit_code)"
 [ "$code" = 0 ] || die "uninstall ended with exit code $code"
 await_screen "ALL DONE.  Goodbye.  <sniff>"
-await_screen "Deleting \"$module/glixcfg\"....Ok!"
+# The module's files by their names; LORD's directory before GLIX.dat, as
+# the operator typed or remembered it.
+await_screen "Deleting \"glixcfg\"....Ok!"
 await_screen "Deleting \"$lord/GLIX.dat\"....Ok!"
 
 cmp "$lord/3RDPARTY.DAT" "$work/registry.before" || die "3RDPARTY.DAT after the uninstall"

@@ -37,6 +37,7 @@ module="$lord/QG"
 mkdir -p "$module"
 make_lord_files "$lord" "$work"
 cp "$work/glixcfg" "$module/glixcfg"
+printf 'GLIX.EXE\r\n' > "$module/GLIX.EXE"
 
 run_cmd install "cd '$module' && ./glixcfg; cd '$work'"
 expect_screen "own directory shown in its letters" "Current Directory is $module/."
