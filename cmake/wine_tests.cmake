@@ -1,12 +1,7 @@
 # Tests of the Windows build, run under wine (included by tests/ when
 # cross-building for Windows).
 
-# Debian's libgtest-dev holds Linux libraries only; its source goes into
-# this build instead.
-set(GLIX_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's source tree")
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-# Its targets come with the names find_package(GTest) gives: GTest::gtest ...
-add_subdirectory(${GLIX_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+include(${CMAKE_CURRENT_LIST_DIR}/googletest_source.cmake)
 
 if(NOT GLIX_WINE OR NOT GLIX_WINESERVER)
   message(FATAL_ERROR "The Windows tests need wine and its wineserver (Debian's wine32:i386 for the 32-bit build, wine64 for the 64-bit one).")

@@ -4,7 +4,8 @@
 # suite again under AddressSanitizer and UndefinedBehaviorSanitizer, a short
 # bounded run of every fuzz target, the file-fault runs of the real
 # program, the 32-bit Windows build's tests under wine (tools/test_windows.sh),
-# and the release bundles, each unpacked and installed from
+# the ARM Linux builds' unit tests under qemu-user (tools/test_arm.sh), and
+# the release bundles, each unpacked and installed from
 # (tools/test_bundles.sh).
 #
 #   tools/test.sh          all of it
@@ -47,6 +48,9 @@ FUZZ_SECONDS="${FUZZ_SECONDS:-6}" tools/fuzz.sh
 
 echo "== the 32-bit Windows build (GLIXCFG.EXE, mingw-w64 i686), its tests under wine"
 tools/test_windows.sh
+
+echo "== the ARM Linux builds (aarch64, 32-bit armel), their unit tests under qemu-user"
+tools/test_arm.sh
 
 echo "== the release bundles, each unpacked into a LORD tree and installed from"
 tools/test_bundles.sh

@@ -6,6 +6,9 @@
 #ifndef GLIX_VERSION
 #error "GLIX_VERSION comes from the build (the project's version)"
 #endif
+#ifndef GLIX_MACHINE
+#error "GLIX_MACHINE comes from the build (the system and processor it is for)"
+#endif
 
 namespace {
 
@@ -41,7 +44,9 @@ std::string HelpText() {
          "Exit codes: 0 a normal end; 2, 3, 4, 5, 101, ... a file operation failed\n"
          "(the DOS error number); 254 keys piped in ran out; 255 Ctrl-C.\n"
          "Any other argument: the usage line on standard error, exit code 2.\n"
-         "The operator's guide, GLIXCFG.TXT, tells more (on Linux also glixcfg(1)).\n";
+         "The operator's guide, GLIXCFG.TXT, tells more (on Linux also glixcfg(1)).\n"
+         "\n"
+         "Built for " GLIX_MACHINE ".\n";
 }
 
 int AnswerRequest(Request request) {

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # The release bundles as an operator gets them: each unpacked into a fresh
 # directory inside a sample LORD tree, and the module installed from there
-# (the Linux program natively with piped keys, the Windows one under 32-bit
-# wine in tmux); LORD's files checked byte for byte afterwards.
-# Usage: bundle_test.sh dist/glixcfg-V-linux-x86_64.tar.gz dist/glixcfg-V-windows.zip
+# (a Linux program with piped keys, natively or, built for ARM, under
+# qemu-user; the Windows one under 32-bit wine in tmux); LORD's files checked
+# byte for byte afterwards.
+# Usage: bundle_test.sh LINUX-BUNDLE... WINDOWS-BUNDLE
+#   e.g. dist/glixcfg-V-linux-x86_64.tar.gz dist/glixcfg-V-linux-aarch64.tar.gz
+#        dist/glixcfg-V-linux-arm.tar.gz dist/glixcfg-V-windows.zip
 set -euo pipefail
-linux_bundle=$(realpath "$1")
-windows_bundle=$(realpath "$2")
+linux_bundles=()
+for bundle in "${@:1:$#-1}"; do linux_bundles+=("$(realpath "$bundle")"); done
+windows_bundle=$(realpath "${!#}")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e/lord_files.sh"
 
@@ -21,23 +25,65 @@ fail() {
 # The version the bundle's name gives, as the program must tell it.
 version_of() { basename "$1" | sed -E 's/^glixcfg-([0-9]+\.[0-9]+\.[0-9]+)-.*$/\1/'; }
 
+# linux_machine BUNDLE: for the machine the bundle's name gives, how its
+# program is run here (runner), what file(1) must call it (file_says) and
+# the machine its --help must name (built_for). The 32-bit ARM one runs on
+# the Pi 1's processor, which has fewer instructions than any later one.
+linux_machine() {
+  case "$(basename "$1")" in
+    *-linux-x86_64.tar.gz)
+      runner=()
+      file_says="ELF 64-bit LSB executable, x86-64,"
+      built_for="Linux on x86_64"
+      ;;
+    *-linux-aarch64.tar.gz)
+      runner=(qemu-aarch64)
+      file_says="ELF 64-bit LSB executable, ARM aarch64,"
+      built_for="Linux on 64-bit ARM (aarch64)"
+      ;;
+    *-linux-arm.tar.gz)
+      runner=(qemu-arm -cpu arm1176)
+      file_says="ELF 32-bit LSB executable, ARM, EABI5 "
+      built_for="Linux on 32-bit ARM (ARMv5TE and later)"
+      ;;
+    *) fail "no machine known for the bundle $(basename "$1")" ;;
+  esac
+}
+
 # ---- Linux: the static program, its manual page and guide, piped keys
-lord=$tmp/linux/LORD
-mkdir -p "$lord/QG"
-make_lord_files "$lord" "$tmp/linux"
-(cd "$lord/QG" && tar xzf "$linux_bundle")
-[ "$(ls "$lord/QG")" == "$(printf '%s\n' GLIXCFG.TXT glixcfg glixcfg.1)" ] || fail "the Linux bundle holds: $(ls "$lord/QG")"
-file -b "$lord/QG/glixcfg" | grep -q "statically linked" || fail "glixcfg is not statically linked: $(file -b "$lord/QG/glixcfg")"
-! grep -q $'\r' "$lord/QG/GLIXCFG.TXT" || fail "the Linux guide has CR LF line ends"
-[ "$("$lord/QG/glixcfg" --version)" == "glixcfg $(version_of "$linux_bundle")" ] ||
-  fail "the Linux program says it is $("$lord/QG/glixcfg" --version)"
-code=0
-(cd "$lord/QG" && printf 'I%s\ry ' "$lord/" | timeout -k 5 60 ./glixcfg > "$tmp/linux/screen" 2>&1) || code=$?
-[ "$code" == 0 ] || fail "the Linux install ended with exit code $code"
-differ=$(installed_files_differ "$lord" "$tmp/linux" 'QG\GLIX.EXE *')
-[ -z "$differ" ] || fail "after the Linux install: $differ"
-printf '%s/\r\n' "$lord" | cmp -s - "$lord/QG/GLIXCFG.CFG" || fail "GLIXCFG.CFG: $(cat -A "$lord/QG/GLIXCFG.CFG")"
-echo "Linux bundle: passed"
+# test_linux_bundle BUNDLE: in a LORD tree of its own under $tmp/MACHINE.
+test_linux_bundle() {
+  local bundle="$1" name work lord program help code differ
+  name=$(basename "$bundle" .tar.gz)
+  work=$tmp/${name##*-linux-}
+  linux_machine "$bundle"
+  lord=$work/LORD
+  mkdir -p "$lord/QG"
+  make_lord_files "$lord" "$work"
+  (cd "$lord/QG" && tar xzf "$bundle")
+  [ "$(ls "$lord/QG")" == "$(printf '%s\n' GLIXCFG.TXT glixcfg glixcfg.1)" ] || fail "$name holds: $(ls "$lord/QG")"
+  program=$lord/QG/glixcfg
+  [[ "$(file -b "$program")" == "$file_says"*", statically linked"* ]] ||
+    fail "$name: glixcfg is not a static program of its machine: $(file -b "$program")"
+  ! grep -q $'\r' "$lord/QG/GLIXCFG.TXT" || fail "$name: the guide has CR LF line ends"
+  cmp -s "$lord/QG/GLIXCFG.TXT" "$tmp/GLIXCFG.TXT" || fail "$name: the guide differs from the first Linux bundle's"
+  [ "$("${runner[@]}" "$program" --version)" == "glixcfg $(version_of "$bundle")" ] ||
+    fail "$name: the program says it is $("${runner[@]}" "$program" --version)"
+  help=$("${runner[@]}" "$program" --help)
+  grep -qx "Built for $built_for\." <<< "$help" || fail "$name: --help does not name $built_for: $(tail -n 1 <<< "$help")"
+  code=0
+  (cd "$lord/QG" && printf 'I%s\ry ' "$lord/" | timeout -k 5 60 "${runner[@]}" ./glixcfg > "$work/screen" 2>&1) || code=$?
+  [ "$code" == 0 ] || fail "$name: the install ended with exit code $code"
+  differ=$(installed_files_differ "$lord" "$work" 'QG\GLIX.EXE *')
+  [ -z "$differ" ] || fail "$name: after the install: $differ"
+  printf '%s/\r\n' "$lord" | cmp -s - "$lord/QG/GLIXCFG.CFG" || fail "$name: GLIXCFG.CFG: $(cat -A "$lord/QG/GLIXCFG.CFG")"
+  echo "$name: passed"
+}
+
+# The guide says the same in every Linux bundle: the first one's is the one
+# the others and the Windows one are compared with.
+tar xzf "${linux_bundles[0]}" -C "$tmp" GLIXCFG.TXT
+for bundle in "${linux_bundles[@]}"; do test_linux_bundle "$bundle"; done
 
 # ---- Windows: the 32-bit program and its DOS-style guide, under wine
 lord=$tmp/windows/LORD
@@ -49,8 +95,8 @@ file -b "$lord/QG/GLIXCFG.EXE" | grep -q "^PE32 executable (console) Intel 80386
   fail "GLIXCFG.EXE is not a 32-bit console program: $(file -b "$lord/QG/GLIXCFG.EXE")"
 [ "$(grep -c $'\r$' "$lord/QG/GLIXCFG.TXT")" == "$(wc -l < "$lord/QG/GLIXCFG.TXT")" ] ||
   fail "the Windows guide has lines without CR LF"
-cmp -s <(tr -d '\r' < "$lord/QG/GLIXCFG.TXT") <(cd "$tmp/linux/LORD/QG" && cat GLIXCFG.TXT) ||
-  fail "the two guides say different things"
+cmp -s <(tr -d '\r' < "$lord/QG/GLIXCFG.TXT") "$tmp/GLIXCFG.TXT" ||
+  fail "the Windows guide says other things than the Linux ones"
 
 # A 32-bit wine prefix of the test's own, with one wineserver for its runs.
 export WINEPREFIX=$tmp/wineprefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= LANG=C.UTF-8

@@ -17,6 +17,8 @@ check "--help: opens with the usage line" "usage: glixcfg [--help | --version]" 
 check "--help: names --version" 1 "$(grep -c -- '^  --version' "$work/out")"
 check "--help: nothing on standard error" "" "$(cat "$work/err")"
 check "--help: plain text" "" "$(LC_ALL=C grep -n '[^ -~]' "$work/out")"
+# The native build's machine is the one it runs on.
+check "--help: names the machine" "Built for Linux on $(uname -m)." "$(tail -n 1 "$work/out")"
 
 run --version
 check "--version: exit code" 0 "$(cat "$work/rc")"
