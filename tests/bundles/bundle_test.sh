@@ -62,6 +62,8 @@ test_linux_bundle() {
   make_lord_files "$lord" "$work"
   (cd "$lord/QG" && tar xzf "$bundle")
   [ "$(ls "$lord/QG")" == "$(printf '%s\n' GLIXCFG.TXT glixcfg glixcfg.1)" ] || fail "$name holds: $(ls "$lord/QG")"
+  # The module's own program, beside which the bundle is unpacked.
+  printf 'GLIX.EXE\r\n' > "$lord/QG/GLIX.EXE"
   program=$lord/QG/glixcfg
   [[ "$(file -b "$program")" == "$file_says"*", statically linked"* ]] ||
     fail "$name: glixcfg is not a static program of its machine: $(file -b "$program")"
@@ -91,6 +93,7 @@ mkdir -p "$lord/QG"
 make_lord_files "$lord" "$tmp/windows"
 (cd "$lord/QG" && unzip -q "$windows_bundle")
 [ "$(ls "$lord/QG")" == "$(printf '%s\n' GLIXCFG.EXE GLIXCFG.TXT)" ] || fail "the Windows bundle holds: $(ls "$lord/QG")"
+printf 'GLIX.EXE\r\n' > "$lord/QG/GLIX.EXE"
 file -b "$lord/QG/GLIXCFG.EXE" | grep -q "^PE32 executable (console) Intel 80386" ||
   fail "GLIXCFG.EXE is not a 32-bit console program: $(file -b "$lord/QG/GLIXCFG.EXE")"
 [ "$(grep -c $'\r$' "$lord/QG/GLIXCFG.TXT")" == "$(wc -l < "$lord/QG/GLIXCFG.TXT")" ] ||
