@@ -97,7 +97,9 @@ int reopen(int pathHandle, int flags) {
 
 int OsOpenDirectory(const std::string& path, const std::string& trace, std::intptr_t& handle) {
   handle = -1;
-  if (faulted("opendir", trace.empty() ? std::string(".") : trace)) return dosError(errno);
+  // Something missing on the way to a directory is DOS's "path not found".
+  auto pathError = [](int error) { return DosErrorOfErrno(error, true, false); };
+  if (faulted("opendir", trace.empty() ? std::string(".") : trace)) return pathError(errno);
   std::string whole = path.empty() ? std::string(".") : path;
   while (whole.size() > 1 && whole.back() == '/') whole.pop_back();
   const std::size_t slash = whole.rfind('/');
@@ -106,12 +108,12 @@ int OsOpenDirectory(const std::string& path, const std::string& trace, std::intp
   if (last.empty() || last == "." || last == "..") {
     // No link can stand at such a step.
     result = open(whole.c_str(), DirectoryHandle);
-    if (result < 0) return dosError(errno);
+    if (result < 0) return pathError(errno);
   } else {
     const std::string parentPath =
         slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : whole.substr(0, slash);
     const int parent = open(parentPath.c_str(), DirectoryHandle);
-    if (parent < 0) return dosError(errno);
+    if (parent < 0) return pathError(errno);
     result = openat(parent, last.c_str(), DirectoryHandle | O_NOFOLLOW);
     if (result < 0 && (errno == ELOOP || errno == ENOTDIR)) {
       // A link at the last step: followed only when trusted, and only to
@@ -119,11 +121,11 @@ int OsOpenDirectory(const std::string& path, const std::string& trace, std::intp
       struct stat link, target, again;
       int error = 0;
       if (fstatat(parent, last.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0) {
-        error = dosError(errno);
+        error = pathError(errno);
       } else if (!S_ISLNK(link.st_mode)) {
         error = 3;  // a file where a directory was expected
       } else if ((result = openat(parent, last.c_str(), DirectoryHandle)) < 0) {
-        error = dosError(errno);
+        error = pathError(errno);
       } else if (fstat(result, &target) != 0 || !trustedLink(link, target) ||
                  fstatat(parent, last.c_str(), &again, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(again, link)) {
         error = 5;
@@ -136,7 +138,7 @@ int OsOpenDirectory(const std::string& path, const std::string& trace, std::intp
     } else if (result < 0) {
       const int error = errno;
       close(parent);
-      return dosError(error);
+      return pathError(error);
     }
     close(parent);
   }
@@ -145,7 +147,7 @@ int OsOpenDirectory(const std::string& path, const std::string& trace, std::intp
   if (fstatat(result, ".", &itself, 0) != 0) {
     const int error = errno;
     close(result);
-    return dosError(error);
+    return pathError(error);
   }
   handle = result;
   return 0;
