@@ -172,8 +172,8 @@ TEST_F(Install, RefusesWithoutARegistry) {
 TEST_F(Install, ALongModuleDirectoryIsRefusedOrWrittenUnderItsAlias) {
   MakeLord();
   const std::string separator(1, PathSeparator());
-  run.OwnDir = lord + "quarn-glix" + separator;
-  fs::create_directory(run.OwnDir);
+  fs::create_directory(lord + "quarn-glix");
+  UseModuleDir(lord + "quarn-glix" + separator);
   if (PathSeparator() == '\\') {
     EXPECT_EQ(Installing(run, Typed(lord) + "n "), MenuOutcome::LeaveProgram);
     const std::string registry = Read(lord + "3RDPARTY.DAT");
@@ -209,23 +209,27 @@ TEST_F(Install, CommandLineFollowsTheLayout) {
       {"a subdirectory", "qg/", "qg\\GLIX.EXE *"},
       {"beside LORD", "../Quarn/", "..\\Quarn\\GLIX.EXE *"},
   };
+  fs::create_directory(root / "Games" / "Quarn");
+  // The line of the module in moduleDir for LORD in lordDir, both opened.
+  auto lineFor = [](const std::string& moduleDir, const std::string& lordDir) {
+    Directory module = OpenDir(moduleDir), lord = OpenDir(lordDir);
+    const std::string line = ModuleCommandLine(module, lord).line;
+    CloseDirectory(module);
+    CloseDirectory(lord);
+    return line;
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    run.OwnDir = lord + c.moduleDir;
-    run.GameDir = lord;
-    EXPECT_EQ(ModuleCommandLine(run.OwnDir, run.GameDir).line, c.expected);
+    EXPECT_EQ(lineFor(lord + c.moduleDir, lord), c.expected);
   }
   // LORD's directory reached through a link, and as the working directory.
   std::error_code noLinks;  // where making a link takes privileges
   fs::create_directory_symlink(lord, root / "link", noLinks);
-  run.OwnDir = module;
   if (!noLinks) {
-    run.GameDir = (root / "link").string() + "/./";
-    EXPECT_EQ(ModuleCommandLine(run.OwnDir, run.GameDir).line, "qg\\GLIX.EXE *");
+    EXPECT_EQ(lineFor(module, (root / "link").string() + "/./"), "qg\\GLIX.EXE *");
   }
   fs::current_path(lord);
-  run.GameDir = "";
-  EXPECT_EQ(ModuleCommandLine(run.OwnDir, run.GameDir).line, "qg\\GLIX.EXE *");
+  EXPECT_EQ(lineFor(module, ""), "qg\\GLIX.EXE *");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include "app/menu.h"
 #include "app/state.h"
+#include "platform/cp437.h"
+#include "platform/process.h"
 #include "platform/screen.h"
 #include "support/memory_console.h"
 
@@ -82,7 +84,7 @@ TEST(ChooseHotkey, HotkeyKeepsTheRememberedMark) {
   EXPECT_EQ(Choose(run.MenuIndex, " ", 3), 'Q');  // a start position moves it first
 }
 
-TEST(OwnDirectory, IsTheDirectoryOfTheProgramFile) {
+TEST(DirectoryOfProgram, IsTheDirectoryPartOfTheProgramPath) {
   struct Case {
     std::string path;
     char separator;
@@ -121,7 +123,9 @@ TEST(MainMenu, TextsAndColours) {
   EXPECT_EQ(RowText(5).substr(0, 50), std::string(1, Mark) + " (I)nstall The Quarn Glix to LORD's I G M Section");
   EXPECT_EQ(RowText(6).substr(0, 54), "  (U)ninstall The Quarn Glix from LORD's I G M Section");
   EXPECT_EQ(RowText(7).substr(0, 17), "  (Q)uit To Dos  ");
-  const std::string current = "  Current Directory is " + OwnDirectory() + ".";
+  // The module's directory as the system resolves it: the running file's.
+  const std::string current =
+      "  Current Directory is " + SystemNameToCp437(SplitPath(ProgramImagePath()).dir) + ".";
   EXPECT_EQ(RowText(MenuLastRow).substr(0, current.size()), current);
   EXPECT_EQ(Screen.shape, CursorShape::Hidden);
 

@@ -31,32 +31,31 @@ using ::testing::HasSubstr;
 // The three ways the program changes a LORD file, and a plain read.
 struct Operation {
   const char* name;
-  std::function<void(const std::string&)> run;
+  std::function<void(const Directory&, const std::string&)> run;
 };
 
 const Operation Operations[] = {
-    {"read", [](const std::string& path) { ReadTextFile(path); }},
+    {"read", [](const Directory& dir, const std::string& name) { ReadTextFile(dir, name); }},
     {"append",
-     [](const std::string& path) {
-       AppendFile file = OpenForAppend(path);
+     [](const Directory& dir, const std::string& name) {
+       AppendFile file = OpenForAppend(dir, name);
        AppendLine(file, "entry");
        CloseAppend(file);
      }},
     {"replace",
-     [](const std::string& path) {
-       ReplaceFile(path, std::filesystem::path(path).parent_path().string() + "/BAR1.BAK", "new\r\n");
-     }},
+     [](const Directory& dir, const std::string& name) { ReplaceFile(dir, name, "BAR1.BAK", "new\r\n"); }},
 };
 
 TEST(Locks, APassWaitsForAnotherAndGivesUpWithoutAChange) {
   TempDir dir;
   WriteBytes(dir / "3RDPARTY.DAT", "A.EXE\r\nArea A\r\n");
+  const Directory d = dir.Open();
   for (const Operation& op : {Operations[1], Operations[2]}) {
     std::int64_t waited = 0;
     int code = RunFiles([&] {
-      AppendFile other = OpenForAppend(dir / "3RDPARTY.DAT");  // another run's pass, under its own handle
+      AppendFile other = OpenForAppend(d, "3RDPARTY.DAT");  // another run's pass, under its own handle
       const std::int64_t start = VirtualMilliseconds();
-      int inner = ExitCodeOf([&] { op.run(dir / "3RDPARTY.DAT"); });
+      int inner = ExitCodeOf([&] { op.run(d, "3RDPARTY.DAT"); });
       waited = VirtualMilliseconds() - start;
       EndPass(other.file);
       EndProgram(inner, EndKind::LeftShowing);
@@ -76,16 +75,17 @@ TEST(Locks, APassWaitsForAnotherAndGivesUpWithoutAChange) {
     EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"}) << op.name;
   }
   // Once the other pass has ended, the lock is free again.
-  EXPECT_EQ(RunFiles([&] { Operations[1].run(dir / "3RDPARTY.DAT"); }), -1);
+  EXPECT_EQ(RunFiles([&] { Operations[1].run(d, "3RDPARTY.DAT"); }), -1);
   EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), "A.EXE\r\nArea A\r\nentry\r\n");
 }
 
 TEST(Append, KeepsWhatOthersAppendedSinceTheFileWasRead) {
   TempDir dir;
+  const Directory d = dir.Open();
   for (const std::string before : {"old\r\n", "old\r\n\x1a"}) {
     WriteBytes(dir / "LOGNOW.TXT", before);
     EXPECT_EQ(RunFiles([&] {
-                AppendFile file = OpenForAppend(dir / "LOGNOW.TXT");
+                AppendFile file = OpenForAppend(d, "LOGNOW.TXT");
                 AppendLine(file, "ours");
                 // LORD's own news line, written without a lock meanwhile.
                 std::ofstream(dir / "LOGNOW.TXT", std::ios::binary | std::ios::app) << "lord's";
@@ -125,8 +125,9 @@ TEST(Links, FollowedOnlyWhenTheLinkIsTrusted) {
       ASSERT_EQ(chown((dir / "outside/secret").c_str(), c.targetOwner, c.targetOwner), 0);
       std::filesystem::create_symlink(dir / "outside/secret", dir / "bar.txt");
       OwnLink(dir / "bar.txt", c.linkOwner);
-      EXPECT_TRUE(FileExists(dir / "bar.txt")) << c.name << ", " << op.name;
-      const int code = RunFiles([&] { op.run(dir / "bar.txt"); });
+      const Directory d = dir.Open();
+      EXPECT_TRUE(FileExists(d, "bar.txt")) << c.name << ", " << op.name;
+      const int code = RunFiles([&] { op.run(d, "bar.txt"); });
       const std::string label = std::string(c.name) + ", " + op.name;
       if (c.followed) {
         EXPECT_EQ(code, -1) << label << "\n" << ScreenDump();
@@ -152,11 +153,12 @@ TEST(Links, AReplaceKeepsToTheFileItLocked) {
   WriteBytes(dir / "lord/bar.real", "bar\r\n");
   WriteBytes(dir / "outside/passwd", "secret\r\n");
   std::filesystem::create_symlink(dir / "lord/bar.real", dir / "lord/bar.txt");
+  const Directory lord = dir.Open("lord/");
   const int code = RunFiles([&] {
-    TextFile locked = LockTextFile(dir / "lord/bar.txt");
+    TextFile locked = LockTextFile(lord, "bar.txt");
     std::filesystem::remove(dir / "lord/bar.txt");
     std::filesystem::create_symlink(dir / "outside/passwd", dir / "lord/bar.txt");
-    ReplaceText(locked, dir / "lord/BAR1.BAK", "new\r\n");
+    ReplaceText(locked, "BAR1.BAK", [](TextFile&) { return std::string("new\r\n"); });
   });
   EXPECT_EQ(code, 5);
   EXPECT_THAT(ScreenDump(), HasSubstr(Report(5, "rename of " + dir / "lord/bar.txt"))) << ScreenDump();
@@ -189,9 +191,10 @@ TEST(Links, NotAFileIsRefusedBeforeItIsRead) {
     for (const Operation& op : Operations) {
       TempDir dir;
       c.make(dir);
+      const Directory d = dir.Open();
       const std::string label = std::string(c.name) + ", " + op.name;
-      EXPECT_TRUE(FileExists(dir / "bar.txt")) << label << ": present, so that its use reports it";
-      EXPECT_EQ(RunFiles([&] { op.run(dir / "bar.txt"); }), 5) << label;
+      EXPECT_TRUE(FileExists(d, "bar.txt")) << label << ": present, so that its use reports it";
+      EXPECT_EQ(RunFiles([&] { op.run(d, "bar.txt"); }), 5) << label;
       EXPECT_THAT(ScreenDump(), HasSubstr(Report(5, "open of " + dir / "bar.txt"))) << label << "\n" << ScreenDump();
       EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"bar.txt"}) << label;
     }
@@ -215,7 +218,8 @@ TEST(Replace, PassesOnPermissionBitsButNeverSetIdOrSticky) {
     WriteBytes(dir / "bar.txt", "old\r\n");
     ASSERT_EQ(chown((dir / "bar.txt").c_str(), Nobody, 100), 0);
     ASSERT_EQ(chmod((dir / "bar.txt").c_str(), c.before), 0);
-    EXPECT_EQ(RunFiles([&] { ReplaceFile(dir / "bar.txt", dir / "BAR1.BAK", "new\r\n"); }), -1);
+    const Directory d = dir.Open();
+    EXPECT_EQ(RunFiles([&] { ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n"); }), -1);
     const struct stat info = StatOf(dir / "bar.txt");
     EXPECT_EQ(info.st_mode & 07777, c.after) << std::oct << c.before;
     EXPECT_EQ(info.st_uid, Nobody);
@@ -240,9 +244,10 @@ TEST(Replace, KeepsTheGroupWhenTheOwnerCannotBeKept) {
   if (child == 0) {
     // The operator: nobody, in group users besides its own.
     if (setgroups(1, &users) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(90);
+    const Directory d = OpenDir(dir.path);  // opened as the operator
     int code = RunFiles([&] {
-      ReplaceFile(dir / "bar.txt", dir / "BAR1.BAK", "new\r\n");
-      AppendFile file = OpenForAppend(dir / "3RDPARTY.DAT");
+      ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
+      AppendFile file = OpenForAppend(d, "3RDPARTY.DAT");
       AppendLine(file, "entry");
       CloseAppend(file);
     });
