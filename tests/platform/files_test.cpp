@@ -8,11 +8,15 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <limits>
+#include <new>
 #ifndef _WIN32
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "support/file_fixtures.h"
@@ -146,6 +150,10 @@ TEST(FileExists, OnlyWhatIsMissingIsAbsentAndOtherFailuresAreFatal) {
                                                                                                << ScreenDump();
     }
   }
+  // The system's own refusal, not an injected one: a name beyond its limit.
+  const std::string tooLong(300, 'x');
+  EXPECT_EQ(RunFiles([&] { FileExists(d, tooLong); }), 3);
+  EXPECT_THAT(ScreenDump(), HasSubstr("Runtime error 3 at open of " + dir / "xxxx")) << ScreenDump();
 }
 
 TEST(DeleteIfExists, DeletesOnlyWhatIsThere) {
@@ -286,12 +294,14 @@ TEST(Replace, NewAndExistingFilesAndLeftovers) {
 #endif
 }
 
+// Planted before the pass (where a leftover of an earlier run would be), or
+// in the moment between the pass's look at the name and its creation.
 TEST(Replace, NeverFollowsWhatIsPlantedAtTheTemporaryName) {
   std::error_code made;  // how planting the name went
   struct Case {
     const char* name;
     std::function<void(const TempDir&)> plant;
-    int error;
+    int error;  // planted before the pass; at the creation it is always 80, the name taken
   } cases[] = {
       {"symbolic link", [&](const TempDir& d) { std::filesystem::create_symlink(d / "victim", d / "BAR1.BAK", made); },
        5},
@@ -302,23 +312,33 @@ TEST(Replace, NeverFollowsWhatIsPlantedAtTheTemporaryName) {
        -1},
   };
   for (const auto& c : cases) {
-    TempDir dir;
-    WriteBytes(dir / "bar.txt", "old\r\n");
-    WriteBytes(dir / "victim", "precious");
-    c.plant(dir);
-    if (made) continue;  // a kind of link this system cannot make
-    const Directory d = dir.Open();
-    EXPECT_EQ(RunFiles([&] { ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n"); }), c.error) << c.name;
-    EXPECT_EQ(ReadBytes(dir / "victim"), "precious") << c.name;
-    EXPECT_FALSE(PathExists(dir / "nothing")) << c.name;
-    if (c.error > 0) {
-      EXPECT_THAT(ScreenDump(), HasSubstr(Report(c.error, "create of " + dir / "BAR1.BAK"))) << c.name << "\n"
+    for (const bool atTheCreation : {false, true}) {
+      const std::string label = std::string(c.name) + (atTheCreation ? ", at the creation" : ", before the pass");
+      TempDir dir;
+      WriteBytes(dir / "bar.txt", "old\r\n");
+      WriteBytes(dir / "victim", "precious");
+      if (!atTheCreation) c.plant(dir);
+      if (made) continue;  // a kind of link this system cannot make
+      const Directory d = dir.Open();
+      const int error = atTheCreation ? 80 : c.error;
+      EXPECT_EQ(RunFiles([&] {
+                  if (atTheCreation) InjectFileAction("create", 1, [&] { c.plant(dir); });
+                  ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
+                }),
+                error)
+          << label;
+      if (made) continue;
+      EXPECT_EQ(ReadBytes(dir / "victim"), "precious") << label;
+      EXPECT_FALSE(PathExists(dir / "nothing")) << label;
+      if (error > 0) {
+        EXPECT_THAT(ScreenDump(), HasSubstr(Report(error, "create of " + dir / "BAR1.BAK"))) << label << "\n"
                                                                                              << ScreenDump();
-      EXPECT_EQ(ReadBytes(dir / "bar.txt"), "old\r\n") << c.name;
-      EXPECT_TRUE(PathExists(dir / "BAR1.BAK")) << c.name << ": what was planted stays";
-    } else {
-      EXPECT_EQ(ReadBytes(dir / "bar.txt"), "new\r\n") << c.name;
-      EXPECT_FALSE(PathExists(dir / "BAR1.BAK")) << c.name;
+        EXPECT_EQ(ReadBytes(dir / "bar.txt"), "old\r\n") << label;
+        EXPECT_TRUE(PathExists(dir / "BAR1.BAK")) << label << ": what was planted stays";
+      } else {
+        EXPECT_EQ(ReadBytes(dir / "bar.txt"), "new\r\n") << label;
+        EXPECT_FALSE(PathExists(dir / "BAR1.BAK")) << label;
+      }
     }
   }
 }
@@ -534,5 +554,85 @@ TEST(FaultSeam, TextForms) {
     }
   }
 }
+
+// ---- The end of the memory ----------------------------------------------
+// The address sanitizer ends the program itself when an allocation fails,
+// before anything of the program's can answer it.
+#if defined(__SANITIZE_ADDRESS__)
+#define GLIX_ALLOCATIONS_FAIL_FOR_REAL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GLIX_ALLOCATIONS_FAIL_FOR_REAL 0
+#endif
+#endif
+#ifndef GLIX_ALLOCATIONS_FAIL_FOR_REAL
+#define GLIX_ALLOCATIONS_FAIL_FOR_REAL 1
+#endif
+
+// Once the program has armed ReportOutOfMemory, an allocation that fails is
+// DOS's error 8 at "memory allocation", whatever it was for; only code in
+// a MemoryMayRunShort scope gets the std::bad_alloc to answer itself.
+TEST(OutOfMemory, IsRuntimeError8AtMemoryAllocationOutsideAScope) {
+  if (!GLIX_ALLOCATIONS_FAIL_FOR_REAL) GTEST_SKIP() << "the address sanitizer ends the program itself";
+  volatile std::size_t absurd = std::numeric_limits<std::size_t>::max() / 4;  // beyond any address space
+  auto allocate = [&] { ::operator delete(::operator new(absurd)); };
+
+  EXPECT_EQ(RunFiles([&] {
+              ReportOutOfMemory();
+              allocate();
+            }),
+            8);
+  const std::string report = Report(8, "memory allocation") + "\n";
+  EXPECT_EQ(ScreenDump().substr(0, report.size()), report) << ScreenDump();
+
+  bool answered = false;
+  EXPECT_EQ(RunFiles([&] {
+              ReportOutOfMemory();
+              {
+                MemoryMayRunShort scope;
+                try {
+                  allocate();
+                } catch (const std::bad_alloc&) {
+                  answered = true;
+                }
+              }
+              // And after the scope the report is armed again.
+              allocate();
+            }),
+            8);
+  EXPECT_TRUE(answered);
+  EXPECT_THAT(ScreenDump(), HasSubstr(Report(8, "memory allocation"))) << ScreenDump();
+  std::set_new_handler(nullptr);
+}
+
+#ifndef _WIN32  // a child process with little memory: fork
+// A file too large for the memory is the read's own error 8, answered by
+// the file layer: the report names the file, not the memory.
+TEST(OutOfMemory, AFileTooLargeForTheMemoryIsError8AtItsRead) {
+  if (!GLIX_ALLOCATIONS_FAIL_FOR_REAL) GTEST_SKIP() << "the address sanitizer ends the program itself";
+  TempDir dir;
+  WriteBytes(dir / "3RDPARTY.DAT", "");
+  if (truncate((dir / "3RDPARTY.DAT").c_str(), std::int64_t{1} << 40) != 0)
+    GTEST_SKIP() << "no file system here for a sparse file of 1 TiB";
+  const Directory d = dir.Open();
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // However the system promises memory, 1 TiB is beyond what the child may have.
+    const rlimit little = {rlim_t{16} << 30, rlim_t{16} << 30};
+    if (setrlimit(RLIMIT_AS, &little) != 0) _exit(90);
+    const int code = RunFiles([&] {
+      ReportOutOfMemory();
+      ReadTextFile(d, "3RDPARTY.DAT");
+    });
+    const bool reported = ScreenDump().find(Report(8, "read of " + dir / "3RDPARTY.DAT")) != std::string::npos;
+    _exit(code == 8 && reported ? 0 : code == 8 ? 91 : 92);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "91: reported elsewhere than the read; 92: another exit code";
+}
+#endif
 
 }  // namespace
