@@ -67,6 +67,7 @@ class LordTree : public ::testing::Test {
   // of the program.
   void Restart() {
     StartMemoryConsole();
+    ClearFileFaults();
     closeDirectories();
     run = RunState();
     UseModuleDir(module);
@@ -80,6 +81,7 @@ class LordTree : public ::testing::Test {
     run.ProgramName = SplitPath(ProgramPath()).name;
   }
   void TearDown() override {
+    ClearFileFaults();
     closeDirectories();
     fs::current_path(savedCwd);
     fs::remove_all(root);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -146,6 +147,7 @@ TEST(AppendEntry, AppendsTwoLinesWithProgressAndDelays) {
        "A.EXE\r\nArea A\r\nB.EXE\r\n\r\n" + Command + "\r\n" + Module + "\r\n"},
       {"a Ctrl-Z long before the end", "A.EXE\r\nArea A\r\n\x1a" + std::string(300, 'z'),
        "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module + "\r\n"},
+      {"a comment without its line end: no empty line after it", ";c", ";c\r\n" + Command + "\r\n" + Module + "\r\n"},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -295,6 +297,38 @@ TEST(FilterRegistry, RemovesWhateverTheScanFindsRegistered) {
   }
 }
 
+// LORD and other installers write the registry without this pass's lock.
+TEST(FilterRegistry, KeepsWhatAnotherProgramWroteMeanwhile) {
+  const std::string before = "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module + "\r\n";
+  const std::string other = "C.EXE\r\nArea C\r\n";
+  struct Case {
+    const char* name;
+    const char* moment;  // the operation it comes just before
+    std::string appended;
+    std::uint64_t lateBytes;
+  } cases[] = {
+      // The new content is made again from the file as it is then: the
+      // module's entry appended meanwhile goes too.
+      {"after the registry was read", "create", other + Command + "\r\n" + Module + "\r\n", 0},
+      // Too late to make it again: the lines go on in the new file.
+      {"in the moment of the rename", "rename", other, other.size()},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteBytes(dir / "3RDPARTY.DAT", before);
+    const Directory d = dir.Open();
+    Start();
+    InjectFileAction(c.moment, 1,
+                     [&] { std::ofstream(dir / "3RDPARTY.DAT", std::ios::binary | std::ios::app) << c.appended; });
+    FilterOutcome outcome;
+    EXPECT_EQ(ExitCodeOf([&] { outcome = FilterRegistry(d); }), -1) << c.name << "\n" << ScreenDump();
+    EXPECT_TRUE(outcome.found) << c.name;
+    EXPECT_EQ(outcome.lateBytes, c.lateBytes) << c.name;
+    EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), "A.EXE\r\nArea A\r\n" + other) << c.name;
+    EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"}) << c.name;
+  }
+}
+
 // ---- Failures ----------------------------------------------------------------
 
 const std::string Registry = "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module + "\r\n";
@@ -415,6 +449,30 @@ TEST(ConfigFile, Read) {
     }
   }
 }
+
+#ifndef _WIN32
+// Only a GLIXCFG.CFG of the running user's or root's is believed: anyone
+// else's may have been planted to steer the run to another LORD.
+TEST(ConfigFile, BelievedOnlyFromTheRunningUserOrRoot) {
+  if (geteuid() != 0) GTEST_SKIP() << "files of other users take root to make";
+  struct Case {
+    const char* name;
+    uid_t owner;
+    bool believed;
+  } cases[] = {{"root's", 0, true}, {"nobody's", 65534, false}, {"another user's", 1, false}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteBytes(dir / "GLIXCFG.CFG", "C:\\LORD\\\r\n");
+    ASSERT_EQ(chown((dir / "GLIXCFG.CFG").c_str(), c.owner, c.owner), 0);
+    Start();
+    std::optional<RememberedDirectory> read;
+    EXPECT_EQ(ExitCodeOf([&] { read = ReadConfigFile(dir.Open()); }), -1) << c.name;
+    ASSERT_TRUE(read) << c.name;
+    EXPECT_EQ(read->dir, "C:\\LORD\\") << c.name << ": its text stays, for a proposal";
+    EXPECT_EQ(read->believed, c.believed) << c.name;
+  }
+}
+#endif
 
 TEST(ConfigFile, WriteReplacesTheOldOne) {
   TempDir dir;

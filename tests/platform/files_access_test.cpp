@@ -22,8 +22,8 @@
 #include <grp.h>
 #include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,8 +47,7 @@ const Operation Operations[] = {
        AppendLine(file, "entry");
        CloseAppend(file);
      }},
-    {"replace",
-     [](const Directory& dir, const std::string& name) { ReplaceFile(dir, name, "BAR1.BAK", "new\r\n"); }},
+    {"replace", [](const Directory& dir, const std::string& name) { ReplaceFile(dir, name, "BAR1.BAK", "new\r\n"); }},
 };
 
 TEST(Locks, APassWaitsForAnotherAndGivesUpWithoutAChange) {

@@ -101,15 +101,11 @@ TEST(FileExists, Answers) {
     std::string name;
     bool exists;
   } cases[] = {
-      {top, "LORD.EXE", true},
-      {top, "lord.exe", true},  // letter case does not matter
-      {top, "Lord.Exe", true},
-      {top, "LORD.EX", false},  // a name that merely starts alike
-      {top, "missing.dat", false},
-      {top, "", false},
+      {top, "LORD.EXE", true},     {top, "lord.exe", true},  // letter case does not matter
+      {top, "Lord.Exe", true},     {top, "LORD.EX", false},  // a name that merely starts alike
+      {top, "missing.dat", false}, {top, "", false},
       {top, "SUB", false},  // a directory is not a file
-      {top, "readonly.dat", true},
-      {far, "3rdparty.dat", true},
+      {top, "readonly.dat", true}, {far, "3rdparty.dat", true},
       {far, "3RDPARTY.DA", false},
   };
   int before = OpenDescriptors();
@@ -134,8 +130,9 @@ TEST(FileExists, OnlyWhatIsMissingIsAbsentAndOtherFailuresAreFatal) {
     int osError;
     int exitCode;  // -1: the probe answers false and the program goes on
   } cases[] = {
-      {"missing", ENOENT, -1},         {"not a directory", ENOTDIR, -1}, {"I/O error", EIO, 30},
-      {"too many open files", EMFILE, 4}, {"access denied", EACCES, 5},  {"name too long", ENAMETOOLONG, 3},
+      {"missing", ENOENT, -1},      {"not a directory", ENOTDIR, -1},
+      {"I/O error", EIO, 30},       {"too many open files", EMFILE, 4},
+      {"access denied", EACCES, 5}, {"name too long", ENAMETOOLONG, 3},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RunFiles([&] {
@@ -147,7 +144,7 @@ TEST(FileExists, OnlyWhatIsMissingIsAbsentAndOtherFailuresAreFatal) {
         << c.name;
     if (c.exitCode > 0) {
       EXPECT_THAT(ScreenDump(), HasSubstr(Report(c.exitCode, "open of " + dir / "bar.txt"))) << c.name << "\n"
-                                                                                               << ScreenDump();
+                                                                                             << ScreenDump();
     }
   }
   // The system's own refusal, not an injected one: a name beyond its limit.
@@ -166,7 +163,7 @@ TEST(DeleteIfExists, DeletesOnlyWhatIsThere) {
   std::filesystem::remove(dir / "gone");
   EXPECT_EQ(RunFiles([&] {
               DeleteIfExists(d, "missing.dat");
-              DeleteIfExists(gone, "x");  // its directory removed since it was opened
+              DeleteIfExists(gone, "x");      // its directory removed since it was opened
               DeleteIfExists(d, "GLIX.dat");  // finds GLIX.DAT
             }),
             -1);
@@ -354,9 +351,8 @@ TEST(Replace, ALinkOfOursKeepsLeadingToItsReplacedTarget) {
     std::filesystem::create_symlink(dir / "other/elsewhere", dir / "GLIXCFG.CFG", noLinks);
     if (noLinks) continue;
     const Directory d = dir.Open();
-    EXPECT_EQ(RunFiles([&] { ReplaceFile(d, "GLIXCFG.CFG", "GLIXCFG.TMP", "new\r\n"); }), -1)
-        << dangling << "\n"
-        << ScreenDump();
+    EXPECT_EQ(RunFiles([&] { ReplaceFile(d, "GLIXCFG.CFG", "GLIXCFG.TMP", "new\r\n"); }), -1) << dangling << "\n"
+                                                                                              << ScreenDump();
     EXPECT_EQ(ReadBytes(dir / "GLIXCFG.CFG"), "new\r\n");
     EXPECT_EQ(std::filesystem::is_symlink(dir / "GLIXCFG.CFG"), !dangling);
     EXPECT_EQ(ReadBytes(dir / "other/elsewhere"), dangling ? "<missing>" : "new\r\n");
@@ -529,8 +525,8 @@ TEST(FaultSeam, TextForms) {
   } cases[] = {
       {"open:2:13", "", true, 5, "open of " + dir / "bar.txt"},
       {"read:1:5", "", true, 30, "read of " + dir / "bar.txt"},
-      {"5:28", "", true, 101, "read of " + dir / "bar.txt"},  // list, open, two sizes, then the read
-      {"rename:1:13", "", true, -1, ""},                      // no rename among them
+      {"5:28", "", true, 101, "read of " + dir / "bar.txt"},          // list, open, two sizes, then the read
+      {"rename:1:13", "", true, -1, ""},                              // no rename among them
       {"open:2:run", remove, true, 2, "open of " + dir / "bar.txt"},  // the second read's open then finds nothing
       {"open:2:run", "", false, -1, ""},                              // nothing to run
       {"", "", false, -1, ""},
