@@ -247,6 +247,7 @@ TEST_F(Install, OntoLordsOwnRegistryTheEntryFollowsTheComments) {
   EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), shipped + Crlf({"qg\\GLIX.EXE *", DisplayNameLine}));
 }
 
+#ifndef _WIN32  // a file held open renamed over: POSIX
 // Another program puts a new registry in place while the entry is being
 // appended: the entry is not in the file LORD reads, so the install says
 // so and announces nothing.
@@ -270,6 +271,7 @@ TEST_F(Install, ARegistryReplacedWhileTheEntryIsAppendedIsReportedAndNothingAnno
       << ScreenDump();
   EXPECT_THAT(Transcript(), Not(HasSubstr("May I announce")));
 }
+#endif
 
 // Once the entry is in place, a failure says what it leaves done; before,
 // there is nothing to say.
@@ -302,6 +304,7 @@ TEST_F(Install, AFailureWhileAnnouncingSaysTheEntryIsRegistered) {
   }
 }
 
+#ifndef _WIN32  // names of UTF-8 bytes
 // Typed in code page 437, a directory's name goes to the system as the
 // UTF-8 of its glyphs, whatever else those bytes could be read as: E2 82 A4
 // is "Γéñ", though as UTF-8 it would be a lira sign, which code page 437
@@ -319,5 +322,6 @@ TEST_F(Install, ADirectoryTypedInCodePage437IsFoundUnderItsSystemName) {
   EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule + Crlf({"qg\\GLIX.EXE *", DisplayNameLine}));
   EXPECT_EQ(Read(lord + "qg/GLIXCFG.CFG"), typed + "\r\n") << "remembered as typed";
 }
+#endif
 
 }  // namespace

@@ -310,8 +310,10 @@ TEST(FilterRegistry, KeepsWhatAnotherProgramWroteMeanwhile) {
       // The new content is made again from the file as it is then: the
       // module's entry appended meanwhile goes too.
       {"after the registry was read", "create", other + Command + "\r\n" + Module + "\r\n", 0},
+#ifndef _WIN32  // where a rename may replace a file held open, and the pass holds it across
       // Too late to make it again: the lines go on in the new file.
       {"in the moment of the rename", "rename", other, other.size()},
+#endif
   };
   for (const auto& c : cases) {
     TempDir dir;

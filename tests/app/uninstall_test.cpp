@@ -147,8 +147,10 @@ TEST_F(Uninstall, AutoDeletionRemovesExactlyTheModulesFiles) {
   EXPECT_THAT(Transcript(), HasSubstr("Any other key to abort this option: $\r\n\r\n" + lines)) << ScreenDump();
 }
 
+#ifndef _WIN32
 // Lines another program appends in the moment the new registry takes the
-// name go on in it, and the uninstall says so.
+// name go on in it (where the pass holds the old file across the rename),
+// and the uninstall says so.
 TEST_F(Uninstall, SaysSoWhenItKeptLinesAppendedInTheLastMoment) {
   MakeLord(Installed);
   Remember(lord);
@@ -163,7 +165,6 @@ TEST_F(Uninstall, SaysSoWhenItKeptLinesAppendedInTheLastMoment) {
       << ScreenDump();
 }
 
-#ifndef _WIN32
 // A GLIXCFG.CFG of another user's may have been planted to steer the
 // uninstall to another LORD: its directory is only proposed, and the
 // operator's Enter takes it.

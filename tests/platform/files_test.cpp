@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -515,7 +516,12 @@ TEST(FaultSeam, TextForms) {
   const Directory d = dir.Open();
   // What another program does at that moment: bar.txt goes, just before
   // the operation.
-  const std::string remove = "rm " + dir / "bar.txt";
+#ifdef _WIN32
+  std::string remove = "del \"" + dir / "bar.txt" + "\"";
+  std::replace(remove.begin(), remove.end(), '/', '\\');
+#else
+  const std::string remove = "rm '" + dir / "bar.txt" + "'";
+#endif
   struct Case {
     std::string text;
     std::string command;  // for "run"
