@@ -605,12 +605,14 @@ void replaceMissing(const Replacement& where, const std::string& content) {
 
 // The bytes appended to the held old file after the first size of them,
 // up to a character 26.
-int lateBytes(OsFile model, std::uint64_t size, std::string& late) {
+int lateBytes(OsFile model, std::uint64_t size, std::string& late, const char*& operation) {
   late.clear();
   OsStamp stamp;
+  operation = "size";
   if (int error = OsStampOf(model, stamp)) return error;
   if (stamp.size <= size) return 0;
   late.assign(static_cast<std::size_t>(stamp.size - size), '\0');
+  operation = "read";
   std::size_t got = 0;
   if (int error = OsRead(model, size, late.data(), late.size(), got)) return error;
   late.resize(got);
@@ -666,7 +668,12 @@ std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
     // Another program may have changed the file since it was read: the new
     // content must be made from what it holds now.
     OsStamp now;
-    if (int error = OsStampOf(model, now)) giveUp(error, "size");
+    if (int error = OsStampOf(model, now)) {
+      // A look at the file replaced, not at the temporary one.
+      OsClose(handle);
+      OsDelete(where.dir, where.temp);
+      giveUpAll(error, "size", locked.path);
+    }
     if (now == OsStamp{locked.size, locked.changed}) break;
     OsClose(handle);
     handle = NoOsFile;
@@ -693,7 +700,8 @@ std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
   // on in the new one.
   std::string late;
   if (holdAcrossRename) {
-    if (int error = lateBytes(model, locked.size, late)) giveUpAll(error, "read", locked.path);
+    const char* operation = "read";
+    if (int error = lateBytes(model, locked.size, late, operation)) giveUpAll(error, operation, locked.path);
     if (!late.empty()) {
       std::size_t done = 0;
       int error = OsAppend(handle, late.data(), late.size(), done);
