@@ -484,6 +484,27 @@ TEST(Failures, ErrorNumbers) {
   }
 }
 
+// Every look at the size of the file a pass replaces is reported as the
+// file's own: when it was read, before its content is taken for the new
+// file and, after the rename, for what was appended in the last moment.
+TEST(Failures, TheSizesOfAReplacedFileAreTheFilesOwn) {
+  TempDir dir;
+  const Directory d = dir.Open();
+  const std::string after[] = {"old\r\n", "old\r\n", "old\r\n", "new\r\n"};  // the 4th comes after the rename
+  for (int nth = 1; nth <= 4; ++nth) {
+    WriteBytes(dir / "bar.txt", "old\r\n");
+    EXPECT_EQ(RunFiles([&] {
+                InjectFileFault("size", nth, FileFaultAction::Fail, EACCES);
+                ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
+              }),
+              5)
+        << nth;
+    EXPECT_THAT(ScreenDump(), HasSubstr(Report(5, "size of " + dir / "bar.txt"))) << nth << "\n" << ScreenDump();
+    EXPECT_EQ(ReadBytes(dir / "bar.txt"), after[nth - 1]) << nth;
+    EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"bar.txt"}) << nth;
+  }
+}
+
 #ifndef _WIN32  // a child process killed midway: fork
 TEST(Failures, KilledBetweenTheTemporaryFileAndTheRename) {
   TempDir dir;
