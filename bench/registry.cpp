@@ -46,6 +46,12 @@ struct Registries {
     }
     return text;
   }
+  // The directory of that size opened, as a procedure opens LORD's.
+  Directory open(long lines) {
+    Directory opened;
+    if (OpenDirectory(lordDir(lines), lordDir(lines), opened) != 0) std::abort();
+    return opened;
+  }
   std::string write(long lines) {
     fs::create_directories(lordDir(lines));
     const std::string path = lordDir(lines) + "3RDPARTY.DAT";
@@ -73,26 +79,29 @@ void Scan(benchmark::State& state) {
   const long lines = state.range(0);
   registries().write(lines);
   start();
-  const ShortText gameDir = registries().lordDir(lines);
+  Directory lordDir = registries().open(lines);
   for (auto _ : state) {
     AppendFile registry;
-    if (!ScanRegistry(gameDir, registry)) EndPass(registry.file);
+    if (!ScanRegistry(lordDir, registry)) EndPass(registry.file);
     MemoryConsoleLog().clear();
   }
+  CloseDirectory(lordDir);
   perLine(state, lines);
 }
 
 void Filter(benchmark::State& state) {
   const long lines = state.range(0);
   start();
-  const ShortText gameDir = registries().lordDir(lines);
+  registries().write(lines);
+  Directory lordDir = registries().open(lines);
   for (auto _ : state) {
     state.PauseTiming();
     registries().write(lines);
     MemoryConsoleLog().clear();
     state.ResumeTiming();
-    benchmark::DoNotOptimize(FilterRegistry(gameDir));
+    benchmark::DoNotOptimize(FilterRegistry(lordDir));
   }
+  CloseDirectory(lordDir);
   perLine(state, lines);
 }
 

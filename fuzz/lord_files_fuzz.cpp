@@ -59,24 +59,29 @@ constexpr std::uint8_t LongLine = 4 | 8;
 constexpr int LongLineFileShift = 4;
 constexpr std::size_t LongLineLength = 4 * 1024;
 
-// LORD's directory, made once and removed when the fuzzer ends.
+// LORD's directory, made and opened once and removed when the fuzzer ends.
 struct LordDir {
   std::string path;
+  Directory opened;
   LordDir() {
     fs::path dir = fs::temp_directory_path() / ("glix-lord-fuzz-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
     path = dir.string() + "/";
+    Require(OpenDirectory(path, path, opened) == 0, "could not open the fixture directory");
   }
   ~LordDir() {
+    CloseDirectory(opened);
     std::error_code ignored;
     fs::remove_all(path, ignored);
   }
 };
 
-const std::string& lordDir() {
+LordDir& lord() {
   static LordDir dir;
-  return dir.path;
+  return dir;
 }
+
+const std::string& lordDir() { return lord().path; }
 
 // Unbuffered: one write of the whole, and no stream buffer to allocate.
 void writeFile(const std::string& name, const std::string& bytes) {
@@ -95,7 +100,7 @@ std::string readFile(const std::string& name) {
 std::vector<std::string> textLines(const std::string& bytes) {
   TextFile text = TextFromBytes(bytes);
   std::vector<std::string> lines;
-  while (!TextEnded(text)) lines.push_back(ReadTextLine(text));
+  while (!TextEnded(text)) lines.emplace_back(ReadTextLine(text));
   return lines;
 }
 
@@ -169,28 +174,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   freshConsole();
 
-  const ShortText gameDir = lordDir();  // the module's directory too
-  std::optional<ShortText> remembered;
-  runPass("ReadConfigFile", [&] { remembered = ReadConfigFile(gameDir); });
-  Require(remembered && remembered->size() <= ShortTextMax, "the remembered directory is not a text");
+  const Directory& dir = lord().opened;  // the module's directory too
+  std::optional<RememberedDirectory> remembered;
+  runPass("ReadConfigFile", [&] { remembered = ReadConfigFile(dir); });
+  Require(remembered && remembered->dir.size() <= ShortTextMax, "the remembered directory is not a text");
+  Require(remembered->believed, "a GLIXCFG.CFG of the running user's is not believed");
 
   bool registered = false;
   AppendFile pass;
-  runPass("ScanRegistry", [&] { registered = ScanRegistry(gameDir, pass); });
+  runPass("ScanRegistry", [&] { registered = ScanRegistry(dir, pass); });
   const bool announced = !registered;
   if (!registered) {
-    runPass("AppendEntry", [&] { AppendEntry(pass, "QG\\GLIX.EXE *", ModuleDisplayName); });
-    runPass("PostAnnouncements", [&] { PostAnnouncements(gameDir); });
+    bool landed = false;
+    runPass("AppendEntry", [&] { landed = AppendEntry(pass, "QG\\GLIX.EXE *", ModuleDisplayName); });
+    Require(landed, "the entry did not land in a registry nobody else touched");
+    runPass("PostAnnouncements", [&] { PostAnnouncements(dir); });
   }
 
-  bool found = false;
-  runPass("FilterRegistry", [&] { found = FilterRegistry(gameDir); });
+  FilterOutcome filtered;
+  runPass("FilterRegistry", [&] { filtered = FilterRegistry(dir); });
   // The append cuts at the first Ctrl-Z, so the entry is where LORD reads.
-  if (!registered) Require(found, "the filter missed the entry just appended");
+  if (!registered) Require(filtered.found, "the filter missed the entry just appended");
+  Require(filtered.lateBytes == 0, "the filter kept lines nobody appended");
   // Comments and display names may name GLIX.EXE and stay; no command line may.
   runPass("ScanRegistry after the filter", [&] {
     AppendFile after;
-    registered = ScanRegistry(gameDir, after);
+    registered = ScanRegistry(dir, after);
     if (!registered) EndPass(after.file);
   });
   Require(!registered, "the scan still finds the module after the filter took it out");

@@ -11,6 +11,9 @@
 // Input layout: one byte of flags (bit 0: the module is already registered;
 // bit 1: no bar and news files), then the keys as the console gives them
 // ("\0H" is Up).
+#include <dirent.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -131,6 +134,26 @@ void checkTree(std::uint8_t flags) {
             "a temporary file was left behind");
 }
 
+// The descriptors open now. The program holds its directories open for the
+// whole run, which here ends by an exception and not by the process's exit:
+// what a run leaves open is closed after it, or the inputs would use up the
+// descriptors.
+std::set<int> openDescriptors() {
+  std::set<int> open;
+  DIR* listing = opendir("/proc/self/fd");
+  Require(listing != nullptr, "could not list the open descriptors");
+  while (const dirent* entry = readdir(listing))
+    if (entry->d_name[0] != '.') open.insert(std::atoi(entry->d_name));
+  open.erase(dirfd(listing));  // the listing's own
+  closedir(listing);
+  return open;
+}
+
+void closeWhatTheRunLeftOpen(const std::set<int>& before) {
+  for (int descriptor : openDescriptors())
+    if (before.count(descriptor) == 0) close(descriptor);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -145,11 +168,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   int code = -1;
   InSandbox inside;
+  const std::set<int> descriptors = openDescriptors();
   try {
     RunProgram();
   } catch (const ProgramEnd& end) {
     code = end.code;
   }
+  closeWhatTheRunLeftOpen(descriptors);
   Require(code == 0 || code == ExitInputEnded || code == ExitBreak, "the program ended with a runtime error");
   RequireCursorOnGrid();
   checkTree(flags);

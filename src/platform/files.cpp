@@ -638,6 +638,7 @@ int lateBytes(OsFile model, std::uint64_t size, std::string& late, const char*& 
   if (int error = OsStampOf(model, stamp)) return error;
   if (stamp.size <= size) return 0;
   late.assign(static_cast<std::size_t>(stamp.size - size), '\0');
+  operation = "read";
   std::size_t got = 0;
   operation = "read";
   if (int error = OsRead(model, size, late.data(), late.size(), got)) return error;
@@ -695,6 +696,7 @@ std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
     // content must be made from what it holds now.
     OsStamp now;
     if (int error = OsStampOf(model, now)) {
+      // A look at the file replaced, not at the temporary one.
       OsClose(handle);
       OsDelete(where.dir, where.temp);
       giveUpAll(error, "size", locked.path);

@@ -98,7 +98,9 @@ int reopen(int pathHandle, int flags) {
 int OsOpenDirectory(std::intptr_t base, const std::string& path, const std::string& trace, std::intptr_t& handle) {
   const int from = base == -1 ? AT_FDCWD : static_cast<int>(base);
   handle = -1;
-  if (faulted("opendir", trace.empty() ? std::string(".") : trace)) return dosError(errno);
+  // Something missing on the way to a directory is DOS's "path not found".
+  auto pathError = [](int error) { return DosErrorOfErrno(error, true, false); };
+  if (faulted("opendir", trace.empty() ? std::string(".") : trace)) return pathError(errno);
   std::string whole = path.empty() ? std::string(".") : path;
   while (whole.size() > 1 && whole.back() == '/') whole.pop_back();
   const std::size_t slash = whole.rfind('/');
@@ -107,12 +109,12 @@ int OsOpenDirectory(std::intptr_t base, const std::string& path, const std::stri
   if (last.empty() || last == "." || last == "..") {
     // No link can stand at such a step.
     result = openat(from, whole.c_str(), DirectoryHandle);
-    if (result < 0) return dosError(errno);
+    if (result < 0) return pathError(errno);
   } else {
     const std::string parentPath =
         slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : whole.substr(0, slash);
     const int parent = openat(from, parentPath.c_str(), DirectoryHandle);
-    if (parent < 0) return dosError(errno);
+    if (parent < 0) return pathError(errno);
     result = openat(parent, last.c_str(), DirectoryHandle | O_NOFOLLOW);
     if (result < 0 && (errno == ELOOP || errno == ENOTDIR)) {
       // A link at the last step: followed only when trusted, and only to
@@ -120,11 +122,11 @@ int OsOpenDirectory(std::intptr_t base, const std::string& path, const std::stri
       struct stat link, target, again;
       int error = 0;
       if (fstatat(parent, last.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0) {
-        error = dosError(errno);
+        error = pathError(errno);
       } else if (!S_ISLNK(link.st_mode)) {
         error = 3;  // a file where a directory was expected
       } else if ((result = openat(parent, last.c_str(), DirectoryHandle)) < 0) {
-        error = dosError(errno);
+        error = pathError(errno);
       } else if (fstat(result, &target) != 0 || !trustedLink(link, target) ||
                  fstatat(parent, last.c_str(), &again, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(again, link)) {
         error = 5;
@@ -137,7 +139,7 @@ int OsOpenDirectory(std::intptr_t base, const std::string& path, const std::stri
     } else if (result < 0) {
       const int error = errno;
       close(parent);
-      return dosError(error);
+      return pathError(error);
     }
     close(parent);
   }
@@ -146,7 +148,7 @@ int OsOpenDirectory(std::intptr_t base, const std::string& path, const std::stri
   if (fstatat(result, ".", &itself, 0) != 0) {
     const int error = errno;
     close(result);
-    return dosError(error);
+    return pathError(error);
   }
   handle = result;
   return 0;

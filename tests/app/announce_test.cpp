@@ -72,7 +72,7 @@ TEST(PostAnnouncements, NewsAndBar) {
     if (c.news) WriteBytes(dir / "LOGNOW.TXT", *c.news);
     if (c.bar) WriteBytes(dir / "bar.txt", *c.bar);
     Start();
-    EXPECT_EQ(ExitCodeOf([&] { PostAnnouncements(dir.path); }), -1) << c.name << "\n" << ScreenDump();
+    EXPECT_EQ(ExitCodeOf([&] { PostAnnouncements(dir.Open()); }), -1) << c.name << "\n" << ScreenDump();
     EXPECT_EQ(ReadBytes(dir / "LOGNOW.TXT"), c.newsAfter.value_or("<missing>")) << c.name;
     EXPECT_EQ(ReadBytes(dir / "bar.txt"), c.barAfter.value_or("<missing>")) << c.name;
     std::vector<std::string> expected;
@@ -87,9 +87,10 @@ TEST(PostAnnouncements, TwiceAddsTwice) {
   TempDir dir;
   WriteBytes(dir / "LOGNOW.TXT", "");
   WriteBytes(dir / "bar.txt", Numbered(18));
+  const Directory d = dir.Open();
   Start();
-  PostAnnouncements(dir.path);
-  PostAnnouncements(dir.path);
+  PostAnnouncements(d);
+  PostAnnouncements(d);
   EXPECT_EQ(ReadBytes(dir / "LOGNOW.TXT"), NewsItem + NewsItem);
   EXPECT_EQ(ReadBytes(dir / "bar.txt"), Numbered(14, "\r\n", 5) + Message + Message);
 }
@@ -101,7 +102,7 @@ TEST(PostAnnouncements, UpperCaseNamesAndALeftoverTemporaryFile) {
   WriteBytes(dir / "BAR1.BAK", "stale stale stale\r\n" + Numbered(40));
   chmod((dir / "BAR.TXT").c_str(), 0664);
   Start();
-  PostAnnouncements(dir.path);
+  PostAnnouncements(dir.Open());
   EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"BAR.TXT", "lognow.txt"}));
   EXPECT_EQ(ReadBytes(dir / "lognow.txt"), "n\r\n" + NewsItem);
   EXPECT_EQ(ReadBytes(dir / "BAR.TXT"), Numbered(16, "\r\n", 3) + Message);
@@ -116,9 +117,10 @@ TEST(AnnouncementFailures, ReadOnlyDirectory) {
   TempDir dir;
   WriteBytes(dir / "bar.txt", Numbered(18));
   Means means = MakeReadOnly(dir.path);
+  const Directory d = dir.Open();  // opened after the mount that makes it read-only
   Start();
   if (means == Means::Seam) InjectFileFault("create", 1, FileFaultAction::Fail, EACCES);
-  EXPECT_EQ(ExitCodeOf([&] { PostAnnouncements(dir.path); }), 5);
+  EXPECT_EQ(ExitCodeOf([&] { PostAnnouncements(d); }), 5);
   EXPECT_THAT(ScreenDump(), HasSubstr("Runtime error 5 at create of " + dir / "BAR1.BAK.")) << ScreenDump();
   EXPECT_EQ(ReadBytes(dir / "bar.txt"), Numbered(18));
   EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"bar.txt"});
@@ -141,9 +143,10 @@ TEST(AnnouncementFailures, FullDisk) {
     std::filesystem::create_directory(disk);
     Means means = MakeFullDisk(disk, c.files);
     const auto before = Entries(disk);
+    const Directory d = outer.Open("lord/");  // the small file system mounted there
     StartMemoryConsole();
     if (means == Means::Seam) InjectFileFault("write", 1, c.seam, ENOSPC);
-    EXPECT_EQ(ExitCodeOf([&] { PostAnnouncements(disk); }), 101) << c.name;
+    EXPECT_EQ(ExitCodeOf([&] { PostAnnouncements(d); }), 101) << c.name;
     EXPECT_THAT(ScreenDump(), HasSubstr("Runtime error 101 at write of " + disk + c.failing + ".")) << c.name << "\n"
                                                                                                     << ScreenDump();
     for (const auto& [name, bytes] : c.files) EXPECT_EQ(ReadBytes(disk + name), bytes) << c.name << ": " << name;

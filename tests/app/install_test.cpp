@@ -5,12 +5,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "app/lord_tree.h"
 #include "app/waits.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "support/announcement.h"
+#include "support/file_fixtures.h"
 
 namespace {
 
@@ -172,8 +175,8 @@ TEST_F(Install, RefusesWithoutARegistry) {
 TEST_F(Install, ALongModuleDirectoryIsRefusedOrWrittenUnderItsAlias) {
   MakeLord();
   const std::string separator(1, PathSeparator());
-  run.OwnDir = lord + "quarn-glix" + separator;
-  fs::create_directory(run.OwnDir);
+  fs::create_directory(lord + "quarn-glix");
+  UseModuleDir(lord + "quarn-glix" + separator);
   if (PathSeparator() == '\\') {
     EXPECT_EQ(Installing(run, Typed(lord) + "n "), MenuOutcome::LeaveProgram);
     const std::string registry = Read(lord + "3RDPARTY.DAT");
@@ -209,23 +212,116 @@ TEST_F(Install, CommandLineFollowsTheLayout) {
       {"a subdirectory", "qg/", "qg\\GLIX.EXE *"},
       {"beside LORD", "../Quarn/", "..\\Quarn\\GLIX.EXE *"},
   };
+  fs::create_directory(root / "Games" / "Quarn");
+  // The line of the module in moduleDir for LORD in lordDir, both opened.
+  auto lineFor = [](const std::string& moduleDir, const std::string& lordDir) {
+    Directory module = OpenDir(moduleDir), lord = OpenDir(lordDir);
+    const std::string line = ModuleCommandLine(module, lord).line;
+    CloseDirectory(module);
+    CloseDirectory(lord);
+    return line;
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    run.OwnDir = lord + c.moduleDir;
-    run.GameDir = lord;
-    EXPECT_EQ(ModuleCommandLine(run.OwnDir, run.GameDir).line, c.expected);
+    EXPECT_EQ(lineFor(lord + c.moduleDir, lord), c.expected);
   }
   // LORD's directory reached through a link, and as the working directory.
   std::error_code noLinks;  // where making a link takes privileges
   fs::create_directory_symlink(lord, root / "link", noLinks);
-  run.OwnDir = module;
   if (!noLinks) {
-    run.GameDir = (root / "link").string() + "/./";
-    EXPECT_EQ(ModuleCommandLine(run.OwnDir, run.GameDir).line, "qg\\GLIX.EXE *");
+    EXPECT_EQ(lineFor(module, (root / "link").string() + "/./"), "qg\\GLIX.EXE *");
   }
   fs::current_path(lord);
-  run.GameDir = "";
-  EXPECT_EQ(ModuleCommandLine(run.OwnDir, run.GameDir).line, "qg\\GLIX.EXE *");
+  EXPECT_EQ(lineFor(module, ""), "qg\\GLIX.EXE *");
 }
+
+// LORD's registry as LORD ships it, comments only with LF ends: the entry
+// follows the last comment at once. An empty line there would be read as an
+// entry's first line, and the module's two lines out of step.
+TEST_F(Install, OntoLordsOwnRegistryTheEntryFollowsTheComments) {
+  const std::string shipped =
+      ";-=-=-=-= LORD'S INTERNAL 3RD PARTY SOFTWARE OPTION =-=-=-\n;Example of correct usage:\n"
+      ";C:\\LORD\\3RD\\PROGRAM.EXE <PARMS>\n;`9Name `3As `3It `2Appears `%to `2Users\n";
+  MakeLord(shipped);
+  EXPECT_EQ(Installing(run, Typed(lord) + "n "), MenuOutcome::LeaveProgram) << ScreenDump();
+  EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), shipped + Crlf({"qg\\GLIX.EXE *", DisplayNameLine}));
+}
+
+#ifndef _WIN32  // a file held open renamed over: POSIX
+// Another program puts a new registry in place while the entry is being
+// appended: the entry is not in the file LORD reads, so the install says
+// so and announces nothing.
+TEST_F(Install, ARegistryReplacedWhileTheEntryIsAppendedIsReportedAndNothingAnnounced) {
+  MakeLord();
+  const std::string replacement = Crlf({"; put in place by another program", "C:\\Y\\B.EXE *", "`%Area B"});
+  // The second write of the install: the first is GLIXCFG.CFG's.
+  InjectFileAction("write", 2, [&] {
+    Write(lord + "3RDPARTY.NEW", replacement);
+    fs::rename(lord + "3RDPARTY.NEW", lord + "3RDPARTY.DAT");
+  });
+  EXPECT_EQ(Installing(run, Typed(lord) + " "), MenuOutcome::BackToMenu) << ScreenDump();
+  EXPECT_EQ(QueuedKeyCount(), 0);
+  EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), replacement);
+  EXPECT_EQ(Read(lord + "LOGNOW.TXT"), Crlf({"  `2Old news."}));
+  EXPECT_EQ(Read(lord + "bar.txt"), BarLines(1, 18));
+  EXPECT_THAT(Transcript(), HasSubstr("  Appending Line 2: The Quarn Glix\r\n\r\n  ACK!\r\n\r\n"
+                                      "  Another program put a new 3RDPARTY.DAT in place while the entry was\r\n"
+                                      "  being appended, so The Quarn Glix is not registered.  Please install\r\n"
+                                      "  again.\r\n\r\n<MORE>"))
+      << ScreenDump();
+  EXPECT_THAT(Transcript(), Not(HasSubstr("May I announce")));
+}
+#endif
+
+// Once the entry is in place, a failure says what it leaves done; before,
+// there is nothing to say.
+TEST_F(Install, AFailureWhileAnnouncingSaysTheEntryIsRegistered) {
+  const std::string note = "The Quarn Glix is registered in 3RDPARTY.DAT, but not announced.";
+  struct Case {
+    const char* name;
+    int create;  // the creation refused: GLIXCFG.CFG's temporary file is the first
+    std::string place;
+    bool noted;
+  } cases[] = {
+      {"remembering the directory", 1, "create of " + module + "GLIXCFG.TMP", false},
+      {"rotating the bar", 2, "create of " + lord + "BAR1.BAK", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeLord();
+    fs::remove(module + "GLIXCFG.CFG");
+    Restart();
+    QueueKeys(Typed(lord) + "y");
+    InjectFileFault("create", c.create, FileFaultAction::Fail, EACCES);
+    EXPECT_EQ(ExitCodeOf([&] { InstallModule(run); }), 5);
+    const std::string report = "Runtime error 5 at " + c.place + ".";
+    EXPECT_THAT(Transcript(), HasSubstr(report + "\r\n")) << ScreenDump();
+    if (c.noted) {
+      EXPECT_THAT(Transcript(), HasSubstr(report + "\r\n" + note + "\r\n")) << ScreenDump();
+    } else {
+      EXPECT_THAT(Transcript(), Not(HasSubstr(note))) << ScreenDump();
+    }
+  }
+}
+
+#ifndef _WIN32  // names of UTF-8 bytes
+// Typed in code page 437, a directory's name goes to the system as the
+// UTF-8 of its glyphs, whatever else those bytes could be read as: E2 82 A4
+// is "Γéñ", though as UTF-8 it would be a lira sign, which code page 437
+// lacks.
+TEST_F(Install, ADirectoryTypedInCodePage437IsFoundUnderItsSystemName) {
+  const std::string games = (root / "Games").string() + "/";
+  lord = games + "\xce\x93\xc3\xa9\xc3\xb1/";  // "Γéñ" on the disk
+  fs::create_directories(lord + "qg");
+  MakeLord();
+  UseModuleDir(lord + "qg/");
+  const std::string typed = games + "\xe2\x82\xa4/";
+  EXPECT_EQ(Installing(run, Typed(typed) + "n "), MenuOutcome::LeaveProgram) << ScreenDump();
+  EXPECT_THAT(Transcript(), HasSubstr("That path is....VERIFIED!")) << ScreenDump();
+  EXPECT_THAT(Transcript(), HasSubstr("  Opening " + typed + "3RDPARTY.DAT...")) << ScreenDump();
+  EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule + Crlf({"qg\\GLIX.EXE *", DisplayNameLine}));
+  EXPECT_EQ(Read(lord + "qg/GLIXCFG.CFG"), typed + "\r\n") << "remembered as typed";
+}
+#endif
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A LORD installation in a temporary directory for the install and uninstall
-// flows: LORD's directory, the module's directory inside it (OwnDir), and
-// another directory the program is started from, and a fresh RunState.
+// flows: LORD's directory, the module's directory inside it (opened as the
+// program opens its own), and another directory the program is started
+// from, and a fresh RunState.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,7 +15,9 @@
 #include <vector>
 
 #include "app/state.h"
+#include "platform/files.h"
 #include "platform/process.h"
+#include "support/file_fixtures.h"
 #include "support/memory_console.h"
 
 namespace fs = std::filesystem;
@@ -64,12 +67,28 @@ class LordTree : public ::testing::Test {
   // of the program.
   void Restart() {
     StartMemoryConsole();
+    ClearFileFaults();
+    closeDirectories();
     run = RunState();
-    run.OwnDir = module;
+    UseModuleDir(module);
+  }
+  // The module's directory as the start of the program opens it, and the
+  // program's own name there.
+  void UseModuleDir(const std::string& dir) {
+    CloseDirectory(run.ModuleDir);
+    run.ModuleDir = OpenDir(dir);
+    run.OwnDir = dir;
+    run.ProgramName = SplitPath(ProgramPath()).name;
   }
   void TearDown() override {
+    ClearFileFaults();
+    closeDirectories();
     fs::current_path(savedCwd);
     fs::remove_all(root);
+  }
+  void closeDirectories() {
+    CloseDirectory(run.ModuleDir);
+    CloseDirectory(run.LordDir);
   }
 
   static void Write(const std::string& path, const std::string& bytes) {

@@ -9,6 +9,7 @@
 #include "app/menu.h"
 #include "app/state.h"
 #include "platform/cp437.h"
+#include "platform/process.h"
 #include "support/announcement.h"
 #include "support/memory_console.h"
 
@@ -82,7 +83,7 @@ TEST(MainMenu, WholeScreenMatchesTheFixture) {
   EXPECT_EQ(ExitCodeOf(RunProgram), ExitInputEnded);  // no keys: stops at the selector
   // "  Current Directory is " and the full stop after the directory.
   const std::size_t room = ScreenColumns - 24;
-  const std::string ownDir = OwnDirectory();
+  const std::string ownDir = SystemNameToCp437(SplitPath(ProgramImagePath()).dir);
   if (ownDir.size() > room) GTEST_SKIP() << "the module's directory is too long for its row: " << ownDir;
   const ScreenText shown = shownScreen(letters, ownDir);
   EXPECT_EQ(shown.chars, want.chars);

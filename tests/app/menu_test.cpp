@@ -1,9 +1,22 @@
 // The main menu, its check-mark selector and the program's own directory.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "app/menu.h"
+#include "app/registry.h"
 #include "app/state.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/process.h"
 #include "platform/screen.h"
+#include "support/file_fixtures.h"
 #include "support/memory_console.h"
 
 namespace {
@@ -82,7 +95,7 @@ TEST(ChooseHotkey, HotkeyKeepsTheRememberedMark) {
   EXPECT_EQ(Choose(run.MenuIndex, " ", 3), 'Q');  // a start position moves it first
 }
 
-TEST(OwnDirectory, IsTheDirectoryOfTheProgramFile) {
+TEST(DirectoryOfProgram, IsTheDirectoryPartOfTheProgramPath) {
   struct Case {
     std::string path;
     char separator;
@@ -121,7 +134,8 @@ TEST(MainMenu, TextsAndColours) {
   EXPECT_EQ(RowText(5).substr(0, 50), std::string(1, Mark) + " (I)nstall The Quarn Glix to LORD's I G M Section");
   EXPECT_EQ(RowText(6).substr(0, 54), "  (U)ninstall The Quarn Glix from LORD's I G M Section");
   EXPECT_EQ(RowText(7).substr(0, 17), "  (Q)uit To Dos  ");
-  const std::string current = "  Current Directory is " + OwnDirectory() + ".";
+  // The module's directory as the system resolves it: the running file's.
+  const std::string current = "  Current Directory is " + SystemNameToCp437(SplitPath(ProgramImagePath()).dir) + ".";
   EXPECT_EQ(RowText(MenuLastRow).substr(0, current.size()), current);
   EXPECT_EQ(Screen.shape, CursorShape::Hidden);
 
@@ -163,5 +177,56 @@ TEST(MainMenu, DirectoryLineIsCutTo255Characters) {
   EXPECT_EQ(shown.substr(0, expected.size()), expected);
   EXPECT_EQ(shown.find_first_not_of(' ', expected.size()), std::string::npos) << ScreenDump();
 }
+
+#ifndef _WIN32
+// Set in the child the test below starts: the module's directory as the
+// menu must show it.
+constexpr const char* ShownDirectory = "GLIX_TEST_SHOWN_MODULE_DIRECTORY";
+
+// The program started through a link in a directory named in Japanese,
+// itself reached through another link: the menu shows the directory as the
+// system resolves it, with stand-ins for the characters code page 437
+// lacks. That text leads to no directory, and still the program finds its
+// files there: through the directory it opened.
+TEST(ModuleDirectory, ANameCodePage437LacksShowsStandInsAndItsFilesAreStillFound) {
+  if (const char* shown = std::getenv(ShownDirectory)) {
+    StartMemoryConsole();
+    EXPECT_EQ(ExitCodeOf(RunProgram), ExitInputEnded);
+    const std::string current = "  Current Directory is " + std::string(shown) + ".";
+    EXPECT_EQ(RowText(MenuLastRow).substr(0, current.size()), current) << ScreenDump();
+    RunState run;
+    OpenModuleDirectory(run);
+    EXPECT_EQ(run.OwnDir, shown);
+    EXPECT_EQ(run.ProgramName, "glixcfg");
+    const std::optional<RememberedDirectory> remembered = ReadConfigFile(run.ModuleDir);
+    EXPECT_TRUE(remembered && remembered->dir == "C:\\LORD\\");
+    CloseDirectory(run.ModuleDir);
+    return;
+  }
+  TempDir dir;
+  const std::string japanese = "\xe6\x97\xa5\xe6\x9c\xac";  // the system's bytes of the name
+  std::filesystem::create_directory(dir / japanese);
+  WriteBytes(dir / japanese + "/GLIXCFG.CFG", "C:\\LORD\\\r\n");
+  std::error_code noLinks;  // where making a link takes privileges
+  std::filesystem::create_directory_symlink(dir / japanese, dir / "via", noLinks);
+  if (noLinks) GTEST_SKIP() << "no links here";
+  std::filesystem::create_symlink(ProgramImagePath(), dir / japanese + "/glixcfg");
+  const std::string program = dir / "via/glixcfg";
+  const std::string shown = SystemNameToCp437(std::filesystem::canonical(dir.path).string()) + "/\xfe\xfe/";
+  const std::string filter =
+      "--gtest_filter=" + std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) + "." +
+      ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv(ShownDirectory, shown.c_str(), 1);
+    execl(program.c_str(), program.c_str(), filter.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's own report is above: " << status;
+}
+#endif
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -49,17 +50,17 @@ void Start() {
 }
 
 // The install's scan alone: a registry found without the module is let go.
-bool Scan(const std::string& gameDir) {
+bool Scan(const Directory& lordDir) {
   AppendFile registry;
-  const bool found = ScanRegistry(gameDir, registry);
+  const bool found = ScanRegistry(lordDir, registry);
   if (!found) EndPass(registry.file);
   return found;
 }
 
-// The install's append alone, in a pass of its own.
-void Append(const std::string& gameDir) {
-  AppendFile registry = OpenForAppend(gameDir + "3rdparty.dat");
-  AppendEntry(registry, Command, Module);
+// The install's append alone, in a pass of its own; whether it landed.
+bool Append(const Directory& lordDir) {
+  AppendFile registry = OpenForAppend(lordDir, "3rdparty.dat");
+  return AppendEntry(registry, Command, Module);
 }
 
 // ---- Scan -----------------------------------------------------------------
@@ -111,7 +112,7 @@ TEST(ScanRegistry, ListsEntriesAndFindsTheModule) {
     WriteBytes(dir / "3RDPARTY.DAT", c.registry);
     Start();
     bool found = false;
-    EXPECT_EQ(ExitCodeOf([&] { found = Scan(dir.path); }), -1) << c.name;
+    EXPECT_EQ(ExitCodeOf([&] { found = Scan(dir.Open()); }), -1) << c.name;
     EXPECT_EQ(found, c.found) << c.name;
     EXPECT_EQ(Rows(c.rows.size()), c.rows) << c.name << "\n" << ScreenDump();
     EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), c.registry) << c.name;
@@ -122,7 +123,7 @@ TEST(ScanRegistry, NamesShowInTheirOwnColours) {
   TempDir dir;
   WriteBytes(dir / "3rdparty.dat", "A.EXE\r\n`4Area A\r\n");  // found under its lower-case name
   Start();
-  Scan(dir.path);
+  Scan(dir.Open());
   EXPECT_EQ(CellAttr(3, 1) & 0x0F, 2);   // "(" green
   EXPECT_EQ(CellAttr(4, 1) & 0x0F, 10);  // the number light green
   EXPECT_EQ(CellAttr(7, 1) & 0x0F, 4);   // the name in its own red
@@ -146,13 +147,17 @@ TEST(AppendEntry, AppendsTwoLinesWithProgressAndDelays) {
        "A.EXE\r\nArea A\r\nB.EXE\r\n\r\n" + Command + "\r\n" + Module + "\r\n"},
       {"a Ctrl-Z long before the end", "A.EXE\r\nArea A\r\n\x1a" + std::string(300, 'z'),
        "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module + "\r\n"},
+      {"a comment without its line end: no empty line after it", ";c", ";c\r\n" + Command + "\r\n" + Module + "\r\n"},
   };
   for (const auto& c : cases) {
     TempDir dir;
     WriteBytes(dir / "3RDPARTY.DAT", c.before);
+    const Directory d = dir.Open();
     Start();
     std::int64_t start = VirtualMilliseconds();
-    EXPECT_EQ(ExitCodeOf([&] { Append(dir.path); }), -1) << c.name;
+    bool landed = false;
+    EXPECT_EQ(ExitCodeOf([&] { landed = Append(d); }), -1) << c.name;
+    EXPECT_TRUE(landed) << c.name;
     EXPECT_EQ(VirtualMilliseconds() - start, 420) << c.name << ": two waits of 20 hundredths";
     EXPECT_EQ(Rows(2),
               (std::vector<std::string>{"  Appending Line 1: " + Command, "  Appending Line 2: The Quarn Glix"}))
@@ -160,7 +165,7 @@ TEST(AppendEntry, AppendsTwoLinesWithProgressAndDelays) {
     EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), c.after) << c.name;
     EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"}) << c.name;
     Start();
-    EXPECT_TRUE(Scan(dir.path)) << c.name << ": a second install is refused";
+    EXPECT_TRUE(Scan(d)) << c.name << ": a second install is refused";
   }
 }
 
@@ -241,9 +246,10 @@ TEST(FilterRegistry, RemovesTheModuleAndKeepsEveryOtherByte) {
     TempDir dir;
     WriteBytes(dir / "3RDPARTY.DAT", c.before);
     Start();
-    bool found = false;
-    EXPECT_EQ(ExitCodeOf([&] { found = FilterRegistry(dir.path); }), -1) << c.name << "\n" << ScreenDump();
-    EXPECT_EQ(found, c.found) << c.name;
+    FilterOutcome outcome;
+    EXPECT_EQ(ExitCodeOf([&] { outcome = FilterRegistry(dir.Open()); }), -1) << c.name << "\n" << ScreenDump();
+    EXPECT_EQ(outcome.found, c.found) << c.name;
+    EXPECT_EQ(outcome.lateBytes, 0u) << c.name;
     if (!c.rows.empty()) {
       EXPECT_EQ(Rows(c.rows.size()), c.rows) << c.name << "\n" << ScreenDump();
     }
@@ -256,7 +262,7 @@ TEST(FilterRegistry, ListsEachLineAsItsFirst255Characters) {
   TempDir dir;
   WriteBytes(dir / "3RDPARTY.DAT", std::string(300, 'x') + "\r\n");
   Start();
-  FilterRegistry(dir.path);
+  FilterRegistry(dir.Open());
   // The listing text is "  `2(`01`2) " and the line, cut to 255 characters
   // in all: 243 of the line show, over four rows.
   const std::string shown = Rows(4)[0] + Rows(4)[1] + Rows(4)[2] + Rows(4)[3];
@@ -280,13 +286,48 @@ TEST(FilterRegistry, RemovesWhateverTheScanFindsRegistered) {
   for (const auto& registry : registries) {
     TempDir dir;
     WriteBytes(dir / "3RDPARTY.DAT", registry);
+    const Directory d = dir.Open();
     Start();
-    const bool registered = Scan(dir.path);
-    EXPECT_EQ(FilterRegistry(dir.path), registered) << registry;
-    EXPECT_FALSE(Scan(dir.path)) << registry << "\nleft: " << ReadBytes(dir / "3RDPARTY.DAT");
+    const bool registered = Scan(d);
+    EXPECT_EQ(FilterRegistry(d).found, registered) << registry;
+    EXPECT_FALSE(Scan(d)) << registry << "\nleft: " << ReadBytes(dir / "3RDPARTY.DAT");
     if (!registered) {
       EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), registry);
     }
+  }
+}
+
+// LORD and other installers write the registry without this pass's lock.
+TEST(FilterRegistry, KeepsWhatAnotherProgramWroteMeanwhile) {
+  const std::string before = "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module + "\r\n";
+  const std::string other = "C.EXE\r\nArea C\r\n";
+  struct Case {
+    const char* name;
+    const char* moment;  // the operation it comes just before
+    std::string appended;
+    std::uint64_t lateBytes;
+  } cases[] = {
+      // The new content is made again from the file as it is then: the
+      // module's entry appended meanwhile goes too.
+      {"after the registry was read", "create", other + Command + "\r\n" + Module + "\r\n", 0},
+#ifndef _WIN32  // where a rename may replace a file held open, and the pass holds it across
+      // Too late to make it again: the lines go on in the new file.
+      {"in the moment of the rename", "rename", other, other.size()},
+#endif
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteBytes(dir / "3RDPARTY.DAT", before);
+    const Directory d = dir.Open();
+    Start();
+    InjectFileAction(c.moment, 1,
+                     [&] { std::ofstream(dir / "3RDPARTY.DAT", std::ios::binary | std::ios::app) << c.appended; });
+    FilterOutcome outcome;
+    EXPECT_EQ(ExitCodeOf([&] { outcome = FilterRegistry(d); }), -1) << c.name << "\n" << ScreenDump();
+    EXPECT_TRUE(outcome.found) << c.name;
+    EXPECT_EQ(outcome.lateBytes, c.lateBytes) << c.name;
+    EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), "A.EXE\r\nArea A\r\n" + other) << c.name;
+    EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"}) << c.name;
   }
 }
 
@@ -294,21 +335,25 @@ TEST(FilterRegistry, RemovesWhateverTheScanFindsRegistered) {
 
 const std::string Registry = "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module + "\r\n";
 
+// LORD's directory removed since the procedure opened it.
 TEST(RegistryFailures, MissingDirectory) {
   TempDir dir;
+  std::filesystem::create_directory(dir / "gone");
+  const Directory gone = dir.Open("gone/");
+  std::filesystem::remove(dir / "gone");
   struct Case {
     const char* name;
     std::function<void()> pass;
   } cases[] = {
-      {"scan", [&] { Scan(dir / "gone/"); }},
-      {"append", [&] { Append(dir / "gone/"); }},
-      {"filter", [&] { FilterRegistry(dir / "gone/"); }},
+      {"scan", [&] { Scan(gone); }},
+      {"append", [&] { Append(gone); }},
+      {"filter", [&] { FilterRegistry(gone); }},
   };
   for (const auto& c : cases) {
     Start();
-    EXPECT_EQ(ExitCodeOf(c.pass), 3) << c.name;
+    EXPECT_EQ(ExitCodeOf(c.pass), 2) << c.name;
     const std::string place = dir / "gone/" + (std::string(c.name) == "append" ? "3rdparty.dat" : "3RDPARTY.DAT");
-    EXPECT_EQ(Rows(1)[0], "Runtime error 3 at open of " + place + ".") << c.name << "\n" << ScreenDump();
+    EXPECT_EQ(Rows(1)[0], "Runtime error 2 at open of " + place + ".") << c.name << "\n" << ScreenDump();
   }
   EXPECT_TRUE(Entries(dir.path).empty());
 }
@@ -317,9 +362,10 @@ TEST(RegistryFailures, ReadOnlyDirectory) {
   TempDir dir;
   WriteBytes(dir / "3RDPARTY.DAT", Registry);
   Means means = MakeReadOnly(dir.path);
+  const Directory d = dir.Open();  // opened after the mount that makes it read-only
   Start();
   if (means == Means::Seam) InjectFileFault("create", 1, FileFaultAction::Fail, EACCES);
-  EXPECT_EQ(ExitCodeOf([&] { FilterRegistry(dir.path); }), 5);
+  EXPECT_EQ(ExitCodeOf([&] { FilterRegistry(d); }), 5);
   EXPECT_EQ(Rows(6)[5], "Runtime error 5 at create of " + dir / "3RDPARTY.HOL" + ".") << ScreenDump();
   EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), Registry);
   EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"});
@@ -333,16 +379,17 @@ TEST(RegistryFailures, FullDisk) {
   const std::string full = Registry + std::string(4096 - Registry.size() - 2, ';') + "\r\n";
   Means means = MakeFullDisk(disk, {{"3RDPARTY.DAT", full}});
   const auto before = Entries(disk);
+  const Directory d = outer.Open("lord/");  // the small file system mounted there
 
   StartMemoryConsole();
   if (means == Means::Seam) InjectFileFault("write", 1, FileFaultAction::Fail, ENOSPC);
-  EXPECT_EQ(ExitCodeOf([&] { Append(disk); }), 101);
+  EXPECT_EQ(ExitCodeOf([&] { Append(d); }), 101);
   EXPECT_THAT(ScreenDump(), HasSubstr("Runtime error 101 at write of " + disk + "3RDPARTY.DAT.")) << ScreenDump();
   EXPECT_EQ(ReadBytes(disk + "3RDPARTY.DAT"), full);
 
   StartMemoryConsole();
   if (means == Means::Seam) InjectFileFault("write", 1, FileFaultAction::ShortWrite);
-  EXPECT_EQ(ExitCodeOf([&] { FilterRegistry(disk); }), 101);
+  EXPECT_EQ(ExitCodeOf([&] { FilterRegistry(d); }), 101);
   EXPECT_THAT(ScreenDump(), HasSubstr("Runtime error 101 at write of " + disk + "3RDPARTY.HOL.")) << ScreenDump();
   EXPECT_EQ(ReadBytes(disk + "3RDPARTY.DAT"), full);
   EXPECT_EQ(Entries(disk), before);
@@ -352,12 +399,13 @@ TEST(RegistryFailures, FullDisk) {
 TEST(RegistryFailures, KilledBeforeTheRename) {
   TempDir dir;
   WriteBytes(dir / "3RDPARTY.DAT", Registry);
+  const Directory d = dir.Open();
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     Start();
     InjectFileFault("rename", 1, FileFaultAction::Kill);
-    ExitCodeOf([&] { FilterRegistry(dir.path); });
+    ExitCodeOf([&] { FilterRegistry(d); });
     _exit(0);
   }
   int status = 0;
@@ -368,7 +416,7 @@ TEST(RegistryFailures, KilledBeforeTheRename) {
 
   // The uninstall run again finishes the job over the leftover.
   Start();
-  EXPECT_TRUE(FilterRegistry(dir.path));
+  EXPECT_TRUE(FilterRegistry(d).found);
   EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"});
   EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), "A.EXE\r\nArea A\r\n");
 }
@@ -394,24 +442,53 @@ TEST(ConfigFile, Read) {
     TempDir dir;
     if (c.file) WriteBytes(dir / "GLIXCFG.CFG", *c.file);
     Start();
-    std::optional<ShortText> read;
-    EXPECT_EQ(ExitCodeOf([&] { read = ReadConfigFile(dir.path); }), -1) << c.name;
-    EXPECT_EQ(read, c.gameDir) << c.name;
+    std::optional<RememberedDirectory> read;
+    EXPECT_EQ(ExitCodeOf([&] { read = ReadConfigFile(dir.Open()); }), -1) << c.name;
+    EXPECT_EQ(read.has_value(), c.gameDir.has_value()) << c.name;
+    if (read && c.gameDir) {
+      EXPECT_EQ(read->dir, *c.gameDir) << c.name;
+      EXPECT_TRUE(read->believed) << c.name << ": a file of the running user's";
+    }
   }
 }
 
+#ifndef _WIN32
+// Only a GLIXCFG.CFG of the running user's or root's is believed: anyone
+// else's may have been planted to steer the run to another LORD.
+TEST(ConfigFile, BelievedOnlyFromTheRunningUserOrRoot) {
+  if (geteuid() != 0) GTEST_SKIP() << "files of other users take root to make";
+  struct Case {
+    const char* name;
+    uid_t owner;
+    bool believed;
+  } cases[] = {{"root's", 0, true}, {"nobody's", 65534, false}, {"another user's", 1, false}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteBytes(dir / "GLIXCFG.CFG", "C:\\LORD\\\r\n");
+    ASSERT_EQ(chown((dir / "GLIXCFG.CFG").c_str(), c.owner, c.owner), 0);
+    Start();
+    std::optional<RememberedDirectory> read;
+    EXPECT_EQ(ExitCodeOf([&] { read = ReadConfigFile(dir.Open()); }), -1) << c.name;
+    ASSERT_TRUE(read) << c.name;
+    EXPECT_EQ(read->dir, "C:\\LORD\\") << c.name << ": its text stays, for a proposal";
+    EXPECT_EQ(read->believed, c.believed) << c.name;
+  }
+}
+#endif
+
 TEST(ConfigFile, WriteReplacesTheOldOne) {
   TempDir dir;
+  const Directory d = dir.Open();
   Start();
-  WriteConfigFile(dir.path, "C:\\GAMES\\LORD\\");
+  WriteConfigFile(d, "C:\\GAMES\\LORD\\");
   EXPECT_EQ(ReadBytes(dir / "GLIXCFG.CFG"), "C:\\GAMES\\LORD\\\r\n");
-  WriteConfigFile(dir.path, "");
+  WriteConfigFile(d, "");
   EXPECT_EQ(ReadBytes(dir / "GLIXCFG.CFG"), "\r\n");
   rename((dir / "GLIXCFG.CFG").c_str(), (dir / "glixcfg.cfg").c_str());
   // (wine reports a rename of letter case alone as done and keeps the name)
   const auto renamed = Entries(dir.path);
-  WriteConfigFile(dir.path, "D:\\");
-  EXPECT_EQ(ReadConfigFile(dir.path), "D:\\");
+  WriteConfigFile(d, "D:\\");
+  EXPECT_EQ(ReadConfigFile(d)->dir, "D:\\");
   EXPECT_EQ(Entries(dir.path), renamed);
   EXPECT_EQ(ReadBytes(dir / "glixcfg.cfg"), "D:\\\r\n");
 }
@@ -419,14 +496,18 @@ TEST(ConfigFile, WriteReplacesTheOldOne) {
 TEST(ConfigFile, WriteFailuresKeepTheOldFile) {
   TempDir dir;
   WriteBytes(dir / "GLIXCFG.CFG", "C:\\OLD\\\r\n");
+  std::filesystem::create_directory(dir / "gone");
+  const Directory gone = dir.Open("gone/");
+  std::filesystem::remove(dir / "gone");
   Start();
-  EXPECT_EQ(ExitCodeOf([&] { WriteConfigFile(dir / "gone/", "C:\\NEW\\"); }), 3);
-  EXPECT_EQ(Rows(1)[0], "Runtime error 3 at create of " + dir / "gone/" + "GLIXCFG.TMP.");
+  EXPECT_EQ(ExitCodeOf([&] { WriteConfigFile(gone, "C:\\NEW\\"); }), 2);
+  EXPECT_EQ(Rows(1)[0], "Runtime error 2 at create of " + dir / "gone/" + "GLIXCFG.TMP.");
 
   Means means = MakeReadOnly(dir.path);
+  const Directory d = dir.Open();  // opened after the mount that makes it read-only
   Start();
   if (means == Means::Seam) InjectFileFault("create", 1, FileFaultAction::Fail, EACCES);
-  EXPECT_EQ(ExitCodeOf([&] { WriteConfigFile(dir.path, "C:\\NEW\\"); }), 5);
+  EXPECT_EQ(ExitCodeOf([&] { WriteConfigFile(d, "C:\\NEW\\"); }), 5);
   EXPECT_EQ(ReadBytes(dir / "GLIXCFG.CFG"), "C:\\OLD\\\r\n");
   EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"GLIXCFG.CFG"});
 }

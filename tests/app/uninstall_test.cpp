@@ -5,7 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "app/lord_tree.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/screen.h"
 
@@ -140,5 +146,43 @@ TEST_F(Uninstall, AutoDeletionRemovesExactlyTheModulesFiles) {
   lines += "  Deleting \"" + lord + "GLIX.dat\"....Ok!\r\n\r\n  ALL DONE.  Goodbye.  <sniff>\r\n\r\n";
   EXPECT_THAT(Transcript(), HasSubstr("Any other key to abort this option: $\r\n\r\n" + lines)) << ScreenDump();
 }
+
+#ifndef _WIN32
+// Lines another program appends in the moment the new registry takes the
+// name go on in it (where the pass holds the old file across the rename),
+// and the uninstall says so.
+TEST_F(Uninstall, SaysSoWhenItKeptLinesAppendedInTheLastMoment) {
+  MakeLord(Installed);
+  Remember(lord);
+  const std::string late = Crlf({"C:\\Z\\C.EXE *", "`%Area C"});
+  InjectFileAction("rename", 1,
+                   [&] { std::ofstream(lord + "3RDPARTY.DAT", std::ios::binary | std::ios::app) << late; });
+  EXPECT_EQ(Uninstalling(run, " n"), MenuOutcome::BackToMenu) << ScreenDump();
+  EXPECT_EQ(QueuedKeyCount(), 0);
+  EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule + late);
+  EXPECT_THAT(Transcript(), HasSubstr("  (5) The Quarn Glix\r\n"
+                                      "  (Lines another program added to 3RDPARTY.DAT meanwhile were kept.)\r\n"))
+      << ScreenDump();
+}
+
+// A GLIXCFG.CFG of another user's may have been planted to steer the
+// uninstall to another LORD: its directory is only proposed, and the
+// operator's Enter takes it.
+TEST_F(Uninstall, AGlixcfgOfAnotherUsersIsOnlyTheProposal) {
+  if (geteuid() != 0) GTEST_SKIP() << "files of other users take root to make";
+  MakeLord(Installed);
+  Remember(lord);
+  ASSERT_EQ(chown((module + "GLIXCFG.CFG").c_str(), 65534, 65534), 0);
+  EXPECT_EQ(Uninstalling(run, "\r n"), MenuOutcome::BackToMenu) << ScreenDump();
+  EXPECT_EQ(QueuedKeyCount(), 0);
+  EXPECT_THAT(Transcript(), HasSubstr("  Attempting to locate 3RDPARTY.DAT file...\r\n"
+                                      "  Please specify which directory 3RDPARTY.DAT is in.\r\n  Directory :"))
+      << ScreenDump();
+  EXPECT_EQ(run.GameDir, lord) << "Enter took the proposal, the remembered text";
+  EXPECT_THAT(Transcript(), HasSubstr("  That path is....VERIFIED!\r\n\r\n  Examining 3RDPARTY.DAT file..."))
+      << ScreenDump();
+  EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule);
+}
+#endif
 
 }  // namespace

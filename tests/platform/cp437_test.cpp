@@ -78,20 +78,30 @@ TEST(Cp437, SystemNames) {
   for (const auto& c : cases) {
     EXPECT_EQ(Cp437ToSystemName(c.program), c.system) << c.name;
     EXPECT_EQ(SystemNameToCp437(c.system), c.program) << c.name;
+    EXPECT_TRUE(SystemNameRoundTrips(c.system)) << c.name;
   }
-  // Names from the system that code page 437 cannot hold are kept as they
-  // are, and go back to the system unchanged.
-  const std::string kept[] = {
-      "/srv/\xe2\x82\xac/",             // a euro sign: UTF-8, not in the code page
-      "/srv/caf\xc3\xa9\xe2\x98\xba/",  // é with a smiling face (the glyph of 1, no character)
+  // Names from the system that code page 437 cannot show: a stand-in (the
+  // small square, 0xFE) for each character it lacks and for each byte that
+  // is no UTF-8. Such a text is only shown; it leads back to no name.
+  struct Shown {
+    const char* name;
+    std::string system;
+    std::string shown;
+  } shown[] = {
+      {"a euro sign", "/srv/\xe2\x82\xac/", "/srv/\xfe/"},
+      {"Japanese", "/srv/\xe6\x97\xa5\xe6\x9c\xac/", "/srv/\xfe\xfe/"},
+      {"a smiling face (the glyph of 1, no character)", "/srv/caf\xc3\xa9\xe2\x98\xba/", "/srv/caf\x82\xfe/"},
+      {"Latin-1, no UTF-8", "/srv/caf\xe9/", "/srv/caf\xfe/"},
+      {"an overlong form", "\xc0\xaf", "\xfe\xfe"},
+      {"a sequence cut short", "a\xe2\x82", "a\xfe\xfe"},
   };
-  for (const std::string& name : kept) {
-    EXPECT_EQ(SystemNameToCp437(name), name);
-    EXPECT_EQ(Cp437ToSystemName(SystemNameToCp437(name)), name);
+  for (const auto& c : shown) {
+    EXPECT_EQ(SystemNameToCp437(c.system), c.shown) << c.name;
+    EXPECT_FALSE(SystemNameRoundTrips(c.system)) << c.name;
   }
-  // Bytes that are no UTF-8 (a name in Latin-1) are shown as their glyphs.
-  EXPECT_EQ(SystemNameToCp437("/srv/caf\xe9/"), "/srv/caf\xe9/");
-  EXPECT_EQ(SystemNameToCp437("\xc0\xaf"), "\xc0\xaf");  // overlong
+  // Typed bytes always go to the system as their glyphs, even where they
+  // happen to be the UTF-8 of something else: E2 82 A4 is "Γéñ", not "₤".
+  EXPECT_EQ(Cp437ToSystemName("/srv/\xe2\x82\xa4/"), "/srv/\xce\x93\xc3\xa9\xc3\xb1/");
   // Every byte survives the way to the system and back.
   std::string all;
   for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));

@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <limits>
+#include <new>
 #ifndef _WIN32
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "support/file_fixtures.h"
@@ -24,7 +29,7 @@ using ::testing::HasSubstr;
 
 std::vector<std::string> AllLines(TextFile file) {
   std::vector<std::string> lines;
-  while (!TextEnded(file)) lines.push_back(ReadTextLine(file));
+  while (!TextEnded(file)) lines.emplace_back(ReadTextLine(file));
   return lines;
 }
 
@@ -87,51 +92,80 @@ TEST(FileExists, Answers) {
     std::filesystem::create_directory(deep);
   }
   WriteBytes(deep + "3RDPARTY.DAT", "");
+  std::error_code noLinks;  // where making a link takes privileges
+  std::filesystem::create_directory_symlink(dir / "SUB", dir / "SUBLINK", noLinks);
+  std::filesystem::create_symlink(dir / "nothing", dir / "DANGLING", noLinks);
+  const Directory top = dir.Open();
+  const Directory far = dir.Open(deep.substr(dir.path.size()));  // a path far beyond 64 characters
   struct Case {
-    std::string path;
+    const Directory& dir;
+    std::string name;
     bool exists;
   } cases[] = {
-      {dir / "LORD.EXE", true},
-      {dir / "lord.exe", true},  // letter case does not matter
-      {dir / "Lord.Exe", true},
-      {dir / "LORD.EX", false},  // a name that merely starts alike
-      {dir / "missing.dat", false},
-      {dir / "nodir/LORD.EXE", false},
-      {"", false},
-      {dir / "SUB", false},  // a directory is not a file
-      {dir / "SUB/", false},
-      {dir / "readonly.dat", true},
-      {deep + "3rdparty.dat", true},  // paths far beyond 64 characters
-      {deep + "3RDPARTY.DA", false},
+      {top, "LORD.EXE", true},     {top, "lord.exe", true},  // letter case does not matter
+      {top, "Lord.Exe", true},     {top, "LORD.EX", false},  // a name that merely starts alike
+      {top, "missing.dat", false}, {top, "", false},
+      {top, "SUB", false},  // a directory is not a file
+      {top, "readonly.dat", true}, {far, "3rdparty.dat", true},
+      {far, "3RDPARTY.DA", false},
   };
   int before = OpenDescriptors();
   for (const auto& c : cases) {
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(FileExists(c.path), c.exists) << c.path;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(FileExists(c.dir, c.name), c.exists) << c.dir.path << c.name;
+  }
+  if (!noLinks) {
+    EXPECT_FALSE(FileExists(top, "SUBLINK")) << "a link to a directory is no file either";
+    EXPECT_FALSE(FileExists(top, "DANGLING")) << "a link to nothing";
   }
   EXPECT_EQ(OpenDescriptors(), before) << "a probe left a file open";
 }
 
-TEST(FileExists, ProbesNeverFail) {
+// A probe answers "absent" only for what is missing: taken for absent, a
+// file the system failed to look at would be created anew or passed over.
+TEST(FileExists, OnlyWhatIsMissingIsAbsentAndOtherFailuresAreFatal) {
   TempDir dir;
   WriteBytes(dir / "bar.txt", "x");
-  for (int error : {EACCES, EMFILE, EIO}) {
+  const Directory d = dir.Open();
+  struct Case {
+    const char* name;
+    int osError;
+    int exitCode;  // -1: the probe answers false and the program goes on
+  } cases[] = {
+      {"missing", ENOENT, -1},      {"not a directory", ENOTDIR, -1},
+      {"I/O error", EIO, 30},       {"too many open files", EMFILE, 4},
+      {"access denied", EACCES, 5}, {"name too long", ENAMETOOLONG, 3},
+  };
+  for (const auto& c : cases) {
     EXPECT_EQ(RunFiles([&] {
-                InjectFileFault("open", 1, FileFaultAction::Fail, error);
-                EXPECT_FALSE(FileExists(dir / "bar.txt"));
-                EXPECT_TRUE(FileExists(dir / "bar.txt"));
+                InjectFileFault("open", 1, FileFaultAction::Fail, c.osError);
+                EXPECT_FALSE(FileExists(d, "bar.txt")) << c.name;
+                EXPECT_TRUE(FileExists(d, "bar.txt")) << c.name;
               }),
-              -1);
+              c.exitCode)
+        << c.name;
+    if (c.exitCode > 0) {
+      EXPECT_THAT(ScreenDump(), HasSubstr(Report(c.exitCode, "open of " + dir / "bar.txt"))) << c.name << "\n"
+                                                                                             << ScreenDump();
+    }
   }
+  // The system's own refusal, not an injected one: a name beyond its limit.
+  const std::string tooLong(300, 'x');
+  EXPECT_EQ(RunFiles([&] { FileExists(d, tooLong); }), 3);
+  EXPECT_THAT(ScreenDump(), HasSubstr("Runtime error 3 at open of " + dir / "xxxx")) << ScreenDump();
 }
 
 TEST(DeleteIfExists, DeletesOnlyWhatIsThere) {
   TempDir dir;
   WriteBytes(dir / "GLIX.DAT", "x");
   WriteBytes(dir / "keep.txt", "k");
+  std::filesystem::create_directory(dir / "gone");
+  const Directory d = dir.Open();
+  const Directory gone = dir.Open("gone/");
+  std::filesystem::remove(dir / "gone");
   EXPECT_EQ(RunFiles([&] {
-              DeleteIfExists(dir / "missing.dat");
-              DeleteIfExists(dir / "nodir/x");
-              DeleteIfExists(dir / "GLIX.dat");  // finds GLIX.DAT
+              DeleteIfExists(d, "missing.dat");
+              DeleteIfExists(gone, "x");      // its directory removed since it was opened
+              DeleteIfExists(d, "GLIX.dat");  // finds GLIX.DAT
             }),
             -1);
   EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"keep.txt"});
@@ -140,9 +174,10 @@ TEST(DeleteIfExists, DeletesOnlyWhatIsThere) {
 TEST(DeleteIfExists, RefusedDeletionIsFatal) {
   TempDir dir;
   WriteBytes(dir / "GLIX.DAT", "x");
+  const Directory d = dir.Open();
   EXPECT_EQ(RunFiles([&] {
               InjectFileFault("delete", 1, FileFaultAction::Fail, EACCES);
-              DeleteIfExists(dir / "GLIX.DAT");
+              DeleteIfExists(d, "GLIX.DAT");
             }),
             5);
   EXPECT_THAT(ScreenDump(), HasSubstr(Report(5, "delete of " + dir / "GLIX.DAT"))) << ScreenDump();
@@ -155,14 +190,15 @@ TEST(FileNames, ExistingFilesKeepTheirOwnName) {
   TempDir dir;
   WriteBytes(dir / "3RDPARTY.DAT", "old\r\n");
   WriteBytes(dir / "bar.txt", "b\r\n");
+  const Directory d = dir.Open();
   RunFiles([&] {
-    EXPECT_EQ(AllLines(ReadTextFile(dir / "3rdparty.dat")), std::vector<std::string>{"old"});
-    ReplaceFile(dir / "3rdparty.dat", dir / "3RDPARTY.HOL", "new\r\n");
-    AppendFile file = OpenForAppend(dir / "3rdParty.Dat");
+    EXPECT_EQ(AllLines(ReadTextFile(d, "3rdparty.dat")), std::vector<std::string>{"old"});
+    ReplaceFile(d, "3rdparty.dat", "3RDPARTY.HOL", "new\r\n");
+    AppendFile file = OpenForAppend(d, "3rdParty.Dat");
     AppendLine(file, "more");
-    CloseAppend(file);
-    ReplaceFile(dir / "BAR.TXT", dir / "BAR1.BAK", "c\r\n");
-    ReplaceFile(dir / "GLIXCFG.CFG", dir / "GLIXCFG.TMP", "x\r\n");  // a new file: the name given
+    EXPECT_TRUE(CloseAppend(file));
+    ReplaceFile(d, "BAR.TXT", "BAR1.BAK", "c\r\n");
+    ReplaceFile(d, "GLIXCFG.CFG", "GLIXCFG.TMP", "x\r\n");  // a new file: the name given
   });
   EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"3RDPARTY.DAT", "GLIXCFG.CFG", "bar.txt"}));
   EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), "new\r\nmore\r\n");
@@ -175,15 +211,16 @@ TEST(FileNames, TwoEntriesDifferingOnlyInCaseAreRefused) {
   WriteBytes(dir / "bar.txt", "lower\r\n");
   WriteBytes(dir / "BAR.TXT", "upper\r\n");
   const std::string names = "(BAR.TXT and bar.txt differ only in case)";
+  const Directory d = dir.Open();
   struct Case {
     const char* name;
     std::function<void()> operation;
     std::string place;
   } cases[] = {
-      {"read", [&] { ReadTextFile(dir / "bar.txt"); }, "open of " + dir / "bar.txt"},
-      {"append", [&] { OpenForAppend(dir / "Bar.txt"); }, "open of " + dir / "Bar.txt"},
-      {"replace", [&] { ReplaceFile(dir / "bar.txt", dir / "BAR1.BAK", "x\r\n"); }, "rename of " + dir / "bar.txt"},
-      {"delete", [&] { DeleteIfExists(dir / "BAR.TXT"); }, "delete of " + dir / "BAR.TXT"},
+      {"read", [&] { ReadTextFile(d, "bar.txt"); }, "open of " + dir / "bar.txt"},
+      {"append", [&] { OpenForAppend(d, "Bar.txt"); }, "open of " + dir / "Bar.txt"},
+      {"replace", [&] { ReplaceFile(d, "bar.txt", "BAR1.BAK", "x\r\n"); }, "rename of " + dir / "bar.txt"},
+      {"delete", [&] { DeleteIfExists(d, "BAR.TXT"); }, "delete of " + dir / "BAR.TXT"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RunFiles(c.operation), 5) << c.name;
@@ -193,7 +230,7 @@ TEST(FileNames, TwoEntriesDifferingOnlyInCaseAreRefused) {
     EXPECT_EQ(ReadBytes(dir / "bar.txt"), "lower\r\n") << c.name;
     EXPECT_EQ(ReadBytes(dir / "BAR.TXT"), "upper\r\n") << c.name;
   }
-  EXPECT_TRUE(FileExists(dir / "bar.txt"));
+  EXPECT_TRUE(FileExists(d, "bar.txt"));
 }
 
 // ---- Appending ----------------------------------------------------------
@@ -220,11 +257,12 @@ TEST(Append, CutsAtTheFirstCtrlZAndEndsTheLastLine) {
   for (const auto& c : cases) {
     TempDir dir;
     WriteBytes(dir / "LOGNOW.TXT", c.before);
+    const Directory d = dir.Open();
     EXPECT_EQ(RunFiles([&] {
-                AppendFile file = OpenForAppend(dir / "LOGNOW.TXT");
+                AppendFile file = OpenForAppend(d, "LOGNOW.TXT");
                 AppendLine(file, "L1");
                 AppendLine(file, "L2");
-                CloseAppend(file);
+                EXPECT_TRUE(CloseAppend(file));
               }),
               -1)
         << c.name;
@@ -239,9 +277,10 @@ TEST(Replace, NewAndExistingFilesAndLeftovers) {
   WriteBytes(dir / "bar.txt", "old\r\n");
   chmod((dir / "bar.txt").c_str(), 0640);
   WriteBytes(dir / "BAR1.BAK", std::string(5000, 'z'));  // left over from an earlier run
+  const Directory d = dir.Open();
   RunFiles([&] {
-    ReplaceFile(dir / "bar.txt", dir / "BAR1.BAK", "new\r\n");
-    ReplaceFile(dir / "GLIXCFG.CFG", dir / "GLIXCFG.TMP", "C:\\LORD\\\r\n");
+    ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
+    ReplaceFile(d, "GLIXCFG.CFG", "GLIXCFG.TMP", "C:\\LORD\\\r\n");
   });
   EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"GLIXCFG.CFG", "bar.txt"}));
   EXPECT_EQ(ReadBytes(dir / "bar.txt"), "new\r\n");
@@ -253,12 +292,14 @@ TEST(Replace, NewAndExistingFilesAndLeftovers) {
 #endif
 }
 
+// Planted before the pass (where a leftover of an earlier run would be), or
+// in the moment between the pass's look at the name and its creation.
 TEST(Replace, NeverFollowsWhatIsPlantedAtTheTemporaryName) {
   std::error_code made;  // how planting the name went
   struct Case {
     const char* name;
     std::function<void(const TempDir&)> plant;
-    int error;
+    int error;  // planted before the pass; at the creation it is always 80, the name taken
   } cases[] = {
       {"symbolic link", [&](const TempDir& d) { std::filesystem::create_symlink(d / "victim", d / "BAR1.BAK", made); },
        5},
@@ -269,22 +310,33 @@ TEST(Replace, NeverFollowsWhatIsPlantedAtTheTemporaryName) {
        -1},
   };
   for (const auto& c : cases) {
-    TempDir dir;
-    WriteBytes(dir / "bar.txt", "old\r\n");
-    WriteBytes(dir / "victim", "precious");
-    c.plant(dir);
-    if (made) continue;  // a kind of link this system cannot make
-    EXPECT_EQ(RunFiles([&] { ReplaceFile(dir / "bar.txt", dir / "BAR1.BAK", "new\r\n"); }), c.error) << c.name;
-    EXPECT_EQ(ReadBytes(dir / "victim"), "precious") << c.name;
-    EXPECT_FALSE(PathExists(dir / "nothing")) << c.name;
-    if (c.error > 0) {
-      EXPECT_THAT(ScreenDump(), HasSubstr(Report(c.error, "create of " + dir / "BAR1.BAK"))) << c.name << "\n"
+    for (const bool atTheCreation : {false, true}) {
+      const std::string label = std::string(c.name) + (atTheCreation ? ", at the creation" : ", before the pass");
+      TempDir dir;
+      WriteBytes(dir / "bar.txt", "old\r\n");
+      WriteBytes(dir / "victim", "precious");
+      if (!atTheCreation) c.plant(dir);
+      if (made) continue;  // a kind of link this system cannot make
+      const Directory d = dir.Open();
+      const int error = atTheCreation ? 80 : c.error;
+      EXPECT_EQ(RunFiles([&] {
+                  if (atTheCreation) InjectFileAction("create", 1, [&] { c.plant(dir); });
+                  ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
+                }),
+                error)
+          << label;
+      if (made) continue;
+      EXPECT_EQ(ReadBytes(dir / "victim"), "precious") << label;
+      EXPECT_FALSE(PathExists(dir / "nothing")) << label;
+      if (error > 0) {
+        EXPECT_THAT(ScreenDump(), HasSubstr(Report(error, "create of " + dir / "BAR1.BAK"))) << label << "\n"
                                                                                              << ScreenDump();
-      EXPECT_EQ(ReadBytes(dir / "bar.txt"), "old\r\n") << c.name;
-      EXPECT_TRUE(PathExists(dir / "BAR1.BAK")) << c.name << ": what was planted stays";
-    } else {
-      EXPECT_EQ(ReadBytes(dir / "bar.txt"), "new\r\n") << c.name;
-      EXPECT_FALSE(PathExists(dir / "BAR1.BAK")) << c.name;
+        EXPECT_EQ(ReadBytes(dir / "bar.txt"), "old\r\n") << label;
+        EXPECT_TRUE(PathExists(dir / "BAR1.BAK")) << label << ": what was planted stays";
+      } else {
+        EXPECT_EQ(ReadBytes(dir / "bar.txt"), "new\r\n") << label;
+        EXPECT_FALSE(PathExists(dir / "BAR1.BAK")) << label;
+      }
     }
   }
 }
@@ -299,9 +351,9 @@ TEST(Replace, ALinkOfOursKeepsLeadingToItsReplacedTarget) {
     std::error_code noLinks;  // where making a link takes privileges
     std::filesystem::create_symlink(dir / "other/elsewhere", dir / "GLIXCFG.CFG", noLinks);
     if (noLinks) continue;
-    EXPECT_EQ(RunFiles([&] { ReplaceFile(dir / "GLIXCFG.CFG", dir / "GLIXCFG.TMP", "new\r\n"); }), -1)
-        << dangling << "\n"
-        << ScreenDump();
+    const Directory d = dir.Open();
+    EXPECT_EQ(RunFiles([&] { ReplaceFile(d, "GLIXCFG.CFG", "GLIXCFG.TMP", "new\r\n"); }), -1) << dangling << "\n"
+                                                                                              << ScreenDump();
     EXPECT_EQ(ReadBytes(dir / "GLIXCFG.CFG"), "new\r\n");
     EXPECT_EQ(std::filesystem::is_symlink(dir / "GLIXCFG.CFG"), !dangling);
     EXPECT_EQ(ReadBytes(dir / "other/elsewhere"), dangling ? "<missing>" : "new\r\n");
@@ -313,23 +365,32 @@ TEST(Replace, ALinkOfOursKeepsLeadingToItsReplacedTarget) {
 
 TEST(Failures, MissingFileAndDirectory) {
   TempDir dir;
+  WriteBytes(dir / "file", "f");
+  std::filesystem::create_directory(dir / "gone");
+  const Directory d = dir.Open();
+  const Directory gone = dir.Open("gone/");
+  std::filesystem::remove(dir / "gone");
+  auto open = [&](const std::string& sub) { OpenDirectoryOrFail(dir / sub, dir / sub); };
   struct Case {
     const char* name;
     std::function<void()> operation;
     int error;
     std::string place;
   } cases[] = {
-      {"read of a missing file", [&] { ReadTextFile(dir / "3RDPARTY.DAT"); }, 2, "open of " + dir / "3RDPARTY.DAT"},
-      {"read in a missing directory", [&] { ReadTextFile(dir / "no/3RDPARTY.DAT"); }, 3,
-       "open of " + dir / "no/3RDPARTY.DAT"},
-      {"append to a missing file", [&] { OpenForAppend(dir / "LOGNOW.TXT"); }, 2, "open of " + dir / "LOGNOW.TXT"},
-      {"append in a missing directory", [&] { OpenForAppend(dir / "no/LOGNOW.TXT"); }, 3,
-       "open of " + dir / "no/LOGNOW.TXT"},
-      {"replace in a missing directory", [&] { ReplaceFile(dir / "no/GLIXCFG.CFG", dir / "no/GLIXCFG.TMP", "x"); }, 3,
-       "create of " + dir / "no/GLIXCFG.TMP"},
-      {"path through a file", [&] { ReadTextFile(dir / "file/x"); }, 3, "open of " + dir / "file/x"},
+      {"read of a missing file", [&] { ReadTextFile(d, "3RDPARTY.DAT"); }, 2, "open of " + dir / "3RDPARTY.DAT"},
+      {"append to a missing file", [&] { OpenForAppend(d, "LOGNOW.TXT"); }, 2, "open of " + dir / "LOGNOW.TXT"},
+      {"a missing directory", [&] { open("no/"); }, 3, "open of " + dir / "no/"},
+      {"a directory in a missing one", [&] { open("no/lord/"); }, 3, "open of " + dir / "no/lord/"},
+      {"a file for a directory", [&] { open("file"); }, 3, "open of " + dir / "file"},
+      {"a path through a file", [&] { open("file/x/"); }, 3, "open of " + dir / "file/x/"},
+      // The directory removed since it was opened: its files are missing.
+      {"read in a removed directory", [&] { ReadTextFile(gone, "3RDPARTY.DAT"); }, 2,
+       "open of " + dir / "gone/3RDPARTY.DAT"},
+      {"append in a removed directory", [&] { OpenForAppend(gone, "LOGNOW.TXT"); }, 2,
+       "open of " + dir / "gone/LOGNOW.TXT"},
+      {"replace in a removed directory", [&] { ReplaceFile(gone, "GLIXCFG.CFG", "GLIXCFG.TMP", "x"); }, 2,
+       "create of " + dir / "gone/GLIXCFG.TMP"},
   };
-  WriteBytes(dir / "file", "f");
   for (const auto& c : cases) {
     EXPECT_EQ(RunFiles(c.operation), c.error) << c.name;
     EXPECT_THAT(ScreenDump(), HasSubstr(Report(c.error, c.place))) << c.name << "\n" << ScreenDump();
@@ -341,9 +402,10 @@ TEST(Failures, ReadOnlyDirectory) {
   TempDir dir;
   WriteBytes(dir / "bar.txt", "old\r\n");
   Means means = MakeReadOnly(dir.path);
+  const Directory d = dir.Open();  // opened after the mount that makes it read-only
   EXPECT_EQ(RunFiles([&] {
               if (means == Means::Seam) InjectFileFault("create", 1, FileFaultAction::Fail, EACCES);
-              ReplaceFile(dir / "bar.txt", dir / "BAR1.BAK", "new\r\n");
+              ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
             }),
             5);
   EXPECT_THAT(ScreenDump(), HasSubstr(Report(5, "create of " + dir / "BAR1.BAK"))) << ScreenDump();
@@ -361,17 +423,18 @@ TEST(Failures, FullDisk) {
   std::filesystem::create_directory(disk);
   Means means = MakeFullDisk(disk, {{"LOGNOW.TXT", log}, {"bar.txt", bar}});
   auto entriesBefore = Entries(disk);
+  const Directory d = outer.Open("disk/");  // the small file system mounted there
 
   EXPECT_EQ(RunFiles([&] {
               if (means == Means::Seam) InjectFileFault("write", 1, FileFaultAction::Fail, ENOSPC);
-              ReplaceFile(disk + "bar.txt", disk + "BAR1.BAK", std::string(20000, 'b'));
+              ReplaceFile(d, "bar.txt", "BAR1.BAK", std::string(20000, 'b'));
             }),
             101);
   EXPECT_THAT(ScreenDump(), HasSubstr(Report(101, "write of " + disk + "BAR1.BAK"))) << ScreenDump();
 
   EXPECT_EQ(RunFiles([&] {
               if (means == Means::Seam) InjectFileFault("write", 1, FileFaultAction::ShortWrite);
-              AppendFile file = OpenForAppend(disk + "LOGNOW.TXT");
+              AppendFile file = OpenForAppend(d, "LOGNOW.TXT");
               AppendLine(file, std::string(6000, 'a'));
               CloseAppend(file);
             }),
@@ -386,6 +449,7 @@ TEST(Failures, FullDisk) {
 TEST(Failures, ErrorNumbers) {
   TempDir dir;
   WriteBytes(dir / "bar.txt", "old\r\n");
+  const Directory d = dir.Open();
   struct Case {
     const char* kind;
     int osError;
@@ -405,8 +469,8 @@ TEST(Failures, ErrorNumbers) {
   for (const auto& c : cases) {
     EXPECT_EQ(RunFiles([&] {
                 InjectFileFault(c.kind, 1, FileFaultAction::Fail, c.osError);
-                TextFile file = ReadTextFile(dir / "bar.txt");
-                ReplaceFile(dir / "bar.txt", dir / "BAR1.BAK", "new\r\n");
+                TextFile file = ReadTextFile(d, "bar.txt");
+                ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
               }),
               c.dosError)
         << c.kind << " " << c.osError;
@@ -420,16 +484,38 @@ TEST(Failures, ErrorNumbers) {
   }
 }
 
+// Every look at the size of the file a pass replaces is reported as the
+// file's own: when it was read, before its content is taken for the new
+// file and, after the rename, for what was appended in the last moment.
+TEST(Failures, TheSizesOfAReplacedFileAreTheFilesOwn) {
+  TempDir dir;
+  const Directory d = dir.Open();
+  const std::string after[] = {"old\r\n", "old\r\n", "old\r\n", "new\r\n"};  // the 4th comes after the rename
+  for (int nth = 1; nth <= 4; ++nth) {
+    WriteBytes(dir / "bar.txt", "old\r\n");
+    EXPECT_EQ(RunFiles([&] {
+                InjectFileFault("size", nth, FileFaultAction::Fail, EACCES);
+                ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
+              }),
+              5)
+        << nth;
+    EXPECT_THAT(ScreenDump(), HasSubstr(Report(5, "size of " + dir / "bar.txt"))) << nth << "\n" << ScreenDump();
+    EXPECT_EQ(ReadBytes(dir / "bar.txt"), after[nth - 1]) << nth;
+    EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"bar.txt"}) << nth;
+  }
+}
+
 #ifndef _WIN32  // a child process killed midway: fork
 TEST(Failures, KilledBetweenTheTemporaryFileAndTheRename) {
   TempDir dir;
   WriteBytes(dir / "3RDPARTY.DAT", "old\r\n");
+  const Directory d = dir.Open();
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     StartMemoryConsole();
     InjectFileFault("rename", 1, FileFaultAction::Kill);
-    ExitCodeOf([&] { ReplaceFile(dir / "3rdparty.dat", dir / "3RDPARTY.HOL", "new\r\n"); });
+    ExitCodeOf([&] { ReplaceFile(d, "3rdparty.dat", "3RDPARTY.HOL", "new\r\n"); });
     _exit(0);
   }
   int status = 0;
@@ -439,7 +525,7 @@ TEST(Failures, KilledBetweenTheTemporaryFileAndTheRename) {
   EXPECT_EQ(ReadBytes(dir / "3RDPARTY.HOL"), "new\r\n") << "the temporary file was complete before the rename";
 
   // The next run clears the leftover and completes.
-  EXPECT_EQ(RunFiles([&] { ReplaceFile(dir / "3rdparty.dat", dir / "3RDPARTY.HOL", "newer\r\n"); }), -1);
+  EXPECT_EQ(RunFiles([&] { ReplaceFile(d, "3rdparty.dat", "3RDPARTY.HOL", "newer\r\n"); }), -1);
   EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"});
   EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), "newer\r\n");
 }
@@ -448,29 +534,42 @@ TEST(Failures, KilledBetweenTheTemporaryFileAndTheRename) {
 TEST(FaultSeam, TextForms) {
   TempDir dir;
   WriteBytes(dir / "bar.txt", "x\r\n");
+  const Directory d = dir.Open();
+  // What another program does at that moment: bar.txt goes, just before
+  // the operation.
+#ifdef _WIN32
+  std::string remove = "del \"" + dir / "bar.txt" + "\"";
+  std::replace(remove.begin(), remove.end(), '/', '\\');
+#else
+  const std::string remove = "rm '" + dir / "bar.txt" + "'";
+#endif
   struct Case {
     std::string text;
+    std::string command;  // for "run"
     bool valid;
     int exitCode;       // of three reads of bar.txt in a row
     std::string place;  // of the report
   } cases[] = {
-      {"open:2:13", true, 5, "open of " + dir / "bar.txt"},
-      {"read:1:5", true, 30, "read of " + dir / "bar.txt"},
-      {"4:28", true, 101, "read of " + dir / "bar.txt"},  // list, open, size, then the read
-      {"rename:1:13", true, -1, ""},                      // no rename among them
-      {"", false, -1, ""},
-      {"open", false, -1, ""},
-      {"open:0:13", false, -1, ""},
-      {"open:x:13", false, -1, ""},
-      {"open:1:", false, -1, ""},
-      {"open:1:bogus", false, -1, ""},
-      {"open:1:13:4", false, -1, ""},
-      {"-1:13", false, -1, ""},
+      {"open:2:13", "", true, 5, "open of " + dir / "bar.txt"},
+      {"read:1:5", "", true, 30, "read of " + dir / "bar.txt"},
+      {"5:28", "", true, 101, "read of " + dir / "bar.txt"},          // list, open, two sizes, then the read
+      {"rename:1:13", "", true, -1, ""},                              // no rename among them
+      {"open:2:run", remove, true, 2, "open of " + dir / "bar.txt"},  // the second read's open then finds nothing
+      {"open:2:run", "", false, -1, ""},                              // nothing to run
+      {"", "", false, -1, ""},
+      {"open", "", false, -1, ""},
+      {"open:0:13", "", false, -1, ""},
+      {"open:x:13", "", false, -1, ""},
+      {"open:1:", "", false, -1, ""},
+      {"open:1:bogus", "", false, -1, ""},
+      {"open:1:13:4", "", false, -1, ""},
+      {"-1:13", "", false, -1, ""},
   };
   for (const auto& c : cases) {
+    WriteBytes(dir / "bar.txt", "x\r\n");
     int code = RunFiles([&] {
-      EXPECT_EQ(ArmFileFault(c.text), c.valid) << c.text;
-      for (int i = 0; i < 3; ++i) ReadTextFile(dir / "bar.txt");
+      EXPECT_EQ(ArmFileFault(c.text, c.command), c.valid) << c.text;
+      for (int i = 0; i < 3; ++i) ReadTextFile(d, "bar.txt");
     });
     EXPECT_EQ(code, c.exitCode) << c.text;
     if (code > 0) {
@@ -478,5 +577,85 @@ TEST(FaultSeam, TextForms) {
     }
   }
 }
+
+// ---- The end of the memory ----------------------------------------------
+// The address sanitizer ends the program itself when an allocation fails,
+// before anything of the program's can answer it.
+#if defined(__SANITIZE_ADDRESS__)
+#define GLIX_ALLOCATIONS_FAIL_FOR_REAL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GLIX_ALLOCATIONS_FAIL_FOR_REAL 0
+#endif
+#endif
+#ifndef GLIX_ALLOCATIONS_FAIL_FOR_REAL
+#define GLIX_ALLOCATIONS_FAIL_FOR_REAL 1
+#endif
+
+// Once the program has armed ReportOutOfMemory, an allocation that fails is
+// DOS's error 8 at "memory allocation", whatever it was for; only code in
+// a MemoryMayRunShort scope gets the std::bad_alloc to answer itself.
+TEST(OutOfMemory, IsRuntimeError8AtMemoryAllocationOutsideAScope) {
+  if (!GLIX_ALLOCATIONS_FAIL_FOR_REAL) GTEST_SKIP() << "the address sanitizer ends the program itself";
+  volatile std::size_t absurd = std::numeric_limits<std::size_t>::max() / 4;  // beyond any address space
+  auto allocate = [&] { ::operator delete(::operator new(absurd)); };
+
+  EXPECT_EQ(RunFiles([&] {
+              ReportOutOfMemory();
+              allocate();
+            }),
+            8);
+  const std::string report = Report(8, "memory allocation") + "\n";
+  EXPECT_EQ(ScreenDump().substr(0, report.size()), report) << ScreenDump();
+
+  bool answered = false;
+  EXPECT_EQ(RunFiles([&] {
+              ReportOutOfMemory();
+              {
+                MemoryMayRunShort scope;
+                try {
+                  allocate();
+                } catch (const std::bad_alloc&) {
+                  answered = true;
+                }
+              }
+              // And after the scope the report is armed again.
+              allocate();
+            }),
+            8);
+  EXPECT_TRUE(answered);
+  EXPECT_THAT(ScreenDump(), HasSubstr(Report(8, "memory allocation"))) << ScreenDump();
+  std::set_new_handler(nullptr);
+}
+
+#ifndef _WIN32  // a child process with little memory: fork
+// A file too large for the memory is the read's own error 8, answered by
+// the file layer: the report names the file, not the memory.
+TEST(OutOfMemory, AFileTooLargeForTheMemoryIsError8AtItsRead) {
+  if (!GLIX_ALLOCATIONS_FAIL_FOR_REAL) GTEST_SKIP() << "the address sanitizer ends the program itself";
+  TempDir dir;
+  WriteBytes(dir / "3RDPARTY.DAT", "");
+  if (truncate((dir / "3RDPARTY.DAT").c_str(), std::int64_t{1} << 40) != 0)
+    GTEST_SKIP() << "no file system here for a sparse file of 1 TiB";
+  const Directory d = dir.Open();
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // However the system promises memory, 1 TiB is beyond what the child may have.
+    const rlimit little = {rlim_t{16} << 30, rlim_t{16} << 30};
+    if (setrlimit(RLIMIT_AS, &little) != 0) _exit(90);
+    const int code = RunFiles([&] {
+      ReportOutOfMemory();
+      ReadTextFile(d, "3RDPARTY.DAT");
+    });
+    const bool reported = ScreenDump().find(Report(8, "read of " + dir / "3RDPARTY.DAT")) != std::string::npos;
+    _exit(code == 8 && reported ? 0 : code == 8 ? 91 : 92);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "91: reported elsewhere than the read; 92: another exit code";
+}
+#endif
 
 }  // namespace

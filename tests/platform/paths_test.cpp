@@ -1,8 +1,10 @@
-// Canonical directories: what the command line's layouts are worked out on.
+// Paths: cut into directory and name, and the full path of an open
+// directory.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "platform/files.h"
 #include "platform/process.h"
 
 namespace fs = std::filesystem;
@@ -33,7 +35,9 @@ TEST(SplitPath, CutsAfterTheLastSeparatorOfTheSystemGiven) {
   }
 }
 
-class CanonicalDirectoryTest : public ::testing::Test {
+// Where an open directory is, as the command line's layouts are worked out
+// on: its full path with every link and "." and ".." step resolved.
+class DirectoryFullPathTest : public ::testing::Test {
  protected:
   void SetUp() override {
     root =
@@ -45,42 +49,60 @@ class CanonicalDirectoryTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root); }
   std::string dir(const fs::path& p) { return p.string() + PathSeparator(); }
+  // The full path of the directory opened by path, in the system's bytes.
+  static std::string fullPath(const std::string& path) {
+    Directory opened;
+    if (OpenDirectory(path, path, opened) != 0) return "<not opened>";
+    std::string full;
+    const bool told = DirectoryFullPath(opened, full);
+    CloseDirectory(opened);
+    return told ? full : "<not told>";
+  }
   fs::path root;
 };
 
-TEST_F(CanonicalDirectoryTest, DotStepsAndLinksAreResolved) {
-  EXPECT_EQ(CanonicalDirectory(dir(root / "lord")), dir(root / "lord"));
-  EXPECT_EQ(CanonicalDirectory((root / "lord").string()), dir(root / "lord"));
-  EXPECT_EQ(CanonicalDirectory(dir(root / "lord" / "." / "qg" / "..")), dir(root / "lord"));
+TEST_F(DirectoryFullPathTest, DotStepsAndLinksAreResolved) {
+  EXPECT_EQ(fullPath(dir(root / "lord")), dir(root / "lord"));
+  EXPECT_EQ(fullPath((root / "lord").string()), dir(root / "lord"));
+  EXPECT_EQ(fullPath(dir(root / "lord" / "." / "qg" / "..")), dir(root / "lord"));
   std::error_code noLinks;  // where making a link takes privileges
   fs::create_directory_symlink(root / "lord", root / "link", noLinks);
   const fs::path link = noLinks ? root / "lord" : root / "link";
-  EXPECT_EQ(CanonicalDirectory(dir(link / "qg")), dir(root / "lord" / "qg"));
-  // A directory that is not there is tidied as far as it goes.
-  EXPECT_EQ(CanonicalDirectory(dir(link / "gone" / ".." / "none")), dir(root / "lord" / "none"));
+  EXPECT_EQ(fullPath(dir(link / "qg")), dir(root / "lord" / "qg"));
+  EXPECT_EQ(fullPath(dir(link)), dir(root / "lord"));
 }
 
-TEST_F(CanonicalDirectoryTest, RelativeAndEmptyTextsStartAtTheWorkingDirectory) {
+// Renamed after it was opened, the directory is told where it is now.
+TEST_F(DirectoryFullPathTest, IsWhereTheHandleIsNotWhereThePathLeads) {
+  Directory opened;
+  ASSERT_EQ(OpenDirectory(dir(root / "lord" / "qg"), "qg", opened), 0);
+  fs::rename(root / "lord" / "qg", root / "moved");
+  fs::create_directory(root / "lord" / "qg");
+  std::string full;
+  EXPECT_TRUE(DirectoryFullPath(opened, full));
+  EXPECT_EQ(full, dir(root / "moved"));
+  CloseDirectory(opened);
+}
+
+TEST_F(DirectoryFullPathTest, RelativeAndEmptyTextsStartAtTheWorkingDirectory) {
   fs::path saved = fs::current_path();
   fs::current_path(root);
-  EXPECT_EQ(CanonicalDirectory(""), dir(root));
-  EXPECT_EQ(CanonicalDirectory("lord/qg/"), dir(root / "lord" / "qg"));
+  EXPECT_EQ(fullPath(""), dir(root));
+  EXPECT_EQ(fullPath("lord/qg/"), dir(root / "lord" / "qg"));
   fs::current_path(saved);
 }
 
-TEST_F(CanonicalDirectoryTest, NamesBeyondAsciiAreInCodePage437) {
+// The system's own bytes: code page 437 is only how the screen shows them.
+TEST_F(DirectoryFullPathTest, NamesBeyondAsciiAreTheSystemsBytes) {
   const std::string name = "caf\xc3\xa9";  // "café" on the disk, in UTF-8
   fs::create_directory(root / "lord" / std::u8string(name.begin(), name.end()));
   const std::u8string top = (root / "lord").u8string();
-  const std::string lord = std::string(top.begin(), top.end()) + PathSeparator();
-  // As typed and shown, in code page 437 (0x82 is "é").
-  const std::string typed = lord + "caf\x82" + PathSeparator();
-  EXPECT_EQ(CanonicalDirectory(typed + ".." + PathSeparator() + "caf\x82"), typed);
-  // A link resolved to the directory gives its name in code page 437 too.
+  const std::string cafe = std::string(top.begin(), top.end()) + PathSeparator() + name + PathSeparator();
+  EXPECT_EQ(fullPath(cafe + ".." + PathSeparator() + name), cafe);
   std::error_code noLinks;  // where making a link takes privileges
   fs::create_directory_symlink(root / "lord" / std::u8string(name.begin(), name.end()), root / "link", noLinks);
   if (!noLinks) {
-    EXPECT_EQ(CanonicalDirectory(dir(root / "link")), typed);
+    EXPECT_EQ(fullPath(dir(root / "link")), cafe);
   }
 }
 

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/files.h"
 #include "support/memory_console.h"
@@ -54,7 +55,20 @@ TempDir::TempDir() {
   throw std::runtime_error("no temporary directory could be made");
 }
 
+Directory OpenDir(const std::string& path) {
+  Directory dir;
+  if (int error = OpenDirectory(path, path, dir))
+    throw std::runtime_error("cannot open the directory " + path + ": DOS error " + std::to_string(error));
+  return dir;
+}
+
+Directory TempDir::Open(const std::string& sub) {
+  opened.push_back(OpenDir(path + sub));
+  return opened.back();
+}
+
 TempDir::~TempDir() {
+  for (Directory& dir : opened) CloseDirectory(dir);
 #ifndef _WIN32
   const std::string root = path.substr(0, path.size() - 1);
   auto inside = [&](const std::string& m) { return m == root || m.rfind(path, 0) == 0; };

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 // A fresh directory under the system's temporary directory, removed (with
 // whatever mounts the test made in it) when the test ends. path ends in "/".
 struct TempDir {
@@ -15,7 +17,17 @@ struct TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
   std::string operator/(const std::string& name) const { return path + name; }
+  // The directory sub of it ("" for itself, else ending in "/") opened for
+  // the file layer and shown as its path; closed when the TempDir goes.
+  Directory Open(const std::string& sub = "");
+
+ private:
+  std::vector<Directory> opened;
 };
+
+// The directory at path opened for the file layer and shown as path; the
+// caller closes it. Throws when it cannot be opened.
+Directory OpenDir(const std::string& path);
 
 // Runs f in a fresh in-memory console with no file faults armed; returns
 // its exit code (-1 when it returned) and leaves the report on the screen.

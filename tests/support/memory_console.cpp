@@ -1,6 +1,7 @@
 #include "support/memory_console.h"
 
 #include <deque>
+#include <new>
 
 #include "output/ansi.h"
 #include "platform/attachment.h"
@@ -55,6 +56,10 @@ void ResetMemoryConsole() {
   AttachConsole(MemoryConsole);
   typed.clear();
   transcript.clear();
+  // As at a program's start: no note under a report, and the end of the
+  // memory not yet reported (RunProgram arms it).
+  SetFatalErrorNote("");
+  std::set_new_handler(nullptr);
 }
 
 void StartMemoryConsole(const std::string& keys) {

@@ -24,7 +24,8 @@ struct ProgramEnd {
 // queues keys as NextKey gives them: "\0H" is Up.
 void StartMemoryConsole(const std::string& keys = "");
 // Attaches the in-memory console without starting it (the program's own
-// ConsoleStart will): empties its key queue and its log.
+// ConsoleStart will): empties its key queue and its log, and clears what
+// an earlier run left armed (the fatal error's note, the memory's report).
 void ResetMemoryConsole();
 
 // Keys as NextKey gives them: each byte is one code, so an extended key is
