@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/registry.h"
 #include "platform/files.h"
 
 namespace {
@@ -26,11 +27,17 @@ const std::vector<std::string> BarMessage = {
 // The conversation is nine two-line messages, oldest first.
 constexpr int BarLinesKept = 16;
 
-void postNews(const Directory& lordDir) {
+void postNews(const Directory& lordDir, const PassMode& mode) {
   if (!FileExists(lordDir, "LOGNOW.TXT")) return;
   AppendFile file = OpenForAppend(lordDir, "LOGNOW.TXT");
-  for (const std::string& line : NewsItem) AppendLine(file, line);
-  CloseAppend(file);
+  for (const std::string& line : NewsItem) {
+    if (mode.changes) mode.changes->push_back("append " + file.file.path + ": " + line);
+    AppendLine(file, line);
+  }
+  if (mode.dryRun)
+    EndPass(file.file);
+  else
+    CloseAppend(file);
 }
 
 // Drops the oldest message and everything after the eighteenth line, and
@@ -44,17 +51,21 @@ std::string rotated(TextFile& old) {
   return bytes;
 }
 
-void rotateBar(const Directory& lordDir) {
+void rotateBar(const Directory& lordDir, const PassMode& mode) {
   if (!FileExists(lordDir, "bar.txt")) return;
   TextFile old = LockTextFile(lordDir, "bar.txt");
-  ReplaceText(old, "BAR1.BAK", rotated);
+  if (mode.changes) mode.changes->push_back("replace " + old.path);
+  if (mode.dryRun)
+    EndPass(old);
+  else
+    ReplaceText(old, "BAR1.BAK", rotated);
 }
 
 }  // namespace
 
-void PostAnnouncements(const Directory& lordDir) {
-  postNews(lordDir);
-  rotateBar(lordDir);
+void PostAnnouncements(const Directory& lordDir, const PassMode& mode) {
+  postNews(lordDir, mode);
+  rotateBar(lordDir, mode);
 }
 
 ShortText UnwritableForAnnouncements(const Directory& lordDir) {

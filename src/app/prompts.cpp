@@ -54,6 +54,10 @@ ShortText expandedHome(const ShortText& dir) {
 
 void StartProcedure(RunState& run) {
   MoveCursor(1, MenuLastRow + 1);
+  TakeRememberedDirectory(run);
+}
+
+void TakeRememberedDirectory(RunState& run) {
   CloseDirectory(run.LordDir);
   const std::optional<RememberedDirectory> remembered = ReadConfigFile(run.ModuleDir);
   run.GameDir = remembered ? remembered->dir : proposedDirectory(run);

@@ -12,6 +12,8 @@
 // parent where LORD.EXE is there, else DefaultGameDir on Windows and the
 // parent elsewhere.
 void StartProcedure(RunState& run);
+// GameDir as StartProcedure takes it, and whether it is to be believed.
+void TakeRememberedDirectory(RunState& run);
 // Opens GameDir as LordDir, which every later step of the procedure works
 // in; false when there is no such directory the operator may search.
 bool OpenLordDirectory(RunState& run);

@@ -89,6 +89,10 @@ std::string filtered(TextFile& file) {
   return kept;
 }
 
+void noteChange(const PassMode& mode, const std::string& line) {
+  if (mode.changes) mode.changes->push_back(line);
+}
+
 }  // namespace
 
 // ---- GLIXCFG.CFG -------------------------------------------------------------
@@ -101,20 +105,31 @@ std::optional<RememberedDirectory> ReadConfigFile(const Directory& moduleDir) {
   return remembered;
 }
 
-void WriteConfigFile(const Directory& moduleDir, const ShortText& gameDir) {
+void WriteConfigFile(const Directory& moduleDir, const ShortText& gameDir, const PassMode& mode) {
+  noteChange(mode, std::string(FileExists(moduleDir, "GLIXCFG.CFG") ? "replace " : "create ") +
+                       FilePath(moduleDir, "GLIXCFG.CFG"));
+  if (mode.dryRun) {
+    // The lock of the pass, as the real replace takes it.
+    if (FileExists(moduleDir, "GLIXCFG.CFG")) {
+      TextFile held = LockTextFile(moduleDir, "GLIXCFG.CFG");
+      EndPass(held);
+    }
+    return;
+  }
   ReplaceFile(moduleDir, "GLIXCFG.CFG", "GLIXCFG.TMP", TextLinesBytes({gameDir}));
 }
 
 // ---- 3RDPARTY.DAT --------------------------------------------------------------
 
-bool ScanRegistry(const Directory& lordDir, AppendFile& registry) {
+bool ScanRegistry(const Directory& lordDir, AppendFile& registry, const PassMode& mode) {
   registry = OpenForAppend(lordDir, "3RDPARTY.DAT");
   ItemReader reader{registry.file};
   RegistryItem item;
   int entries = 0;
   while (nextItem(reader, item)) {
     if (item.comment) continue;
-    WriteCodesLn(listingLine(++entries, item.lines[1]));
+    ++entries;
+    if (mode.onScreen) WriteCodesLn(listingLine(entries, item.lines[1]));
     if (item.module) {
       EndPass(registry.file);
       return true;
@@ -123,43 +138,71 @@ bool ScanRegistry(const Directory& lordDir, AppendFile& registry) {
   return false;
 }
 
-bool AppendEntry(AppendFile& file, const ShortText& commandLine, const ShortText& displayName) {
+std::vector<std::string> EntryLines(TextFile& registry, const ShortText& commandLine, const ShortText& displayName) {
   // An entry cut short at the end has an empty display name to LORD; the
   // empty line makes that plain, so that the new entry is read as a pair of
   // its own and not as that entry's name.
-  file.file.next = 0;
-  ItemReader reader{file.file};
+  registry.next = 0;
+  ItemReader reader{registry};
   RegistryItem item, last;
   while (nextItem(reader, item)) last = item;
-  if (!file.file.text.empty() && !last.comment && last.count == 1) AppendLine(file, "");
-  WriteCodesLn(Short("  `0Appending Line 1: `%" + commandLine));
+  std::vector<std::string> lines;
+  if (!registry.text.empty() && !last.comment && last.count == 1) lines.emplace_back();
+  lines.push_back(commandLine);
+  lines.push_back(displayName);
+  return lines;
+}
+
+bool AppendEntry(AppendFile& file, const ShortText& commandLine, const ShortText& displayName, const PassMode& mode) {
+  const std::vector<std::string> lines = EntryLines(file.file, commandLine, displayName);
+  for (const std::string& line : lines) noteChange(mode, "append " + file.file.path + ": " + line);
+  if (mode.dryRun) {
+    EndPass(file.file);
+    return true;
+  }
+  if (lines.size() == 3) AppendLine(file, "");
+  if (mode.onScreen) WriteCodesLn(Short("  `0Appending Line 1: `%" + commandLine));
   AppendLine(file, commandLine);
-  DelayHundredths(AppendLineWait);
-  WriteCodesLn(Short("  `0Appending Line 2: `%" + displayName));
+  if (mode.onScreen) DelayHundredths(AppendLineWait);
+  if (mode.onScreen) WriteCodesLn(Short("  `0Appending Line 2: `%" + displayName));
   AppendLine(file, displayName);
   const bool landed = CloseAppend(file);
-  DelayHundredths(AppendLineWait);
+  if (mode.onScreen) DelayHundredths(AppendLineWait);
   return landed;
 }
 
-FilterOutcome FilterRegistry(const Directory& lordDir) {
+FilterOutcome FilterRegistry(const Directory& lordDir, const PassMode& mode) {
   TextFile file = LockTextFile(lordDir, "3RDPARTY.DAT");
   FilterOutcome outcome;
   ItemReader reader{file};
   RegistryItem item;
   while (nextItem(reader, item)) {
     for (std::size_t i = 0; i < item.count; ++i) {
-      WriteCodesLn(listingLine(static_cast<int>(item.firstLine + i + 1), item.lines[i]));
-      if (item.module && i == 0) WriteCodesLn("  `4** `%BINGO!  Found what to delete... `4**");
+      if (mode.onScreen) WriteCodesLn(listingLine(static_cast<int>(item.firstLine + i + 1), item.lines[i]));
+      if (!item.module) continue;
+      if (mode.onScreen && i == 0) WriteCodesLn("  `4** `%BINGO!  Found what to delete... `4**");
+      noteChange(mode, "remove " + file.path + ": " + std::string(item.lines[i]));
     }
     outcome.found = outcome.found || item.module;
   }
   // Other modules' lines keep their bytes; a registry without the module is
   // not touched at all. Should another program change the file meanwhile,
   // the new content is made again from what it holds then.
-  if (outcome.found)
+  if (outcome.found && !mode.dryRun) {
     outcome.lateBytes = ReplaceText(file, "3RDPARTY.HOL", filtered);
-  else
+  } else {
     EndPass(file);
+  }
   return outcome;
+}
+
+std::optional<ModuleEntry> FindModuleEntry(const Directory& lordDir) {
+  TextFile file = ReadTextFile(lordDir, "3RDPARTY.DAT");
+  ItemReader reader{file};
+  RegistryItem item;
+  while (nextItem(reader, item)) {
+    if (item.module)
+      return ModuleEntry{item.firstLine + 1, std::string(item.lines[0]), std::string(item.lines[1])};
+  }
+  return std::nullopt;
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "output/short_text.h"
 #include "platform/files.h"
@@ -20,22 +22,46 @@ struct RememberedDirectory {
 // The directory remembered in GLIXCFG.CFG in moduleDir; none when there is
 // no such file.
 std::optional<RememberedDirectory> ReadConfigFile(const Directory& moduleDir);
+// How a pass goes: on the menu's screen, with its listing and its pace, or
+// quietly for a command; a dry run changes nothing (the locks are taken and
+// let go as for the real one). Each change made, or that would be made, is
+// added to changes when given, as a line "append PATH: LINE", "remove PATH:
+// LINE", "replace PATH", "create PATH" or "delete PATH".
+struct PassMode {
+  bool onScreen = true;
+  bool dryRun = false;
+  std::vector<std::string>* changes = nullptr;
+};
+
 // Remembers gameDir in GLIXCFG.CFG in moduleDir.
-void WriteConfigFile(const Directory& moduleDir, const ShortText& gameDir);
+void WriteConfigFile(const Directory& moduleDir, const ShortText& gameDir, const PassMode& mode = {});
 
 // The registry passes work on 3RDPARTY.DAT in lordDir, LORD's directory.
 // Lists the registered modules; true when this module is already registered.
 // Otherwise the registry is left open and locked in registry for
 // AppendEntry, or for EndPass(registry.file) when the install goes no
 // further.
-bool ScanRegistry(const Directory& lordDir, AppendFile& registry);
+bool ScanRegistry(const Directory& lordDir, AppendFile& registry, const PassMode& mode = {});
+// The lines the entry adds to the registry: an empty one first where the
+// registry ends in an entry cut short, then the command line and the name.
+std::vector<std::string> EntryLines(TextFile& registry, const ShortText& commandLine, const ShortText& displayName);
 // Appends the module's two-line entry, with its progress lines. False when
 // another program put a new registry at the name meanwhile, so that the
 // entry is not in the file LORD reads.
-bool AppendEntry(AppendFile& registry, const ShortText& commandLine, const ShortText& displayName);
+bool AppendEntry(AppendFile& registry, const ShortText& commandLine, const ShortText& displayName,
+                 const PassMode& mode = {});
 // Rewrites the registry without the module's entry.
 struct FilterOutcome {
-  bool found = false;            // the module's entry was there
-  std::uint64_t lateBytes = 0;   // bytes another program appended in the last moment, kept
+  bool found = false;           // the module's entry was there
+  std::uint64_t lateBytes = 0;  // bytes another program appended in the last moment, kept
 };
-FilterOutcome FilterRegistry(const Directory& lordDir);
+FilterOutcome FilterRegistry(const Directory& lordDir, const PassMode& mode = {});
+
+// The module's first entry in the registry, read without a pass: its first
+// line's number (from 1), its command line and display name.
+struct ModuleEntry {
+  std::size_t line = 0;
+  std::string commandLine;
+  std::string displayName;
+};
+std::optional<ModuleEntry> FindModuleEntry(const Directory& lordDir);

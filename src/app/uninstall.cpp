@@ -19,15 +19,22 @@ namespace {
 // LORD's. The program itself goes under whatever name it runs as on this
 // system, and a GLIXCFG.exe beside it as well.
 void deleteModuleFiles(const RunState& run) {
-  for (const char* name : {"GLIX.exe", "GLIX.doc", "file_id.diz", "3rdparty.txt"}) DeleteNoisily(run.ModuleDir, name, name);
-  if (!run.ProgramName.empty() && UpperText(run.ProgramName) != "GLIXCFG.EXE")
-    DeleteNoisily(run.ModuleDir, run.ProgramName, SystemNameToCp437(run.ProgramName));
-  DeleteNoisily(run.ModuleDir, "GLIXCFG.exe", "GLIXCFG.exe");
-  DeleteNoisily(run.ModuleDir, "GLIXCFG.cfg", "GLIXCFG.cfg");
-  DeleteNoisily(run.LordDir, "GLIX.dat", run.GameDir + "GLIX.dat");
+  for (const ModuleFile& file : ModuleFiles(run)) DeleteNoisily(*file.dir, file.name, file.shown);
 }
 
 }  // namespace
+
+std::vector<ModuleFile> ModuleFiles(const RunState& run) {
+  std::vector<ModuleFile> files;
+  for (const char* name : {"GLIX.exe", "GLIX.doc", "file_id.diz", "3rdparty.txt"})
+    files.push_back({&run.ModuleDir, name, name});
+  if (!run.ProgramName.empty() && UpperText(run.ProgramName) != "GLIXCFG.EXE")
+    files.push_back({&run.ModuleDir, run.ProgramName, SystemNameToCp437(run.ProgramName)});
+  files.push_back({&run.ModuleDir, "GLIXCFG.exe", "GLIXCFG.exe"});
+  files.push_back({&run.ModuleDir, "GLIXCFG.cfg", "GLIXCFG.cfg"});
+  files.push_back({&run.LordDir, "GLIX.dat", run.GameDir + "GLIX.dat"});
+  return files;
+}
 
 void DeleteNoisily(const Directory& dir, const std::string& name, const ShortText& shown) {
   WriteCodes(Short("  `0Deleting \"" + shown + "\"...."));

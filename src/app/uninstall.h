@@ -1,9 +1,21 @@
 // The uninstall procedure.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/state.h"
 #include "platform/files.h"
 
 MenuOutcome UninstallModule(RunState& run);
+
+// The files the Auto Deletion deletes, in its order: where, the name there,
+// and how the screen shows it.
+struct ModuleFile {
+  const Directory* dir;
+  std::string name;
+  ShortText shown;
+};
+std::vector<ModuleFile> ModuleFiles(const RunState& run);
 // Deletes name in dir where it is, saying so with the name shown.
 void DeleteNoisily(const Directory& dir, const std::string& name, const ShortText& shown);

@@ -316,6 +316,12 @@ int OpenDirectoryFrom(const Directory& base, const std::string& systemPath, cons
   return openDirectory(base.handle, systemPath, shown, dir);
 }
 
+int OpenSubdirectory(const Directory& dir, const std::string& name, Directory& sub) {
+  const ResolvedName resolved = resolveName(dir, name);
+  if (resolved.ambiguous) return DosAccessDenied;
+  return openDirectory(dir.handle, resolved.name, pathOf(dir, resolved.name) + PathSeparator(), sub);
+}
+
 bool MayWrite(const Directory& dir, const std::string& name) {
   bool may = false;
   if (name.empty()) {

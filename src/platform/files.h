@@ -39,6 +39,9 @@ struct Directory {
 // symbolic link only where a link at a LORD name would be followed. shown is
 // path's text for the reports. Returns 0 or the DOS error number.
 int OpenDirectory(const std::string& systemPath, const std::string& shown, Directory& dir);
+// The subdirectory name of dir, its letters matched as LORD's file names
+// are, opened as OpenDirectory opens; 0 or the DOS error number.
+int OpenSubdirectory(const Directory& dir, const std::string& name, Directory& sub);
 // OpenDirectory with a relative systemPath taken from the directory base.
 int OpenDirectoryFrom(const Directory& base, const std::string& systemPath, const std::string& shown, Directory& dir);
 // OpenDirectory, a failure being the fatal I/O error ("open of SHOWN").

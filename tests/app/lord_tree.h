@@ -49,6 +49,8 @@ class LordTree : public ::testing::Test {
       root = fs::temp_directory_path() / ("gx" + std::to_string(random() % 1000000007));
     } while (!fs::create_directory(root));
     fs::create_directories(root / "Games" / "Lord" / "qg");
+    // The module's own program, as every module directory holds it.
+    std::ofstream(root / "Games" / "Lord" / "qg" / "GLIX.EXE", std::ios::binary) << "MZ";
     fs::create_directories(root / "elsewhere");
     root = fs::canonical(root);
     // Where names ignore case the program upper-cases a typed directory, so
