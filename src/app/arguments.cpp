@@ -1,6 +1,7 @@
 // The command line's requests and their plain-text answers.
 #include "app/arguments.h"
 
+#include "app/commands.h"
 #include "platform/streams.h"
 
 #ifndef GLIX_VERSION
@@ -22,10 +23,16 @@ Request RequestOf(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return Request::Menu;
   if (arguments.size() == 1 && arguments[0] == "--help") return Request::Help;
   if (arguments.size() == 1 && arguments[0] == "--version") return Request::Version;
+  if (CommandOf(arguments)) return Request::Command;
   return Request::Usage;
 }
 
-std::string UsageText() { return "usage: glixcfg [--help | --version]\n"; }
+std::string UsageText() {
+  return "usage: glixcfg [--help | --version]\n"
+         "       glixcfg install [--lord DIR] [--announce | --no-announce] [--dry-run]\n"
+         "       glixcfg uninstall [--lord DIR] [--delete-files] [--dry-run]\n"
+         "       glixcfg status [--lord DIR] [--json]\n";
+}
 
 std::string VersionText() { return "glixcfg " GLIX_VERSION "\n"; }
 
@@ -40,9 +47,11 @@ std::string HelpText() {
          "\n"
          "  --help     print this text and exit\n"
          "  --version  print the version and exit\n"
+         "\n" +
+         CommandsHelpText() +
          "\n"
-         "Exit codes: 0 a normal end; 2, 3, 4, 5, 101, ... a file operation failed\n"
-         "(the DOS error number); 254 keys piped in ran out; 255 Ctrl-C.\n"
+         "Exit codes: 0 a normal end; 2, 3, 4, 5, 8, 33, 101, ... a file operation\n"
+         "failed (the DOS error number); 254 keys piped in ran out; 255 Ctrl-C.\n"
          "Any other argument: the usage line on standard error, exit code 2.\n"
          "The operator's guide, GLIXCFG.TXT, tells more (on Linux also glixcfg(1)).\n"
          "\n"
@@ -55,6 +64,7 @@ int AnswerRequest(Request request) {
       return WriteStandardOutput(HelpText()) ? ExitAnswered : ExitUnwritten;
     case Request::Version:
       return WriteStandardOutput(VersionText()) ? ExitAnswered : ExitUnwritten;
+    case Request::Command:
     case Request::Menu:
     case Request::Usage:
       break;

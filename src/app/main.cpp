@@ -3,11 +3,14 @@
 #include <vector>
 
 #include "app/arguments.h"
+#include "app/commands.h"
 #include "app/menu.h"
 #include "platform/console.h"
 
 int main(int argc, char** argv) {
-  const Request request = RequestOf(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const Request request = RequestOf(arguments);
+  if (request == Request::Command) return RunCommand(*CommandOf(arguments));
   if (request != Request::Menu) return AnswerRequest(request);
   RunProgram();
 }

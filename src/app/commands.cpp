@@ -1,0 +1,338 @@
+// The commands for scripts: the install's and uninstall's checks and
+// changes, and the status, without the screen. The files they change go
+// through the very passes the menu's procedures use.
+#include "app/commands.h"
+
+#include <cstdio>
+
+#include "app/announce.h"
+#include "app/command_line.h"
+#include "app/install.h"
+#include "app/menu.h"
+#include "app/prompts.h"
+#include "app/registry.h"
+#include "app/state.h"
+#include "app/uninstall.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/streams.h"
+#include "platform/streams_console.h"
+
+namespace {
+
+// ---- Arguments ------------------------------------------------------------
+
+bool kindOf(const std::string& word, CommandKind& kind) {
+  if (word == "install") kind = CommandKind::Install;
+  else if (word == "uninstall") kind = CommandKind::Uninstall;
+  else if (word == "status") kind = CommandKind::Status;
+  else return false;
+  return true;
+}
+
+// ---- Answers --------------------------------------------------------------
+
+void say(const std::string& line) { WriteStandardOutput(line + "\n"); }
+
+// An outcome other than success: its words on standard error, its code.
+int refuse(int code, const std::string& words) {
+  WriteStandardError("glixcfg: " + Cp437ToSystemName(words) + "\n");
+  return code;
+}
+
+// A directory as the answers name it: its full path where the system tells
+// it, in the system's own bytes.
+std::string fullPathOf(const Directory& dir) {
+  std::string path;
+  return DirectoryFullPath(dir, path) ? path : Cp437ToSystemName(dir.path);
+}
+
+// The changes made, or that a dry run would make, one line each.
+void sayChanges(const std::vector<std::string>& changes, bool dryRun) {
+  for (const std::string& change : changes) say((dryRun ? "would " : "") + Cp437ToSystemName(change));
+}
+
+// ---- LORD's directory ---------------------------------------------------------
+
+// LORD's directory for a command: --lord DIR, from the working directory
+// and remembered as a full path; otherwise GLIXCFG.CFG's when it is to be
+// believed, or the proposal of the directory question. 0 when LordDir is
+// open, else the exit code (its words said).
+int takeLordDirectory(RunState& run, const Command& command) {
+  if (command.lordDir) {
+    const std::string& given = *command.lordDir;
+    Directory dir;
+    if (OpenDirectory(given, SystemNameToCp437(given), dir) != 0)
+      return refuse(command.kind == CommandKind::Install ? ExitNoLord : ExitNoRegistry,
+                    "there is no directory " + SystemNameToCp437(given) + ".");
+    run.GameDir = TypedDirectory(Short(SystemNameToCp437(fullPathOf(dir))), FileNamesIgnoreCase(), PathSeparator());
+    run.LordDir = dir;
+    run.LordDir.path = run.GameDir;
+    return 0;
+  }
+  TakeRememberedDirectory(run);
+  if (!run.GameDirBelieved)
+    return refuse(ExitConfigDoubted, "GLIXCFG.CFG in " + run.OwnDir +
+                                         " is neither yours nor root's, so it is not believed: give LORD's directory "
+                                         "with --lord.");
+  if (!OpenLordDirectory(run)) return refuse(command.kind == CommandKind::Install ? ExitNoLord : ExitNoRegistry,
+                                             "there is no directory " + run.GameDir + ".");
+  // The answers name files by their full paths.
+  run.LordDir.path = Short(SystemNameToCp437(fullPathOf(run.LordDir)));
+  return 0;
+}
+
+// ---- The commands ---------------------------------------------------------------
+
+int install(RunState& run, const Command& command) {
+  if (int code = takeLordDirectory(run, command)) return code;
+  if (!FileExists(run.LordDir, "LORD.EXE")) return refuse(ExitNoLord, "LORD.EXE isn't in " + run.GameDir + ".");
+  if (!MayWrite(run.ModuleDir, "GLIXCFG.CFG"))
+    return refuse(ExitNoPermission, RunningUserName() + " may not write GLIXCFG.CFG in " + run.OwnDir +
+                                        ". Nothing was changed.");
+  std::vector<std::string> changes;
+  const PassMode mode{false, command.dryRun, &changes};
+  WriteConfigFile(run.ModuleDir, run.GameDir, mode);
+  if (!FileExists(run.LordDir, "3rdparty.dat")) {
+    sayChanges(changes, command.dryRun);
+    return refuse(ExitNoRegistry, "No 3RDPARTY.DAT file found in " + run.GameDir +
+                                      ". LORDBOOT.EXE makes it when LORD is first played.");
+  }
+  if (!MayWrite(run.LordDir, "3RDPARTY.DAT")) {
+    sayChanges(changes, command.dryRun);
+    return refuse(ExitNoPermission,
+                  RunningUserName() + " may not write 3RDPARTY.DAT in " + run.GameDir + ". Nothing of LORD's was changed.");
+  }
+  AppendFile registry;
+  if (ScanRegistry(run.LordDir, registry, mode)) {
+    sayChanges(changes, command.dryRun);
+    return refuse(ExitAlreadyInstalled, "The Quarn Glix appears to already be installed.");
+  }
+  const EntryCommand entry = ModuleCommandLine(run.ModuleDir, run.LordDir);
+  if (!entry.undosDir.empty() || !FileExists(run.ModuleDir, "GLIX.EXE")) {
+    EndPass(registry.file);
+    sayChanges(changes, command.dryRun);
+    if (!entry.undosDir.empty())
+      return refuse(ExitRefusedLayout, "DOS has no name for the directory " + entry.undosDir +
+                                           ", so LORD could never start The Quarn Glix from there.");
+    return refuse(ExitRefusedLayout, "The module's program GLIX.EXE is not in " + run.OwnDir + ".");
+  }
+  if (!AppendEntry(registry, entry.line, ModuleDisplayName, mode)) {
+    return refuse(ExitEntryLost, "Another program put a new 3RDPARTY.DAT in place while the entry was being "
+                                 "appended, so The Quarn Glix is not registered.");
+  }
+  if (command.announce) {
+    const ShortText unwritable = UnwritableForAnnouncements(run.LordDir);
+    if (!unwritable.empty()) {
+      sayChanges(changes, command.dryRun);
+      return refuse(ExitNoPermission, RunningUserName() + " may not write " + unwritable + " in " + run.GameDir +
+                                          ". The Quarn Glix is installed, but it was not announced.");
+    }
+    SetFatalErrorNote("The Quarn Glix is registered in 3RDPARTY.DAT, but not announced.");
+    PostAnnouncements(run.LordDir, mode);
+    SetFatalErrorNote("");
+  }
+  sayChanges(changes, command.dryRun);
+  say(command.dryRun ? "dry run: nothing was changed" : "installed");
+  return 0;
+}
+
+int uninstall(RunState& run, const Command& command) {
+  if (int code = takeLordDirectory(run, command)) return code;
+  if (!FileExists(run.LordDir, "3rdparty.dat"))
+    return refuse(ExitNoRegistry, "3RDPARTY.DAT isn't in " + run.GameDir + ".");
+  if (!MayWrite(run.LordDir, ""))
+    return refuse(ExitNoPermission, RunningUserName() + " may not write in " + run.GameDir +
+                                        " (3RDPARTY.DAT is replaced there). Nothing of LORD's was changed.");
+  std::vector<std::string> changes;
+  const PassMode mode{false, command.dryRun, &changes};
+  const FilterOutcome filtered = FilterRegistry(run.LordDir, mode);
+  if (!filtered.found) return refuse(ExitNotInstalled, "The Quarn Glix has not been installed yet!");
+  if (filtered.lateBytes > 0)
+    changes.push_back("keep " + FilePath(run.LordDir, "3RDPARTY.DAT") + ": lines another program added meanwhile");
+  if (command.deleteFiles) {
+    for (const ModuleFile& file : ModuleFiles(run)) {
+      if (!FileExists(*file.dir, file.name)) continue;
+      changes.push_back("delete " + FilePath(*file.dir, file.name));
+      if (!command.dryRun) DeleteIfExists(*file.dir, file.name);
+    }
+  }
+  sayChanges(changes, command.dryRun);
+  say(command.dryRun ? "dry run: nothing was changed" : "uninstalled");
+  return 0;
+}
+
+// ---- Status ---------------------------------------------------------------------
+
+// Whether the first word of an entry's command line names a file that is
+// there from LORD's directory, as LORD looks before it starts an entry:
+// DOS's steps, their letters matched as DOS matches them.
+bool programThere(const Directory& lordDir, const std::string& commandLine) {
+  const std::string word = commandLine.substr(0, commandLine.find(' '));
+  if (word.empty() || word.find(':') != std::string::npos || word[0] == '\\') return false;
+  std::vector<std::string> steps;
+  for (std::size_t at = 0;;) {
+    const std::size_t cut = word.find('\\', at);
+    steps.push_back(Cp437ToSystemName(word.substr(at, cut - at)));
+    if (cut == std::string::npos) break;
+    at = cut + 1;
+  }
+  Directory here = lordDir;
+  bool owned = false;  // here is a directory of this function's
+  bool there = false;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (i + 1 == steps.size()) {
+      there = !steps[i].empty() && FileExists(here, steps[i]);
+      break;
+    }
+    Directory next;
+    const int error = steps[i] == ".." ? OpenDirectoryFrom(here, "..", here.path + "../", next)
+                                       : OpenSubdirectory(here, steps[i], next);
+    if (owned) CloseDirectory(here);
+    if (error != 0) return false;
+    here = next;
+    owned = true;
+  }
+  if (owned) CloseDirectory(here);
+  return there;
+}
+
+// A text as a JSON string: UTF-8 kept, other bytes and controls escaped.
+std::string jsonText(const std::string& text, bool codePage437) {
+  const std::string utf8 = codePage437 ? Cp437ToSystemName(text) : text;
+  std::string out = "\"";
+  for (unsigned char ch : utf8) {
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += static_cast<char>(ch);
+    } else if (ch < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", ch);
+      out += escaped;
+    } else {
+      out += static_cast<char>(ch);
+    }
+  }
+  return out + "\"";
+}
+
+struct StatusField {
+  std::string name;
+  std::string plain;  // as the plain line gives it
+  std::string json;   // as the JSON object gives it
+};
+
+StatusField textField(const std::string& name, const std::string& value, bool codePage437 = false) {
+  return {name, codePage437 ? Cp437ToSystemName(value) : value, jsonText(value, codePage437)};
+}
+StatusField flagField(const std::string& name, bool value) {
+  return {name, value ? "yes" : "no", value ? "true" : "false"};
+}
+
+int status(RunState& run, const Command& command) {
+  std::vector<StatusField> fields;
+  int code = takeLordDirectory(run, command);
+  bool installed = false;
+  if (code == 0) {
+    fields.push_back(textField("lord", fullPathOf(run.LordDir)));
+    if (!FileExists(run.LordDir, "LORD.EXE")) code = refuse(ExitNoLord, "LORD.EXE isn't in " + run.GameDir + ".");
+  }
+  if (code == 0) {
+    if (!FileExists(run.LordDir, "3rdparty.dat")) {
+      code = refuse(ExitNoRegistry, "3RDPARTY.DAT isn't in " + run.GameDir + ".");
+    } else {
+      fields.push_back(textField("registry", fullPathOf(run.LordDir) + "3RDPARTY.DAT"));
+      if (const std::optional<ModuleEntry> entry = FindModuleEntry(run.LordDir)) {
+        installed = true;
+        fields.push_back({"entry-line", std::to_string(entry->line), std::to_string(entry->line)});
+        fields.push_back(textField("command-line", entry->commandLine, true));
+        fields.push_back(textField("display-name", entry->displayName, true));
+        fields.push_back(flagField("program-found", programThere(run.LordDir, entry->commandLine)));
+      } else {
+        code = ExitNotInstalled;
+      }
+    }
+  }
+  fields.insert(fields.begin(), flagField("installed", installed));
+  if (command.json) {
+    std::string object = "{";
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      object += (i ? ", " : "") + jsonText(fields[i].name, false) + ": " + fields[i].json;
+    say(object + "}");
+  } else {
+    for (const StatusField& field : fields) say(field.name + ": " + field.plain);
+  }
+  return code;
+}
+
+}  // namespace
+
+bool NamesCommand(const std::vector<std::string>& arguments) {
+  CommandKind kind;
+  return !arguments.empty() && kindOf(arguments[0], kind);
+}
+
+std::optional<Command> CommandOf(const std::vector<std::string>& arguments) {
+  Command command;
+  if (arguments.empty() || !kindOf(arguments[0], command.kind)) return std::nullopt;
+  bool announceSaid = false;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& word = arguments[i];
+    const bool installs = command.kind == CommandKind::Install;
+    const bool changes = command.kind != CommandKind::Status;
+    if (word == "--lord" && i + 1 < arguments.size() && !command.lordDir) {
+      command.lordDir = arguments[++i];
+    } else if ((word == "--announce" || word == "--no-announce") && installs && !announceSaid) {
+      command.announce = word == "--announce";
+      announceSaid = true;
+    } else if (word == "--delete-files" && command.kind == CommandKind::Uninstall && !command.deleteFiles) {
+      command.deleteFiles = true;
+    } else if (word == "--dry-run" && changes && !command.dryRun) {
+      command.dryRun = true;
+    } else if (word == "--json" && command.kind == CommandKind::Status && !command.json) {
+      command.json = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return command;
+}
+
+int RunCommand(const Command& command) {
+  // No screen: the console shows nothing, and a fatal error's report goes
+  // to standard error.
+  AttachConsole(StreamsConsole);
+  ConsoleStart();
+  ReportOutOfMemory();
+  RunState run;
+  OpenModuleDirectory(run);
+  switch (command.kind) {
+    case CommandKind::Install:
+      return install(run, command);
+    case CommandKind::Uninstall:
+      return uninstall(run, command);
+    case CommandKind::Status:
+      return status(run, command);
+  }
+  return 0;
+}
+
+std::string CommandsHelpText() {
+  return "Commands, for scripts (no screen, no waits; plain lines on standard output):\n"
+         "  install [--lord DIR] [--announce | --no-announce] [--dry-run]\n"
+         "             register the module in LORD's 3RDPARTY.DAT (and announce it)\n"
+         "  uninstall [--lord DIR] [--delete-files] [--dry-run]\n"
+         "             remove the module's entry (and delete the module's files)\n"
+         "  status [--lord DIR] [--json]\n"
+         "             whether the module is registered, where, and its entry\n"
+         "  --lord DIR  LORD's directory (from the working directory); without it\n"
+         "              the one GLIXCFG.CFG remembers, else the module's parent\n"
+         "  --dry-run   print what would change and change nothing\n"
+         "Their exit codes: 0 done (status: installed); 40 already installed;\n"
+         "41 not installed; 42 LORD.EXE not found; 43 no 3RDPARTY.DAT; 44 refused\n"
+         "layout (a directory without a DOS name, or no GLIX.EXE); 45 no permission;\n"
+         "46 GLIXCFG.CFG not believed (another user's; give --lord); 47 the entry\n"
+         "did not land (another program replaced 3RDPARTY.DAT meanwhile).\n";
+}
