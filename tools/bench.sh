@@ -192,5 +192,30 @@ say "| registry passes over a $registry_mb MB registry of 2,000,002 lines | peak
 say "|---|---|"
 say "| install (scan and append) | $(tail -n 1 "$work/install_rss") KiB |"
 say "| uninstall (filter and replace) | $(tail -n 1 "$work/uninstall_rss") KiB |"
+
+# The commands for scripts against a bare start of the same program: each
+# run timed alone (a fresh tree made before it for the install), the median.
+ns_now() { date +%s%N; }
+time_runs() {  # time_runs SETUP COMMAND: median microseconds of 31 runs
+  local i start
+  for ((i = 0; i < 31; i++)); do
+    eval "$1"
+    start=$(ns_now)
+    eval "$2" > /dev/null 2>&1 || true
+    echo $((($(ns_now) - start) / 1000))
+  done | median
+}
+make_lord_tree "$work/cmd.template" "$program"
+fresh_tree() { rm -rf "$work/cmd"; cp -a "$work/cmd.template" "$work/cmd"; }
+fresh_tree
+bare_us="$(time_runs : "'$work/cmd/L/QG/glixcfg' --version")"
+status_us="$(time_runs : "'$work/cmd/L/QG/glixcfg' status")"
+install_us="$(time_runs fresh_tree "'$work/cmd/L/QG/glixcfg' install --announce")"
+say ""
+say "| command (median of 31 runs) | wall time | against a bare start |"
+say "|---|---|---|"
+say "| \`glixcfg --version\` (a bare start) | $bare_us µs | 1 |"
+say "| \`glixcfg status\` | $status_us µs | $(awk -v a="$status_us" -v b="$bare_us" 'BEGIN { printf "%.2f", a / b }') |"
+say "| \`glixcfg install --announce\` | $install_us µs | $(awk -v a="$install_us" -v b="$bare_us" 'BEGIN { printf "%.2f", a / b }') |"
 echo "bench.sh: summary in build/bench/summary.md"
 exit $status

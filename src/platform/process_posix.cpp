@@ -20,25 +20,30 @@ std::string ProgramImagePath() {
 
 namespace {
 
-// Argument 0, as the program was started; empty when unknown. Read with
-// the system's calls: a C++ file stream would bring in the locale machinery,
-// most of the program's memory.
-std::string argumentZero() {
-  const int file = open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC);
+// A small file of the system's read whole, up to the first stop byte when
+// one is given; empty when it cannot be read. Read with the system's calls:
+// a C++ file stream would bring in the locale machinery, most of the
+// program's memory.
+std::string systemFile(const char* path, int stop = -1) {
+  const int file = open(path, O_RDONLY | O_CLOEXEC);
   if (file < 0) return {};
-  std::string first;
+  std::string text;
   char buffer[4096];
   for (;;) {
     const ssize_t got = read(file, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
-    const char* end = static_cast<const char*>(std::memchr(buffer, '\0', static_cast<std::size_t>(got)));
-    first.append(buffer, end ? static_cast<std::size_t>(end - buffer) : static_cast<std::size_t>(got));
+    const auto size = static_cast<std::size_t>(got);
+    const char* end = stop < 0 ? nullptr : static_cast<const char*>(std::memchr(buffer, stop, size));
+    text.append(buffer, end ? static_cast<std::size_t>(end - buffer) : size);
     if (end) break;
   }
   close(file);
-  return first;
+  return text;
 }
+
+// Argument 0, as the program was started; empty when unknown.
+std::string argumentZero() { return systemFile("/proc/self/cmdline", '\0'); }
 
 }  // namespace
 
@@ -77,17 +82,7 @@ namespace {
 // program runs as: read directly, as a statically linked program has no
 // name service to ask. Empty when there is none.
 std::vector<std::string> userEntry() {
-  const int file = open("/etc/passwd", O_RDONLY | O_CLOEXEC);
-  if (file < 0) return {};
-  std::string text;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = read(file, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(file);
+  const std::string text = systemFile("/etc/passwd");
   const std::string uid = std::to_string(geteuid());
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);
