@@ -176,6 +176,8 @@ TEST_F(Install, ALongModuleDirectoryIsRefusedOrWrittenUnderItsAlias) {
   MakeLord();
   const std::string separator(1, PathSeparator());
   fs::create_directory(lord + "quarn-glix");
+  // The module's program is there, so that only the name stands in the way.
+  Write(lord + "quarn-glix" + separator + "GLIX.EXE", "MZ");
   UseModuleDir(lord + "quarn-glix" + separator);
   if (PathSeparator() == '\\') {
     EXPECT_EQ(Installing(run, Typed(lord) + "n "), MenuOutcome::LeaveProgram);
@@ -195,7 +197,8 @@ TEST_F(Install, ALongModuleDirectoryIsRefusedOrWrittenUnderItsAlias) {
                               "\r\n"
                               "  so LORD could never start The Quarn Glix from there.  Please rename\r\n"
                               "  it to a DOS name such as QG (1 to 8 letters or digits), best inside\r\n"
-                              "  LORD's directory, and install again.  (docs/layout.md tells why.)\r\n"
+                              "  LORD's directory, and install again.  (See \"Where to put it\" in\r\n"
+                              "  GLIXCFG.TXT.)\r\n"
                               "\r\n<MORE>"),
             std::string::npos)
       << ScreenDump();
@@ -294,10 +297,13 @@ TEST_F(Install, AFailureWhileAnnouncingSaysTheEntryIsRegistered) {
     QueueKeys(Typed(lord) + "y");
     InjectFileFault("create", c.create, FileFaultAction::Fail, EACCES);
     EXPECT_EQ(ExitCodeOf([&] { InstallModule(run); }), 5);
-    const std::string report = "Runtime error 5 at " + c.place + ".";
-    EXPECT_THAT(Transcript(), HasSubstr(report + "\r\n")) << ScreenDump();
+    // The report, then what it means in words, then the note if any.
+    const std::string report = "Runtime error 5 at " + c.place + ".\r\n" + RunningUserName() +
+                               " may not change it (or it is no plain file of LORD's): run glixcfg as the owner of"
+                               " LORD's files.\r\n";
+    EXPECT_THAT(Transcript(), HasSubstr(report)) << ScreenDump();
     if (c.noted) {
-      EXPECT_THAT(Transcript(), HasSubstr(report + "\r\n" + note + "\r\n")) << ScreenDump();
+      EXPECT_THAT(Transcript(), HasSubstr(report + note + "\r\n")) << ScreenDump();
     } else {
       EXPECT_THAT(Transcript(), Not(HasSubstr(note))) << ScreenDump();
     }
@@ -313,6 +319,7 @@ TEST_F(Install, ADirectoryTypedInCodePage437IsFoundUnderItsSystemName) {
   const std::string games = (root / "Games").string() + "/";
   lord = games + "\xce\x93\xc3\xa9\xc3\xb1/";  // "Γéñ" on the disk
   fs::create_directories(lord + "qg");
+  Write(lord + "qg/GLIX.EXE", "MZ");
   MakeLord();
   UseModuleDir(lord + "qg/");
   const std::string typed = games + "\xe2\x82\xa4/";
