@@ -18,6 +18,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 using Uninstall = LordTree;
 
@@ -26,6 +27,18 @@ const std::string Installed = OtherModule + Crlf({"qg\\GLIX.EXE *", DisplayNameL
 MenuOutcome Uninstalling(RunState& run, const std::string& keys) {
   QueueKeys(keys);
   return UninstallModule(run);
+}
+
+// The Auto Deletion ends the program: how it ended.
+ProgramEnd DeletingAll(RunState& run, const std::string& keys) {
+  QueueKeys(keys);
+  try {
+    UninstallModule(run);
+  } catch (const ProgramEnd& e) {
+    return e;
+  }
+  ADD_FAILURE() << "the program should have ended";
+  return ProgramEnd{-1, EndKind{}, ""};
 }
 
 TEST_F(Uninstall, TakesTheEntryOutAndKeepsTheFilesOnAnyOtherKey) {
@@ -78,7 +91,12 @@ TEST_F(Uninstall, NotInstalledLeavesTheRegistryAsItWas) {
 
 TEST_F(Uninstall, AsksOnceForTheRegistryDirectory) {
   MakeLord(Installed);
-  // No remembered directory, so the default is tried and the question asked.
+  // A module beside LORD, not in it, and no remembered directory: the
+  // proposal, the module's parent, holds no registry, so the question is
+  // asked.
+  const std::string beside = (root / "Games" / "Quarn").string() + std::string(1, PathSeparator());
+  fs::create_directory(beside);
+  UseModuleDir(beside);
   EXPECT_EQ(Uninstalling(run, Typed(elsewhere) + " "), MenuOutcome::BackToMenu);
   EXPECT_EQ(QueuedKeyCount(), 0);
   EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), Installed);
@@ -90,12 +108,38 @@ TEST_F(Uninstall, AsksOnceForTheRegistryDirectory) {
 
   // Typed without its final separator, the directory is found.
   Restart();
+  UseModuleDir(beside);
   EXPECT_EQ(Uninstalling(run, Typed(lord.substr(0, lord.size() - 1)) + " x"), MenuOutcome::BackToMenu);
   EXPECT_EQ(run.GameDir, lord);
   EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule);
   EXPECT_THAT(Transcript(), HasSubstr("  That path is....VERIFIED!\r\n\r\n  Examining 3RDPARTY.DAT file...\r\n\r\n"));
   // A directory entered here is not remembered.
-  EXPECT_FALSE(Exists(module + "GLIXCFG.CFG"));
+  EXPECT_FALSE(Exists(beside + "GLIXCFG.CFG"));
+}
+
+// Without GLIXCFG.CFG, LORD in the module's parent is found unasked; "../"
+// is the module directory's parent, not the working directory's, for the
+// registry and for GLIX.DAT alike.
+TEST_F(Uninstall, FindsLordInTheModulesParentWithoutAsking) {
+  MakeLord(Installed);
+  Write(lord + "GLIX.DAT", "game data");
+  // The working directory's parent holds a registry and a GLIX.DAT too.
+  const std::string cwdParent = root.string() + std::string(1, PathSeparator());
+  Write(cwdParent + "3RDPARTY.DAT", Installed);
+  Write(cwdParent + "GLIX.DAT", "not LORD's");
+
+  EXPECT_EQ(DeletingAll(run, " $").code, 0);
+  const std::string up = ".." + std::string(1, PathSeparator());
+  EXPECT_EQ(run.GameDir, up);
+  EXPECT_THAT(Transcript(),
+              HasSubstr("  Attempting to locate 3RDPARTY.DAT file...  Examining 3RDPARTY.DAT file...\r\n"))
+      << ScreenDump();
+  EXPECT_THAT(Transcript(), Not(HasSubstr("Please specify")));
+  EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule);
+  EXPECT_FALSE(Exists(lord + "GLIX.DAT"));
+  EXPECT_THAT(Transcript(), HasSubstr("  Deleting \"" + up + "GLIX.dat\"....Ok!\r\n")) << ScreenDump();
+  EXPECT_EQ(Read(cwdParent + "3RDPARTY.DAT"), Installed);
+  EXPECT_EQ(Read(cwdParent + "GLIX.DAT"), "not LORD's");
 }
 
 TEST_F(Uninstall, AutoDeletionRemovesExactlyTheModulesFiles) {
@@ -116,14 +160,7 @@ TEST_F(Uninstall, AutoDeletionRemovesExactlyTheModulesFiles) {
     if (!Exists(lord + name)) Write(lord + name, "LORD's");
   }
 
-  QueueKeys(" $");
-  ProgramEnd end{};
-  try {
-    UninstallModule(run);
-    FAIL() << "the program should have ended";
-  } catch (const ProgramEnd& e) {
-    end = e;
-  }
+  const ProgramEnd end = DeletingAll(run, " $");
   EXPECT_EQ(end.code, 0);
   EXPECT_EQ(end.kind, EndKind::LeftShowing);
   EXPECT_EQ(Screen.shape, CursorShape::Underline);
@@ -139,10 +176,12 @@ TEST_F(Uninstall, AutoDeletionRemovesExactlyTheModulesFiles) {
   EXPECT_TRUE(Exists(lord + "LORD.EXE"));
   EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule);
 
+  // The module's files by name alone, GLIX.dat under LORD's directory as
+  // the operator gave it.
   std::string lines;
   for (const auto& name : {std::string("GLIX.exe"), std::string("GLIX.doc"), std::string("file_id.diz"),
                            std::string("3rdparty.txt"), self, std::string("GLIXCFG.exe"), std::string("GLIXCFG.cfg")})
-    lines += "  Deleting \"" + module + name + "\"....Ok!\r\n";
+    lines += "  Deleting \"" + name + "\"....Ok!\r\n";
   lines += "  Deleting \"" + lord + "GLIX.dat\"....Ok!\r\n\r\n  ALL DONE.  Goodbye.  <sniff>\r\n\r\n";
   EXPECT_THAT(Transcript(), HasSubstr("Any other key to abort this option: $\r\n\r\n" + lines)) << ScreenDump();
 }
