@@ -18,7 +18,6 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/streams.h"
-#include "platform/streams_console.h"
 
 namespace {
 
@@ -301,9 +300,6 @@ std::optional<Command> CommandOf(const std::vector<std::string>& arguments) {
 }
 
 int RunCommand(const Command& command) {
-  // No screen: the console shows nothing, and a fatal error's report goes
-  // to standard error.
-  AttachConsole(StreamsConsole);
   ConsoleStart();
   ReportOutOfMemory();
   RunState run;

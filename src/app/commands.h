@@ -34,7 +34,8 @@ constexpr int ExitNoPermission = 45;    // the running user may not write what a
 constexpr int ExitConfigDoubted = 46;   // GLIXCFG.CFG another user's, and no --lord given
 constexpr int ExitEntryLost = 47;       // another program replaced 3RDPARTY.DAT during the append
 
-// Runs the command; returns its exit code.
+// Runs the command on a console that shows nothing (the program attaches
+// StreamsConsole first); returns its exit code.
 int RunCommand(const Command& command);
 
 // The commands' part of --help.

@@ -6,11 +6,17 @@
 #include "app/commands.h"
 #include "app/menu.h"
 #include "platform/console.h"
+#include "platform/streams_console.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const Request request = RequestOf(arguments);
-  if (request == Request::Command) return RunCommand(*CommandOf(arguments));
+  if (request == Request::Command) {
+    // No screen: the console shows nothing, and a fatal error's report goes
+    // to standard error.
+    AttachConsole(StreamsConsole);
+    return RunCommand(*CommandOf(arguments));
+  }
   if (request != Request::Menu) return AnswerRequest(request);
   RunProgram();
 }
