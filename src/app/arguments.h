@@ -11,10 +11,10 @@ enum class Request { Menu, Help, Version, Command, Usage };
 // (commands.h) runs it, anything else is wrong.
 Request RequestOf(const std::vector<std::string>& arguments);
 
-// Answers a request other than Menu and Command on the standard streams, without the
-// console: help and version on standard output (exit code 0), the usage line
-// on standard error (exit code 2). Returns the exit code; 1 when the text
-// could not be written.
+// Answers a request other than Menu and Command on the standard streams,
+// without the console: help and version on standard output (exit code 0),
+// the usage lines on standard error (exit code 2). Returns the exit code; 1
+// when the text could not be written.
 int AnswerRequest(Request request);
 
 // The program's texts for those answers.

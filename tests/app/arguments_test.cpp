@@ -32,9 +32,11 @@ TEST(RequestOf, EachCommandLine) {
   }
 }
 
-TEST(AnswerTexts, OneUsageLineThatTheHelpOpensWith) {
+TEST(AnswerTexts, UsageLinesForEveryFormThatTheHelpOpensWith) {
   const std::string usage = UsageText();
-  EXPECT_EQ(usage.find('\n'), usage.size() - 1);
+  for (const char* form : {"glixcfg [--help | --version]\n", "glixcfg install ", "glixcfg uninstall ", "glixcfg status "})
+    EXPECT_NE(usage.find(form), std::string::npos) << form;
+  EXPECT_EQ(usage.back(), '\n');
   EXPECT_EQ(HelpText().rfind(usage, 0), 0u);
 }
 
