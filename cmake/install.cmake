@@ -1,11 +1,10 @@
 # What `cmake --install` puts in place, and the release bundles CPack makes
 # of it (tools/release.sh).
 
-# The operator's guide, plain text drawn from the README and the docs; with
-# DOS line ends for Windows.
+# The operator's guide, plain text made from docs/guide.md; with DOS line
+# ends for Windows.
 set(GLIX_GUIDE ${CMAKE_BINARY_DIR}/GLIXCFG.TXT)
-set(glix_guide_sources ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/layout.md
-                       ${PROJECT_SOURCE_DIR}/docs/files.md)
+set(glix_guide_source ${PROJECT_SOURCE_DIR}/docs/guide.md)
 if(WIN32)
   set(glix_line_end CRLF)
 else()
@@ -13,9 +12,9 @@ else()
 endif()
 add_custom_command(
   OUTPUT ${GLIX_GUIDE}
-  COMMAND ${CMAKE_COMMAND} "-DSOURCES=${glix_guide_sources}" -DOUTPUT=${GLIX_GUIDE} -DLINE_END=${glix_line_end}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${glix_guide_source} -DOUTPUT=${GLIX_GUIDE} -DLINE_END=${glix_line_end}
           -P ${PROJECT_SOURCE_DIR}/cmake/operator_guide.cmake
-  DEPENDS ${glix_guide_sources} ${PROJECT_SOURCE_DIR}/cmake/operator_guide.cmake
+  DEPENDS ${glix_guide_source} ${PROJECT_SOURCE_DIR}/cmake/operator_guide.cmake
   COMMENT "Writing the operator's guide GLIXCFG.TXT"
   VERBATIM)
 add_custom_target(glix_guide ALL DEPENDS ${GLIX_GUIDE})

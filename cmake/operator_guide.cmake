@@ -1,86 +1,39 @@
-# Writes the operator's guide as plain text: the README's parts for operators
-# (its opening, "Use it for real", "Exit codes"), then each document after it
-# whole, their Markdown marks taken out. Run in script mode:
-#   cmake -DSOURCES="README.md;docs/a.md;..." -DOUTPUT=GLIXCFG.TXT -DLINE_END=CRLF|LF -P operator_guide.cmake
+# Writes the operator's guide GLIXCFG.TXT as plain text from its Markdown
+# source (docs/guide.md), the Markdown marks taken out. Run in script mode:
+#   cmake -DSOURCE=docs/guide.md -DOUTPUT=GLIXCFG.TXT -DLINE_END=CRLF|LF -P operator_guide.cmake
 cmake_minimum_required(VERSION 3.20)
-set(readme_parts "Use it for real" "Exit codes")
 
+file(READ "${SOURCE}" text)
+# Links keep their text; Markdown's emphasis and code marks go.
+string(REGEX REPLACE "\\[([^]]*)\\]\\([^)]*\\)" "\\1" text "${text}")
+string(REGEX REPLACE "\\*\\*([^*]*)\\*\\*" "\\1" text "${text}")
+string(REPLACE "`" "" text "${text}")
+# Plain ASCII reads the same in every editor and code page.
+string(REPLACE "—" "--" text "${text}")
 # Square brackets and semicolons would upset CMake's lists: they are held as
 # markers while the text is split into lines.
-function(plain_lines text out)
-  # Links keep their text; Markdown's emphasis and code marks go.
-  string(REGEX REPLACE "\\[([^]]*)\\]\\([^)]*\\)" "\\1" text "${text}")
-  string(REGEX REPLACE "\\*\\*([^*]*)\\*\\*" "\\1" text "${text}")
-  string(REPLACE "`" "" text "${text}")
-  # Plain ASCII reads the same in every editor and code page.
-  string(REPLACE "—" "--" text "${text}")
-  string(REPLACE "[" "<lb>" text "${text}")
-  string(REPLACE "]" "<rb>" text "${text}")
-  string(REPLACE ";" "<sc>" text "${text}")
-  string(REPLACE "\n" ";" lines "${text}")
-  set(${out} "${lines}" PARENT_SCOPE)
-endfunction()
+string(REPLACE "[" "<lb>" text "${text}")
+string(REPLACE "]" "<rb>" text "${text}")
+string(REPLACE ";" "<sc>" text "${text}")
+string(REPLACE "\n" ";" lines "${text}")
 
-# A heading becomes its text underlined: "=" for a document's title, "-" for
-# its parts. A document's title names the file the README refers to it by.
-function(heading_text line name out)
-  if(line MATCHES "^# (.*)$")
-    set(title "${CMAKE_MATCH_1}")
-    if(name)
-      string(APPEND title " (${name})")
-    endif()
-    set(rule "=")
-  else()
-    string(REGEX REPLACE "^#+ " "" title "${line}")
-    set(rule "-")
-  endif()
-  string(LENGTH "${title}" length)
-  string(REPEAT "${rule}" ${length} underline)
-  set(${out} "${title}\n${underline}\n" PARENT_SCOPE)
-endfunction()
-
+# A heading becomes its text underlined: "=" for the title, "-" for the
+# parts, which the program's screens refer to by their names.
 set(guide "")
-list(GET SOURCES 0 readme)
-get_filename_component(readme "${readme}" ABSOLUTE)
-get_filename_component(source_root "${readme}" DIRECTORY ABSOLUTE)
-foreach(source IN LISTS SOURCES)
-  file(READ "${source}" text)
-  plain_lines("${text}" lines)
-  get_filename_component(source "${source}" ABSOLUTE)
-  file(RELATIVE_PATH name "${source_root}" "${source}")
-  if(source STREQUAL readme)
-    set(name "")
-  endif()
-  set(keep ON)
-  set(found "")
-  foreach(line IN LISTS lines)
-    if(line MATCHES "^## (.*)$" AND source STREQUAL readme)
-      list(FIND readme_parts "${CMAKE_MATCH_1}" part)
-      if(part EQUAL -1)
-        set(keep OFF)
-      else()
-        set(keep ON)
-        list(APPEND found "${CMAKE_MATCH_1}")
-      endif()
-    endif()
-    if(NOT keep)
-      continue()
-    endif()
-    if(line MATCHES "^#+ ")
-      heading_text("${line}" "${name}" line)
-      string(APPEND guide "${line}")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^(#+) (.*)$")
+    set(title "${CMAKE_MATCH_2}")
+    if(CMAKE_MATCH_1 STREQUAL "#")
+      set(rule "=")
     else()
-      string(APPEND guide "${line}\n")
+      set(rule "-")
     endif()
-  endforeach()
-  if(source STREQUAL readme)
-    foreach(part IN LISTS readme_parts)
-      if(NOT part IN_LIST found)
-        message(FATAL_ERROR "The README has no part \"${part}\" for the operator's guide.")
-      endif()
-    endforeach()
+    string(LENGTH "${title}" length)
+    string(REPEAT "${rule}" ${length} underline)
+    string(APPEND guide "${title}\n${underline}\n")
+  else()
+    string(APPEND guide "${line}\n")
   endif()
-  string(APPEND guide "\n")
 endforeach()
 
 string(REPLACE "<lb>" "[" guide "${guide}")
