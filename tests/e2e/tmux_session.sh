@@ -163,11 +163,13 @@ check_sane() {  # check_sane WHAT
 # ---- Under wine --------------------------------------------------------------
 # The Windows tests give wine's path after the program's.
 wine=${2:-}
-# start_under_wine DIR: a copy of the program put in DIR as GLIXCFG.EXE and
-# run there by wine (run_in_pane).
+# start_under_wine DIR: a copy of the program put in DIR as GLIXCFG.EXE,
+# beside a GLIX.EXE, and run there by wine (run_in_pane).
 start_under_wine() {
   mkdir -p "$1"
   cp "$program" "$1/GLIXCFG.EXE"
+  # The module's own program, as in every module directory.
+  [ -e "$1/GLIX.EXE" ] || printf 'GLIX.EXE\r\n' > "$1/GLIX.EXE"
   run_in_pane "$1" "'${wine:?wine is the second argument}' GLIXCFG.EXE"
 }
 # The Windows form of a path here, as wine shows it (drive Z: is /).
