@@ -14,3 +14,5 @@ tools/release.sh
 linux=(dist/glixcfg-*-linux-{x86_64,aarch64,arm}.tar.gz)
 windows=(dist/glixcfg-*-windows.zip)
 bash tests/bundles/bundle_test.sh "${linux[@]}" "${windows[0]}"
+# The guide every bundle holds has each part a screen refers to.
+bash tests/bundles/guide_test.sh <(tar xzOf "${linux[0]}" GLIXCFG.TXT) <(unzip -p "${windows[0]}" GLIXCFG.TXT)

@@ -40,8 +40,8 @@ std::string HelpText() {
   return UsageText() +
          "\n"
          "The configuration program of The Quarn Glix, an add-on module for LORD.\n"
-         "Run without arguments from the module's directory (beside GLIX.EXE), it\n"
-         "shows its menu on the whole screen: Install adds the module's entry to\n"
+         "Put beside GLIX.EXE and run without arguments, from anywhere, it shows\n"
+         "its menu on the whole screen: Install adds the module's entry to\n"
          "LORD's 3RDPARTY.DAT and can announce it in LORD's news and bar; Uninstall\n"
          "removes the entry and can delete the module's files. Keys may be piped in.\n"
          "\n"

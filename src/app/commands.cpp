@@ -88,7 +88,7 @@ int takeLordDirectory(RunState& run, const Command& command) {
 int install(RunState& run, const Command& command) {
   if (int code = takeLordDirectory(run, command)) return code;
   if (!FileExists(run.LordDir, "LORD.EXE")) return refuse(ExitNoLord, "LORD.EXE isn't in " + run.GameDir + ".");
-  if (!MayWrite(run.ModuleDir, "GLIXCFG.CFG"))
+  if (!MayWrite(run.ModuleDir, ""))
     return refuse(ExitNoPermission, RunningUserName() + " may not write GLIXCFG.CFG in " + run.OwnDir +
                                         ". Nothing was changed.");
   std::vector<std::string> changes;

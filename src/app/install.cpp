@@ -43,7 +43,7 @@ MenuOutcome InstallModule(RunState& run) {
   while (!AskForDirectory(run, "LORD.EXE", "LORD.EXE")) continue;
   // Each step starts only when it can be done whole: nothing is changed
   // for want of a permission halfway.
-  if (!MayWrite(run.ModuleDir, "GLIXCFG.CFG")) {
+  if (!MayWrite(run.ModuleDir, "")) {
     ShowVerified();
     PermissionNotice("GLIXCFG.CFG in " + run.OwnDir, "`0Nothing was changed.");
     return MenuOutcome::BackToMenu;
