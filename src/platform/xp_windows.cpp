@@ -2,6 +2,8 @@
 // XP counterparts.
 #include "platform/xp_windows.h"
 
+#include <atomic>
+
 #include "platform/ntdll_windows.h"
 
 namespace {
@@ -157,4 +159,46 @@ bool FullPathOf(HANDLE file, std::wstring& path) {
   return DosPathOf(name, DriveDevices(), path);
 }
 
+std::uint64_t ExtendTicks(std::uint64_t& state, std::uint32_t now) {
+  std::uint64_t wraps = state >> 32;
+  if (now < static_cast<std::uint32_t>(state)) ++wraps;
+  state = (wraps << 32) | now;
+  return state;
+}
+
+std::uint64_t TickCount64() {
+  static std::atomic<std::uint64_t> state{0};
+  static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
+  std::uint64_t seen = state.load();
+  for (;;) {
+    std::uint64_t next = seen;
+    const std::uint64_t ticks = ExtendTicks(next, GetTickCount());
+    // The count is read after the state it extends (again after a failed
+    // exchange), so no other thread's later count is taken for a wrap.
+    if (next == seen || state.compare_exchange_weak(seen, next)) return ticks;
+  }
+}
+
 }  // namespace xp
+
+#if defined(__i386__)
+namespace {
+
+// The static libwinpthread of the posix-thread runtime imports
+// GetTickCount64, which XP's kernel32 lacks, so that the program would not
+// start there. Its calls go through the import's slot, which the 32-bit
+// program (the one for XP) defines here instead: the system's
+// GetTickCount64 where there is one, else the count from GetTickCount.
+ULONGLONG WINAPI tickCount64() {
+  using Tick = ULONGLONG(WINAPI*)();
+  if (const Tick system = kernel32Call<Tick>("GetTickCount64")) return system();
+  return xp::TickCount64();
+}
+
+}  // namespace
+
+extern "C" {
+extern ULONGLONG(WINAPI* const glixTickCount64Import)() __asm__("__imp__GetTickCount64@0");
+ULONGLONG(WINAPI* const glixTickCount64Import)() = tickCount64;
+}
+#endif

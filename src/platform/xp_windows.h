@@ -1,6 +1,7 @@
 // Calls Windows has only since Vista, looked up when the program runs, with
 // what the program does on Windows XP where they are missing (Windows only).
-// The XP ways are declared for the tests.
+// The program is built for XP (_WIN32_WINNT 0x0501), so that no newer call
+// can be imported by name; the XP ways are declared for the tests.
 #pragma once
 
 #include <windows.h>
@@ -40,5 +41,10 @@ std::vector<DriveDevice> DriveDevices();
 // An object manager's path ("\Device\HarddiskVolume1\LORD", "\??\C:\LORD",
 // "\Device\Mup\server\share") as a DOS path through the drives' devices.
 bool DosPathOf(std::wstring_view objectPath, const std::vector<DriveDevice>& drives, std::wstring& path);
+
+// GetTickCount64 from GetTickCount, whose count wraps every 49.7 days:
+// state holds the last count seen and the wraps counted since.
+std::uint64_t ExtendTicks(std::uint64_t& state, std::uint32_t now);
+std::uint64_t TickCount64();
 
 }  // namespace xp
