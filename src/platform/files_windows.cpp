@@ -52,6 +52,7 @@ int dosNumber(DWORD error, bool writing) {
     case StoppedOnSymlink:
     case ERROR_DELETE_PENDING:
     case ERROR_USER_MAPPED_FILE:
+    case ERROR_PRIVILEGE_NOT_HELD:
       return 5;
     case ERROR_IO_DEVICE:
       return writing ? 29 : 30;
