@@ -293,13 +293,22 @@ bool runningProgram(FileId& id) {
   return known.first;
 }
 
+// Marks the file of the handle (opened with DELETE access) for deletion.
+NTSTATUS markForDeletion(HANDLE handle) {
+  // FILE_DISPOSITION_DELETE | FILE_DISPOSITION_POSIX_SEMANTICS.
+  const ULONG flags = 0x1 | 0x2;
+  if (nt::SetInformation(handle, &flags, sizeof flags, nt::FileDispositionExClass) >= 0) return nt::Success;
+  FILE_DISPOSITION_INFORMATION plain{TRUE};
+  return nt::SetInformation(handle, &plain, sizeof plain, FileDispositionInformation);
+}
+
 constexpr wchar_t SideStream[] = L":gone";
 
 // Windows refuses to delete the program's own file while it is mapped as
 // the running image. Where the volume has streams (NTFS), the file's data
 // can move to a side stream, after which the file itself can be marked for
-// deletion: it goes when the last handle closes, at once with POSIX
-// semantics (which newer Windows needs), else when the program ends. XP
+// deletion: it goes at once with POSIX semantics (which newer Windows
+// needs), else when the program ends. XP
 // cannot rename a file's data stream, FAT has no streams, and wine takes
 // ":gone" for a name of its own: there it fails.
 bool deleteRunningProgram(const Directory& dir, const std::string& name) {
@@ -317,11 +326,7 @@ bool deleteRunningProgram(const Directory& dir, const std::string& name) {
 
   bool marked = false;
   if (openIn(dir, name, Access, FILE_OPEN, Options, file, Share) >= 0) {
-    // FILE_DISPOSITION_DELETE | FILE_DISPOSITION_POSIX_SEMANTICS.
-    const ULONG flags = 0x1 | 0x2;
-    FILE_DISPOSITION_INFORMATION plain{TRUE};
-    marked = nt::SetInformation(file.get(), &flags, sizeof flags, nt::FileDispositionExClass) >= 0 ||
-             nt::SetInformation(file.get(), &plain, sizeof plain, FileDispositionInformation) >= 0;
+    marked = markForDeletion(file.get()) >= 0;
     file.reset();
   }
   if (!marked) {
@@ -720,13 +725,13 @@ int OsCopyAccess(OsFile model, OsFile) {
 
 int OsDelete(const Directory& dir, const std::string& name) {
   if (int error = faulted("delete", FilePath(dir, name), true)) return error;
-  // The entry itself goes, a link as a link; a directory is refused.
+  // The entry itself goes, a link as a link; a directory is refused. With
+  // POSIX semantics (Windows 10 on) the name goes at once, as unlink's does,
+  // though the file is held open elsewhere (another of its names, LORD);
+  // otherwise when the last handle closes.
   Held entry;
   NTSTATUS status = openIn(dir, name, DELETE | SYNCHRONIZE, FILE_OPEN, FILE_NON_DIRECTORY_FILE | Look, entry);
-  if (status >= 0) {
-    FILE_DISPOSITION_INFORMATION disposition{TRUE};
-    status = nt::SetInformation(entry.get(), &disposition, sizeof disposition, FileDispositionInformation);
-  }
+  if (status >= 0) status = markForDeletion(entry.get());
   entry.reset();
   if (status >= 0) return 0;
   const int error = statusError(status, true);
