@@ -8,6 +8,7 @@
 
 #include "platform/process.h"
 #include "platform/wide_windows.h"
+#include "platform/xp_windows.h"
 
 namespace {
 
@@ -51,9 +52,22 @@ bool sameFile(const std::wstring& a, const std::wstring& b) {
 
 }  // namespace
 
-std::string ProgramImagePath() { return NarrowText(runningImage()); }
+// The running file's path with every link resolved; the path it was loaded
+// by where the system cannot tell.
+std::string ProgramImagePath() {
+  const std::wstring loaded = runningImage();
+  HANDLE file = CreateFileW(loaded.c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+  std::wstring resolved;
+  if (file != INVALID_HANDLE_VALUE) {
+    if (!FullPathOf(file, resolved)) resolved.clear();
+    CloseHandle(file);
+  }
+  return NarrowText(resolved.empty() ? loaded : resolved);
+}
 
 std::string ProgramPath() {
+  // The name the file was loaded by, a link's own included.
   const std::wstring image = runningImage();
   int count = 0;
   LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
@@ -63,14 +77,14 @@ std::string ProgramPath() {
   // is the running file's.
   const std::size_t cut = start.find_last_of(L"\\/");
   const std::size_t imageCut = image.find_last_of(L"\\/");
-  if (cut == std::wstring::npos || imageCut == std::wstring::npos) return NarrowText(image);
+  if (cut == std::wstring::npos || imageCut == std::wstring::npos) return ProgramImagePath();
   std::wstring dir = fullPath(start.substr(0, cut + 1));
-  if (dir.empty()) return NarrowText(image);
+  if (dir.empty()) return ProgramImagePath();
   if (dir.back() != L'\\' && dir.back() != L'/') dir.push_back(L'\\');
   const std::wstring path = dir + image.substr(imageCut + 1);
   // Argument 0 is whatever the starter chose: it counts only when it leads
   // to the very file running.
-  if (!sameFile(path, image)) return NarrowText(image);
+  if (!sameFile(path, image)) return ProgramImagePath();
   return NarrowText(path);
 }
 
