@@ -308,9 +308,8 @@ constexpr wchar_t SideStream[] = L":gone";
 // the running image. Where the volume has streams (NTFS), the file's data
 // can move to a side stream, after which the file itself can be marked for
 // deletion: it goes at once with POSIX semantics (which newer Windows
-// needs), else when the program ends. XP
-// cannot rename a file's data stream, FAT has no streams, and wine takes
-// ":gone" for a name of its own: there it fails.
+// needs), else when the program ends. XP cannot rename a file's data
+// stream, and FAT and wine's volumes have no streams: there it fails.
 bool deleteRunningProgram(const Directory& dir, const std::string& name) {
   constexpr ACCESS_MASK Access = DELETE | SYNCHRONIZE | FILE_READ_ATTRIBUTES;
   constexpr ULONG Share = FILE_SHARE_READ | FILE_SHARE_DELETE;
