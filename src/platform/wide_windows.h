@@ -1,10 +1,13 @@
-// The program's texts are bytes; Windows wants UTF-16 (Windows only).
+// The system's bytes of a name on Windows and the UTF-16 Windows wants
+// (Windows only).
 #pragma once
 
 #include <string>
+#include <string_view>
 
-// A path or text from the program, in code page 437, as the system's name
-// (Cp437ToSystemName, through UTF-8).
-std::wstring WideText(const std::string& text);
-// The system's UTF-16 as the program's text (SystemNameToCp437, through UTF-8).
-std::string NarrowText(const std::wstring& text);
+// The program's system bytes of Windows names are the UTF-8 of their UTF-16;
+// a lone surrogate, which NTFS names may hold, is encoded as if it were a
+// character (as WTF-8 does), so that every name comes back as it was.
+// Bytes that are no UTF-8 become U+FFFD.
+std::wstring WideText(std::string_view bytes);
+std::string NarrowText(std::wstring_view text);

@@ -1,0 +1,147 @@
+// The file layer on Windows: names are looked up in the directory's own
+// handle (so DOS's device names are names of files there, and a directory
+// renamed meanwhile keeps its files), listings of any length, names outside
+// the Basic Multilingual Plane, and files with more than one name.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <windows.h>
+// Windows' own ReplaceFile is a macro of windows.h.
+#undef ReplaceFile
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/wide_windows.h"
+#include "support/file_fixtures.h"
+#include "support/memory_console.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+Directory openDirectory(const std::string& path) {
+  Directory dir;
+  EXPECT_EQ(OpenDirectory(path, path, dir), 0) << path;
+  return dir;
+}
+
+void writeWide(const std::wstring& path, const std::string& bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << NarrowText(path);
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+// The directory's entries as Windows lists them, in the system's bytes.
+std::vector<std::string> wideEntries(const std::string& dir) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW entry{};
+  HANDLE search = FindFirstFileW((WideText(dir) + L"*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = entry.cFileName;
+    if (name != L"." && name != L"..") names.push_back(NarrowText(name));
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+  return names;
+}
+
+TEST(WindowsFiles, DeviceNamesAreNamesOfTheDirectory) {
+  TempDir temp;
+  Directory dir = openDirectory(temp.path);
+  for (const char* name : {"CON", "NUL", "AUX", "PRN", "COM1", "LPT1", "CONIN$", "nul.txt"}) {
+    RunFiles([&] { EXPECT_FALSE(FileExists(dir, name)) << name; });
+    EXPECT_EQ(RunFiles([&] { ReadTextFile(dir, name); }), 2) << name;
+    EXPECT_THAT(ScreenDump(), HasSubstr(Report(2, "open of " + temp.path + name)));
+  }
+  CloseDirectory(dir);
+}
+
+TEST(WindowsFiles, ADirectoryRenamedWhileOpenKeepsItsFiles) {
+  TempDir temp;
+  ASSERT_TRUE(CreateDirectoryW(WideText(temp / "LORD").c_str(), nullptr));
+  WriteBytes(temp / "LORD/3RDPARTY.DAT", "; modules\r\n");
+  Directory dir = openDirectory(temp / "LORD/");
+  // Others are not kept from renaming it while the program holds it. (Wine
+  // renames nothing relative to a directory renamed meanwhile, nor tells
+  // its new path: replacements are not asked here.)
+  ASSERT_TRUE(MoveFileW(WideText(temp / "LORD").c_str(), WideText(temp / "MOVED").c_str())) << GetLastError();
+  ASSERT_TRUE(CreateDirectoryW(WideText(temp / "LORD").c_str(), nullptr));
+  EXPECT_EQ(RunFiles([&] {
+              EXPECT_TRUE(FileExists(dir, "3rdparty.dat"));
+              AppendFile registry = OpenForAppend(dir, "3rdparty.dat");
+              AppendLine(registry, "QG\\GLIX.EXE *");
+              EXPECT_TRUE(CloseAppend(registry));
+              EXPECT_EQ(ReadTextFile(dir, "3RDPARTY.DAT").text, "; modules\r\nQG\\GLIX.EXE *\r\n");
+            }),
+            -1)
+      << ScreenDump();
+  EXPECT_EQ(ReadBytes(temp / "MOVED/3RDPARTY.DAT"), "; modules\r\nQG\\GLIX.EXE *\r\n");
+  EXPECT_TRUE(Entries(temp / "LORD").empty());
+  CloseDirectory(dir);
+}
+
+TEST(WindowsFiles, ListingsLongerThanOneCallGives) {
+  TempDir temp;
+  // Far more than the 64 KiB one listing call is given.
+  const std::string stem(120, 'n');
+  for (int i = 0; i < 800; ++i) WriteBytes(temp / (stem + std::to_string(i) + ".DAT"), "x");
+  WriteBytes(temp / "LAST.DAT", "line\r\n");
+  Directory dir = openDirectory(temp.path);
+  // The report names the file by its own name: it was found in the listing.
+  const struct {
+    std::string asked, own;
+  } names[] = {{"last.dat", "LAST.DAT"}, {stem + "799.dat", stem + "799.DAT"}, {stem + "0.dat", stem + "0.DAT"}};
+  for (const auto& name : names) {
+    EXPECT_EQ(RunFiles([&] {
+                InjectFileFault("read", 1, FileFaultAction::Fail, EIO);
+                ReadTextFile(dir, name.asked);
+              }),
+              30);
+    // The report's rows run together: the name is longer than one.
+    std::string report = ScreenDump();
+    std::erase(report, '\n');
+    EXPECT_THAT(report, HasSubstr(Report(30, "read of " + temp.path + name.own)));
+  }
+  CloseDirectory(dir);
+}
+
+TEST(WindowsFiles, NamesOutsideTheBasicPlane) {
+  TempDir temp;
+  const std::string clef = "\xF0\x9D\x84\x9E";  // U+1D11E, a pair of surrogates in UTF-16
+  writeWide(WideText(temp.path + clef + ".TXT"), "bar\r\n");
+  Directory dir = openDirectory(temp.path);
+  EXPECT_EQ(RunFiles([&] {
+              EXPECT_TRUE(FileExists(dir, clef + ".txt"));
+              TextFile file = ReadTextFile(dir, clef + ".txt");
+              EXPECT_EQ(file.name, clef + ".TXT");
+              EXPECT_EQ(ReadTextLine(file), "bar");
+              ReplaceFile(dir, clef + ".txt", "BAR.TMP", "new\r\n");
+            }),
+            -1)
+      << ScreenDump();
+  CloseDirectory(dir);
+  EXPECT_EQ(wideEntries(temp.path), std::vector<std::string>{clef + ".TXT"});
+}
+
+TEST(WindowsFiles, AFileWithTwoNamesOfTheDirectorysOwnerMayChange) {
+  TempDir temp;
+  WriteBytes(temp / "3RDPARTY.DAT", "; modules\r\n");
+  ASSERT_TRUE(CreateHardLinkW(WideText(temp / "COPY.DAT").c_str(), WideText(temp / "3RDPARTY.DAT").c_str(), nullptr));
+  Directory dir = openDirectory(temp.path);
+  EXPECT_EQ(RunFiles([&] {
+              AppendFile registry = OpenForAppend(dir, "3RDPARTY.DAT");
+              AppendLine(registry, "QG\\GLIX.EXE *");
+              EXPECT_TRUE(CloseAppend(registry));
+            }),
+            -1)
+      << ScreenDump();
+  EXPECT_EQ(ReadBytes(temp / "COPY.DAT"), "; modules\r\nQG\\GLIX.EXE *\r\n");
+  CloseDirectory(dir);
+}
+
+}  // namespace
