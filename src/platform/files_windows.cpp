@@ -371,14 +371,29 @@ std::wstring win32Path(const std::wstring& path) {
 
 }  // namespace
 
-int OsOpenDirectory(const std::string& path, const std::string& trace, std::intptr_t& handle) {
+// Whether a path names its place by itself: a drive, a server, the root.
+bool absolutePath(const std::wstring& path) {
+  return (path.size() >= 2 && path[1] == L':') || (!path.empty() && (path[0] == L'\\' || path[0] == L'/'));
+}
+
+int OsOpenDirectory(std::intptr_t base, const std::string& path, const std::string& trace, std::intptr_t& handle) {
   handle = -1;
   if (int error = faulted("opendir", trace.empty() ? std::string(".") : trace)) return error;
   // Every step is followed as Windows follows it, a link or junction at the
   // last one included: on Windows, links are not checked for their owner.
   // Traversal access alone, as a POSIX directory is searched; a listing
   // opens the directory anew for it.
-  const std::wstring wide = win32Path(path.empty() ? std::wstring(L".") : WideText(path));
+  std::wstring wide = path.empty() ? std::wstring(L".") : WideText(path);
+  if (base != -1 && !absolutePath(wide)) {
+    // ".." has no meaning to a name looked up in a directory handle: a
+    // relative path goes from where the base directory is now.
+    Directory from;
+    from.handle = base;
+    std::string full;
+    if (int error = OsDirectoryPath(from, full)) return error;
+    wide = WideText(full) + wide;
+  }
+  wide = win32Path(wide);
   Held dir(CreateFileW(wide.c_str(), FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, ShareAll, nullptr,
                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (dir.get() == INVALID_HANDLE_VALUE) return lastError();
@@ -612,6 +627,23 @@ int OsCreateNew(const Directory& dir, const std::string& name, OsFile& file) {
 // Whether the file's owner is the user running the program, the owner its
 // token gives new files, the Administrators group or the system; true
 // where the file system keeps no owners.
+int OsMayWrite(const Directory& dir, const std::string& name, bool& may) {
+  may = false;
+  if (int error = faulted("stat", FilePath(dir, name))) return error;
+  // Asked of the system itself: an open for the access a change needs, let
+  // go at once (a directory: making a file in it).
+  Held probe;
+  const NTSTATUS status = name.empty()
+                              ? reopen(dirHandle(dir), FILE_ADD_FILE | SYNCHRONIZE, FILE_DIRECTORY_FILE, probe)
+                              : openIn(dir, name, FILE_WRITE_DATA | SYNCHRONIZE, FILE_OPEN, Follow, probe);
+  if (status >= 0) {
+    may = true;
+    return 0;
+  }
+  if (missing(status) || statusError(status) == 5 || statusError(status) == 32) return 0;
+  return statusError(status);
+}
+
 int OsOwnedByUserOrRoot(OsFile file, bool& owned) {
   owned = false;
   Sid owner;

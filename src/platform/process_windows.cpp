@@ -102,3 +102,13 @@ std::string WorkingDirectory() {
 
 char PathSeparator() { return '\\'; }
 bool FileNamesIgnoreCase() { return true; }
+
+std::string RunningUserName() {
+  wchar_t name[257];
+  DWORD size = sizeof name / sizeof name[0];
+  if (!GetUserNameW(name, &size) || size == 0) return "this user";
+  return NarrowText(std::wstring(name, size - 1));
+}
+
+// Windows keeps no home directory a LORD directory would be written from.
+std::string HomeDirectory() { return {}; }
