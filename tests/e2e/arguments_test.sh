@@ -26,11 +26,12 @@ check "--version: the version alone" 1 "$(grep -cxE 'glixcfg [0-9]+\.[0-9]+\.[0-
 check "--version: one line" 1 "$(wc -l < "$work/out")"
 check "--version: nothing on standard error" "" "$(cat "$work/err")"
 
-for args in "-h" "--bogus" "--help --version" "install" ""; do
+for args in "-h" "--bogus" "--help --version" "install --json" "status --dry-run" "frobnicate" ""; do
   # shellcheck disable=SC2086 # the words are the arguments; "" is one empty one
   if [ -z "$args" ]; then run ""; else run $args; fi
   check "'$args': exit code" 2 "$(cat "$work/rc")"
-  check "'$args': the usage line on standard error" "usage: glixcfg [--help | --version]" "$(cat "$work/err")"
+  check "'$args': the usage lines on standard error" "usage: glixcfg [--help | --version]" "$(head -n 1 "$work/err")"
+  check "'$args': a usage line for each command" 3 "$(grep -cE '^       glixcfg (install|uninstall|status) ' "$work/err")"
   check "'$args': nothing on standard output" "" "$(cat "$work/out")"
 done
 

@@ -274,8 +274,10 @@ done
 top="$work/nine.files"
 make_case "$top"
 rc=0
-(cd "$top/L/QG" && ulimit -n 5 && printf '%s' "$uninstall_keys" | timeout -k 5 60 ./glixcfg > "$work/ninefiles.out" 2> /dev/null) ||
-  rc=$?
+# Only the three standard streams open, whatever the test's runner passed on.
+(cd "$top/L/QG" && printf '%s' "$uninstall_keys" | timeout -k 5 60 bash -c \
+  'for fd in /proc/$$/fd/*; do n=${fd##*/}; [ "$n" -gt 2 ] && eval "exec $n>&-"; done; ulimit -n 5; exec ./glixcfg' \
+  > "$work/ninefiles.out" 2> /dev/null) || rc=$?
 check "short of handles: exit" 4 "$rc"
 ! says ninefiles "isn'tinthere" || fail "short of handles: answered as a missing registry"
 
