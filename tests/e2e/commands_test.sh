@@ -1,0 +1,570 @@
+#!/usr/bin/env bash
+# The commands for scripts, run whole: each command over each state of a
+# LORD tree, line for line on both streams and by exit code; an unattended
+# install and uninstall against the menu's, file for file; dry runs that
+# touch nothing; commands beside a menu run and beside each other; the
+# usage; status's look for the entry's program and its JSON.
+# Usage: commands_test.sh path/to/glixcfg path/to/glixcfg_faults
+set -u
+
+program="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+faults="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+work="$(cd -P "$(mktemp -d)" && pwd -P)"
+chmod 755 "$work"  # nobody runs the program inside
+menus=()
+cleanup() {
+  for pid in "${menus[@]}"; do kill "$pid" 2> /dev/null; done
+  [ -n "${KEEP:-}" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+source "$(dirname "$0")/lord_files.sh"
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+check() {  # check DESCRIPTION EXPECTED ACTUAL
+  [[ "$2" == "$3" ]] || fail "$1"$'\n'"  expected: ${2//$'\n'/$'\n'            }"$'\n'"  actual:   ${3//$'\n'/$'\n'            }"
+}
+rooted=""
+if [ "$(id -u)" = 0 ] && command -v setpriv > /dev/null; then rooted=yes; fi
+as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }
+trim() {
+  local s="$1"
+  s="${s#"${s%%[! ]*}"}"
+  printf '%s' "${s%"${s##*[! ]}"}"
+}
+
+# cmd NAME DIR [nobody] -- ARGS...: the program run from DIR (the module's
+# copy in the tree), no keys to read; $work/NAME.out, .err and .rc.
+cmd() {
+  local name="$1" dir="$2" rc=0 runner=()
+  shift 2
+  [ "$1" = nobody ] && { runner=(as_nobody); shift; }
+  shift  # --
+  (cd "$dir" && "${runner[@]}" timeout -k 5 30 "$@" < /dev/null > "$work/$name.out" 2> "$work/$name.err") || rc=$?
+  echo "$rc" > "$work/$name.rc"
+}
+# The screen text of a menu run: sequences, line ends and spaces taken out.
+shown() { sed 's/\x1b\[[0-9;?]*[ -\/]*[@-~]//g' "$1" | tr -d '\r\n '; }
+# Every file under TOP: inode, size and modification time, and path. A
+# replace gives the name a new inode, so a rewrite with the same bytes shows
+# too.
+files_of() { find "$1" -type f -printf '%i:%s:%T@ %p\n' | sort -k 2; }
+# The files whose state differs between two files_of listings.
+changed_files() { diff <(echo "$1") <(echo "$2") | sed -n 's/^[<>] [^ ]* //p' | sort -u; }
+# The files the change lines of a command's output name (a dry run's name
+# none).
+named_files() {
+  sed -nE 's/^(append|remove) ([^:]*): .*$/\2/p; s/^(replace|create|delete) (.*)$/\2/p' "$1" | sort -u
+}
+# All of a tree: names, sizes, modification times, modes, and contents.
+tree_state() {
+  find "$1" -printf '%p %s %T@ %m\n' | sort
+  find "$1" -type f -print0 | sort -z | xargs -0 md5sum
+}
+# The same, but for the names relative to the top and no times: what two
+# runs in the same place leave.
+tree_files() { (cd "$1" && find . -printf '%p %y %s %m\n' | sort && find . -type f -print0 | sort -z | xargs -0 md5sum); }
+
+entry_lines=('QG\GLIX.EXE *' '`%T`@he `%Q`@uarn `%G`@lix')
+
+# ==== 1. each command over each state of a tree =============================
+
+# make_state STATE TOP: a tree of the table's (below) at TOP.
+make_state() {
+  make_lord_tree "$2" "$program"
+  case "$1" in
+    installed | unwritable) register_module "$2/L" ;;
+    no-registry) rm "$2/L/3RDPARTY.DAT" ;;
+    no-lord-exe) rm "$2/L/LORD.EXE" ;;
+    no-dos-name) mv "$2/L/QG" "$2/L/Q G" ;;
+    no-glix-exe) rm "$2/L/QG/GLIX.EXE" ;;
+    others-cfg) chown nobody:nogroup "$2/L/QG/GLIXCFG.CFG" ;;
+    no-cfg) rm "$2/L/QG/GLIXCFG.CFG" ;;
+  esac
+}
+
+# STATE | ARGUMENTS | EXIT, then the lines expected: "1 " on standard
+# output, "2 " on standard error, in their order. <L> is LORD's directory
+# in the tree; "1 <news>" stands for the news item's lines as appended.
+# unwritable runs as nobody over root's tree; away runs from the tree's top
+# (the module in L/QG); the others run from the module's directory.
+table="$(cat <<'TABLE'
+fresh | install | 0
+1 replace <L>/QG/GLIXCFG.CFG
+1 append <L>/3RDPARTY.DAT: QG\GLIX.EXE *
+1 append <L>/3RDPARTY.DAT: `%T`@he `%Q`@uarn `%G`@lix
+1 installed
+fresh | install --announce | 0
+1 replace <L>/QG/GLIXCFG.CFG
+1 append <L>/3RDPARTY.DAT: QG\GLIX.EXE *
+1 append <L>/3RDPARTY.DAT: `%T`@he `%Q`@uarn `%G`@lix
+1 <news>
+1 replace <L>/bar.txt
+1 installed
+fresh | uninstall | 41
+2 glixcfg: The Quarn Glix has not been installed yet!
+fresh | uninstall --delete-files | 41
+2 glixcfg: The Quarn Glix has not been installed yet!
+fresh | status | 41
+1 installed: no
+1 lord: <L>/
+1 registry: <L>/3RDPARTY.DAT
+fresh | status --json | 41
+1 {"installed": false, "lord": "<L>/", "registry": "<L>/3RDPARTY.DAT"}
+fresh | uninstall --dry-run | 41
+2 glixcfg: The Quarn Glix has not been installed yet!
+installed | install | 40
+1 replace <L>/QG/GLIXCFG.CFG
+2 glixcfg: The Quarn Glix appears to already be installed.
+installed | install --announce | 40
+1 replace <L>/QG/GLIXCFG.CFG
+2 glixcfg: The Quarn Glix appears to already be installed.
+installed | install --dry-run --no-announce | 40
+1 would replace <L>/QG/GLIXCFG.CFG
+2 glixcfg: The Quarn Glix appears to already be installed.
+installed | uninstall | 0
+1 remove <L>/3RDPARTY.DAT: QG\GLIX.EXE *
+1 remove <L>/3RDPARTY.DAT: `%T`@he `%Q`@uarn `%G`@lix
+1 uninstalled
+installed | uninstall --delete-files | 0
+1 remove <L>/3RDPARTY.DAT: QG\GLIX.EXE *
+1 remove <L>/3RDPARTY.DAT: `%T`@he `%Q`@uarn `%G`@lix
+1 delete <L>/QG/GLIX.EXE
+1 delete <L>/QG/GLIX.DOC
+1 delete <L>/QG/FILE_ID.DIZ
+1 delete <L>/QG/glixcfg
+1 delete <L>/QG/GLIXCFG.CFG
+1 uninstalled
+installed | status | 0
+1 installed: yes
+1 lord: <L>/
+1 registry: <L>/3RDPARTY.DAT
+1 entry-line: 4
+1 command-line: QG\GLIX.EXE *
+1 display-name: `%T`@he `%Q`@uarn `%G`@lix
+1 program-found: yes
+installed | status --json | 0
+1 {"installed": true, "lord": "<L>/", "registry": "<L>/3RDPARTY.DAT", "entry-line": 4, "command-line": "QG\\GLIX.EXE *", "display-name": "`%T`@he `%Q`@uarn `%G`@lix", "program-found": true}
+no-registry | install | 43
+1 replace <L>/QG/GLIXCFG.CFG
+2 glixcfg: No 3RDPARTY.DAT file found in ../. LORDBOOT.EXE makes it when LORD is first played.
+no-registry | install --announce | 43
+1 replace <L>/QG/GLIXCFG.CFG
+2 glixcfg: No 3RDPARTY.DAT file found in ../. LORDBOOT.EXE makes it when LORD is first played.
+no-registry | uninstall | 43
+2 glixcfg: 3RDPARTY.DAT isn't in ../.
+no-registry | uninstall --delete-files | 43
+2 glixcfg: 3RDPARTY.DAT isn't in ../.
+no-registry | status | 43
+1 installed: no
+1 lord: <L>/
+2 glixcfg: 3RDPARTY.DAT isn't in ../.
+no-registry | status --json | 43
+1 {"installed": false, "lord": "<L>/"}
+2 glixcfg: 3RDPARTY.DAT isn't in ../.
+no-lord-exe | install | 42
+2 glixcfg: LORD.EXE isn't in ../.
+no-lord-exe | install --announce | 42
+2 glixcfg: LORD.EXE isn't in ../.
+no-lord-exe | uninstall | 41
+2 glixcfg: The Quarn Glix has not been installed yet!
+no-lord-exe | uninstall --delete-files | 41
+2 glixcfg: The Quarn Glix has not been installed yet!
+no-lord-exe | status | 42
+1 installed: no
+1 lord: <L>/
+2 glixcfg: LORD.EXE isn't in ../.
+no-lord-exe | status --json | 42
+1 {"installed": false, "lord": "<L>/"}
+2 glixcfg: LORD.EXE isn't in ../.
+no-dos-name | install | 44
+1 replace <L>/Q G/GLIXCFG.CFG
+2 glixcfg: DOS has no name for the directory <L>/Q G/, so LORD could never start The Quarn Glix from there.
+no-dos-name | install --announce | 44
+1 replace <L>/Q G/GLIXCFG.CFG
+2 glixcfg: DOS has no name for the directory <L>/Q G/, so LORD could never start The Quarn Glix from there.
+no-dos-name | uninstall | 41
+2 glixcfg: The Quarn Glix has not been installed yet!
+no-dos-name | uninstall --delete-files | 41
+2 glixcfg: The Quarn Glix has not been installed yet!
+no-dos-name | status | 41
+1 installed: no
+1 lord: <L>/
+1 registry: <L>/3RDPARTY.DAT
+no-dos-name | status --json | 41
+1 {"installed": false, "lord": "<L>/", "registry": "<L>/3RDPARTY.DAT"}
+no-glix-exe | install --announce | 44
+1 replace <L>/QG/GLIXCFG.CFG
+2 glixcfg: The module's program GLIX.EXE is not in <L>/QG/.
+unwritable | install | 45
+2 glixcfg: nobody may not write GLIXCFG.CFG in <L>/QG/. Nothing was changed.
+unwritable | install --announce | 45
+2 glixcfg: nobody may not write GLIXCFG.CFG in <L>/QG/. Nothing was changed.
+unwritable | uninstall | 45
+2 glixcfg: nobody may not write in ../ (3RDPARTY.DAT is replaced there). Nothing of LORD's was changed.
+unwritable | uninstall --delete-files | 45
+2 glixcfg: nobody may not write in ../ (3RDPARTY.DAT is replaced there). Nothing of LORD's was changed.
+unwritable | status | 0
+1 installed: yes
+1 lord: <L>/
+1 registry: <L>/3RDPARTY.DAT
+1 entry-line: 4
+1 command-line: QG\GLIX.EXE *
+1 display-name: `%T`@he `%Q`@uarn `%G`@lix
+1 program-found: yes
+unwritable | status --json | 0
+1 {"installed": true, "lord": "<L>/", "registry": "<L>/3RDPARTY.DAT", "entry-line": 4, "command-line": "QG\\GLIX.EXE *", "display-name": "`%T`@he `%Q`@uarn `%G`@lix", "program-found": true}
+others-cfg | install | 46
+2 glixcfg: GLIXCFG.CFG in <L>/QG/ is neither yours nor root's, so it is not believed: give LORD's directory with --lord.
+others-cfg | install --announce | 46
+2 glixcfg: GLIXCFG.CFG in <L>/QG/ is neither yours nor root's, so it is not believed: give LORD's directory with --lord.
+others-cfg | uninstall | 46
+2 glixcfg: GLIXCFG.CFG in <L>/QG/ is neither yours nor root's, so it is not believed: give LORD's directory with --lord.
+others-cfg | uninstall --delete-files | 46
+2 glixcfg: GLIXCFG.CFG in <L>/QG/ is neither yours nor root's, so it is not believed: give LORD's directory with --lord.
+others-cfg | status | 46
+1 installed: no
+2 glixcfg: GLIXCFG.CFG in <L>/QG/ is neither yours nor root's, so it is not believed: give LORD's directory with --lord.
+others-cfg | status --json | 46
+1 {"installed": false}
+2 glixcfg: GLIXCFG.CFG in <L>/QG/ is neither yours nor root's, so it is not believed: give LORD's directory with --lord.
+others-cfg | install --lord .. | 0
+1 replace <L>/QG/GLIXCFG.CFG
+1 append <L>/3RDPARTY.DAT: QG\GLIX.EXE *
+1 append <L>/3RDPARTY.DAT: `%T`@he `%Q`@uarn `%G`@lix
+1 installed
+others-cfg | status --lord .. | 41
+1 installed: no
+1 lord: <L>/
+1 registry: <L>/3RDPARTY.DAT
+no-cfg | install | 0
+1 create <L>/QG/GLIXCFG.CFG
+1 append <L>/3RDPARTY.DAT: QG\GLIX.EXE *
+1 append <L>/3RDPARTY.DAT: `%T`@he `%Q`@uarn `%G`@lix
+1 installed
+no-cfg | status | 41
+1 installed: no
+1 lord: <L>/
+1 registry: <L>/3RDPARTY.DAT
+away | status | 41
+1 installed: no
+1 lord: <L>/
+1 registry: <L>/3RDPARTY.DAT
+away | install --lord L/ | 0
+1 replace <L>/QG/GLIXCFG.CFG
+1 append <L>/3RDPARTY.DAT: QG\GLIX.EXE *
+1 append <L>/3RDPARTY.DAT: `%T`@he `%Q`@uarn `%G`@lix
+1 installed
+away | status --lord L/QG | 42
+1 installed: no
+1 lord: <L>/QG/
+2 glixcfg: LORD.EXE isn't in <L>/QG/.
+away | install --lord nowhere | 42
+2 glixcfg: there is no directory nowhere.
+away | uninstall --lord nowhere | 43
+2 glixcfg: there is no directory nowhere.
+away | status --lord nowhere | 42
+1 installed: no
+2 glixcfg: there is no directory nowhere.
+TABLE
+)"
+
+# Runs one case of the table: the exact lines of both streams, the exit
+# code, and the files changed are the files the lines name.
+run_case() {
+  local state="$1" arguments="$2" code="$3" expected_out="$4" expected_err="$5" top module from runner=()
+  local what="$state: $arguments"
+  if [ -z "$rooted" ] && [[ "$state" == unwritable || "$state" == others-cfg ]]; then
+    echo "SKIP: $what (takes root and setpriv)"
+    return
+  fi
+  top="$work/case"
+  make_state "$state" "$top"
+  module="$top/L/QG"
+  [ "$state" = no-dos-name ] && module="$top/L/Q G"
+  from="$module"
+  [ "$state" = away ] && from="$top"
+  [ "$state" = unwritable ] && runner=(nobody)
+  local before
+  before="$(files_of "$top")"
+  # shellcheck disable=SC2086 # the arguments are words
+  cmd case "$from" "${runner[@]}" -- "$module/glixcfg" $arguments
+  expected_out="${expected_out//<L>/$top/L}"
+  expected_err="${expected_err//<L>/$top/L}"
+  check "$what: standard output" "$expected_out" "$(cat "$work/case.out")"
+  check "$what: standard error" "$expected_err" "$(cat "$work/case.err")"
+  check "$what: exit code" "$code" "$(cat "$work/case.rc")"
+  check "$what: the files changed are the files named" "$(named_files "$work/case.out")" \
+    "$(changed_files "$before" "$(files_of "$top")")"
+}
+
+news_lines="$(sed 's/\r$//; s/^/append <L>\/LOGNOW.TXT: /' "$lord_fixtures/news_item.txt")"
+state="" out="" err=""
+while IFS= read -r line; do
+  if [[ "$line" == *" | "* ]]; then
+    [ -n "$state" ] && run_case "$state" "$arguments" "$code" "$out" "$err"
+    IFS='|' read -r state arguments code <<< "$line"
+    state="$(trim "$state")" arguments="$(trim "$arguments")" code="$(trim "$code")"
+    out="" err=""
+  elif [ "$line" = "1 <news>" ]; then
+    out+="${out:+$'\n'}$news_lines"
+  elif [[ "$line" == "1 "* ]]; then
+    out+="${out:+$'\n'}${line#1 }"
+  elif [[ "$line" == "2 "* ]]; then
+    err+="${err:+$'\n'}${line#2 }"
+  fi
+done <<< "$table"
+run_case "$state" "$arguments" "$code" "$out" "$err"
+
+# ==== 2. the unattended install and uninstall against the menu's ============
+
+# The menu driven by KEYS from the module's directory and the command run
+# with ARGUMENTS from FROM (relative to the tree's top) leave the same files
+# in the same place; TREE is the tree both start from. The third pair types
+# LORD's full path (<L>) in the menu and names it relative to the working
+# directory in the command.
+pairs=(
+  # KEYS      ARGUMENTS                         FROM  TREE
+  'I\rn '     'install'                         L/QG  fresh
+  'I\rY '     'install --announce'              L/QG  fresh
+  'I<L>\rY '  'install --announce --lord ../L'  E     fresh
+  'U nq'      'uninstall'                       L/QG  installed
+  'U $'       'uninstall --delete-files'        L/QG  installed
+)
+top="$work/pair"
+make_pair_tree() {
+  make_lord_tree "$top" "$program"
+  mkdir "$top/E"
+  printf 'game data' > "$top/L/GLIX.DAT"
+  printf 'the operator' > "$top/L/QG/NOTES.TXT"
+  [ "$1" = installed ] && register_module "$top/L"
+}
+for ((i = 0; i < ${#pairs[@]}; i += 4)); do
+  keys="${pairs[i]//<L>/$top/L}" arguments="${pairs[i + 1]}" from="${pairs[i + 2]}" tree="${pairs[i + 3]}"
+  what="menu '${pairs[i]}' against $arguments"
+  make_pair_tree "$tree"
+  rc=0
+  (cd "$top/L/QG" && printf '%b' "$keys" | timeout -k 5 60 ./glixcfg > /dev/null 2>&1) || rc=$?
+  check "$what: the menu's exit code" 0 "$rc"
+  menu_files="$(tree_files "$top")"
+  make_pair_tree "$tree"
+  # shellcheck disable=SC2086 # the arguments are words
+  cmd pair "$top/$from" -- "$top/L/QG/glixcfg" $arguments
+  check "$what: the command's exit code" 0 "$(cat "$work/pair.rc")"
+  check "$what: the files left" "$menu_files" "$(tree_files "$top")"
+  if [[ "$arguments" == *--lord* ]]; then
+    check "$what: --lord remembered as a full path" "$top/L/"$'\r' "$(cat "$top/L/QG/GLIXCFG.CFG")"
+  fi
+done
+
+# ==== 3. a dry run changes nothing and says what the real run does ==========
+
+# STATE | ARGUMENTS: a dry run of ARGUMENTS over a tree with stale temporary
+# files of an earlier run beside LORD's and the module's files.
+for dry in "fresh|install --announce" "installed|uninstall --delete-files"; do
+  IFS='|' read -r tree arguments <<< "$dry"
+  what="$arguments --dry-run"
+  top="$work/dry"
+  make_pair_tree "$tree"
+  for name in 3RDPARTY.HOL BAR1.BAK QG/GLIXCFG.TMP; do printf 'stale\r\n' > "$top/L/$name"; done
+  before="$(tree_state "$top")"
+  # shellcheck disable=SC2086 # the arguments are words
+  cmd dry "$top/L/QG" -- ./glixcfg $arguments --dry-run
+  check "$what: exit code" 0 "$(cat "$work/dry.rc")"
+  check "$what: every name, size, time, mode and byte" "$before" "$(tree_state "$top")"
+  # shellcheck disable=SC2086
+  cmd real "$top/L/QG" -- ./glixcfg $arguments
+  check "$what: the real run's exit code" 0 "$(cat "$work/real.rc")"
+  check "$what: the real run's changes, would-be" "$(sed '$d; s/^/would /' "$work/real.out")" "$(sed '$d' "$work/dry.out")"
+  check "$what: its last line" "dry run: nothing was changed" "$(tail -n 1 "$work/dry.out")"
+  check "$what: nothing on standard error" "" "$(cat "$work/dry.err")"
+done
+
+# ==== 4. commands beside a menu run, and beside each other ==================
+
+# A menu run from a FIFO, waiting where its screen shows a text.
+start_menu() {  # start_menu TOP NAME
+  rm -f "$work/keys"
+  mkfifo "$work/keys"
+  (cd "$1/L/QG" && exec timeout -k 5 60 ./glixcfg < "$work/keys" > "$work/$2.screen" 2>&1) &
+  menus+=("$!")
+  exec 7<> "$work/keys"  # never waits, should the menu not start
+}
+keys() { printf '%b' "$1" >&7; }
+await() {  # await NAME TEXT: until the menu's screen shows TEXT (no spaces)
+  local deadline=$((SECONDS + 20))
+  until [[ "$(shown "$work/$1.screen")" == *"$2"* ]]; do
+    ((SECONDS < deadline)) || { fail "the menu never showed $2"; return 1; }
+    sleep 0.05
+  done
+}
+end_menu() {  # end_menu: the keys end; the menu's exit code in menu_rc
+  menu_rc=0
+  exec 7>&-
+  wait "${menus[-1]}" || menu_rc=$?
+}
+registry_with_entry() { cat "$work/registry.before"; printf '%s\r\n' "${entry_lines[@]}"; }
+
+# At the directory question the menu has opened nothing of LORD's: the
+# command installs, and the menu then finds the entry there.
+top="$work/beside"
+make_lord_tree "$top" "$program"
+cp "$top/L/3RDPARTY.DAT" "$work/registry.before"
+start_menu "$top" question
+keys I
+await question "whichdirectoryLORD.EXEisin"
+cmd beside "$top/L/QG" -- ./glixcfg install
+check "install at the menu's directory question: exit code" 0 "$(cat "$work/beside.rc")"
+check "install at the menu's directory question: done" installed "$(tail -n 1 "$work/beside.out")"
+keys '\r'
+await question "alreadybeinstalled"
+keys ' q'
+end_menu
+check "the menu after the command's install: exit code" 0 "$menu_rc"
+check "the menu after the command's install: one entry" "$(registry_with_entry)" "$(cat "$top/L/3RDPARTY.DAT")"
+
+# At the announcement question the entry stands and no file is held.
+make_lord_tree "$top" "$program"
+make_lord_files "$top/L" "$work"
+start_menu "$top" announce
+keys 'I\r'
+await announce "Choice["
+cmd beside "$top/L/QG" -- ./glixcfg status
+check "status at the menu's announcement question: exit code" 0 "$(cat "$work/beside.rc")"
+check "status at the menu's announcement question" "installed: yes" "$(head -n 1 "$work/beside.out")"
+cmd beside "$top/L/QG" -- ./glixcfg install
+check "install at the menu's announcement question: exit code" 40 "$(cat "$work/beside.rc")"
+cmd beside "$top/L/QG" -- ./glixcfg uninstall --dry-run
+check "uninstall --dry-run at the menu's announcement question: exit code" 0 "$(cat "$work/beside.rc")"
+keys 'Y '
+end_menu
+check "the menu after the commands: exit code" 0 "$menu_rc"
+check "the menu after the commands: LORD's files" "" "$(installed_files_differ "$top/L" "$work" "${entry_lines[0]}")"
+
+# In the middle of the menu's append (the test build runs the commands as
+# its write to 3RDPARTY.DAT comes): status reads without waiting and sees
+# no entry yet; an install waits for the pass, then gives up with the
+# runtime error, having named each change it made.
+top="$work/pass"
+make_lord_tree "$top" "$program"
+cp "$faults" "$top/L/QG/glixcfg_faults"
+cp "$top/L/3RDPARTY.DAT" "$work/registry.before"
+cp -a "$top" "$top.trace"
+(cd "$top.trace/L/QG" && printf 'I\rn ' | GLIX_FILE_TRACE="$work/trace" timeout -k 5 60 ./glixcfg_faults > /dev/null 2>&1)
+rm -rf "$top.trace"
+at="$(awk '$2 == "write" && $3 ~ /3RDPARTY\.DAT$/ { print $1; exit }' "$work/trace")"
+rc=0
+(cd "$top/L/QG" && printf 'I\rn ' | GLIX_FILE_FAULT="$at:run" GLIX_FILE_RUN="
+  ./glixcfg status > '$work/inpass.status' 2>&1; echo \$? >> '$work/inpass.status'
+  ./glixcfg install > '$work/inpass.out' 2> '$work/inpass.err'; echo \$? > '$work/inpass.rc'" \
+  timeout -k 5 60 ./glixcfg_faults > /dev/null 2>&1) || rc=$?
+check "status in the menu's append" "installed: no
+lord: $top/L/
+registry: $top/L/3RDPARTY.DAT
+41" "$(cat "$work/inpass.status")"
+check "install in the menu's append: exit code" 33 "$(cat "$work/inpass.rc")"
+check "install in the menu's append: the runtime error" \
+  "glixcfg: Runtime error 33 at lock of $top/L/3RDPARTY.DAT (in use by another program).
+glixcfg: Another run of glixcfg or another program holds the file: let it finish, then run again." \
+  "$(cat "$work/inpass.err")"
+check "install in the menu's append: its changes named" "$top/L/QG/GLIXCFG.CFG" "$(named_files "$work/inpass.out")"
+check "the menu around the install: exit code" 0 "$rc"
+check "the menu around the install: one entry" "$(registry_with_entry)" "$(cat "$top/L/3RDPARTY.DAT")"
+
+# Two commands at once: one does the work, the other finds it done. Rounds,
+# so that the two meet at different points of their passes.
+top="$work/twice"
+for pair in "fresh|install --announce|0 40" "installed|uninstall|0 41"; do
+  IFS='|' read -r tree arguments codes <<< "$pair"
+  for round in 1 2 3 4 5 6 7 8; do
+    make_lord_tree "$top" "$program"
+    make_lord_files "$top/L" "$work"
+    [ "$tree" = installed ] && register_module "$top/L"
+    # shellcheck disable=SC2086 # the arguments are words
+    cmd one "$top/L/QG" -- ./glixcfg $arguments &
+    one=$!
+    # shellcheck disable=SC2086
+    cmd two "$top/L/QG" -- ./glixcfg $arguments &
+    wait "$one" "$!"
+    what="$arguments twice at once, round $round"
+    check "$what: exit codes" "$codes" "$(sort -n "$work/one.rc" "$work/two.rc" | tr '\n' ' ' | sed 's/ $//')"
+    if [ "$tree" = fresh ]; then
+      check "$what: LORD's files" "" "$(installed_files_differ "$top/L" "$work" "${entry_lines[0]}")"
+    else
+      check "$what: the registry" "$(cat "$work/registry.before")" "$(cat "$top/L/3RDPARTY.DAT")"
+    fi
+    check "$what: GLIXCFG.CFG" "../"$'\r' "$(cat "$top/L/QG/GLIXCFG.CFG")"
+    check "$what: no temporary file left" "" "$(cd "$top" && find . -name '*.TMP' -o -name '*.HOL' -o -name '*.BAK')"
+  done
+done
+
+# ==== 5. the help and the usage ===========================================
+
+cmd help "$work" -- "$program" --help
+help="$(tr '\n' ' ' < "$work/help.out" | tr -s ' ')"
+check "--help: exit code" 0 "$(cat "$work/help.rc")"
+for shown_text in "install [--lord DIR] [--announce | --no-announce] [--dry-run]" \
+  "uninstall [--lord DIR] [--delete-files] [--dry-run]" "status [--lord DIR] [--json]" \
+  "40 already installed" "41 not installed" "42 LORD.EXE not found" "43 no 3RDPARTY.DAT" "44 refused" \
+  "45 no permission" "46 GLIXCFG.CFG not believed" "47 the entry did not land"; do
+  [[ "$help" == *"$shown_text"* ]] || fail "--help does not show: $shown_text"
+done
+usage="$(sed -n '/^usage:/,/^$/p' "$work/help.out" | sed '$d')"
+top="$work/usage"
+make_lord_tree "$top" "$program"
+before="$(tree_state "$top")"
+for arguments in "install --json" "status --dry-run" "frobnicate" "install --lord" "uninstall --announce" \
+  "status --json --json" "install --announce --no-announce" "install status" "--lord .. install" "install --help"; do
+  # shellcheck disable=SC2086 # the arguments are words
+  cmd usage "$top/L/QG" -- ./glixcfg $arguments
+  check "'$arguments': exit code" 2 "$(cat "$work/usage.rc")"
+  check "'$arguments': the usage on standard error" "$usage" "$(cat "$work/usage.err")"
+  check "'$arguments': nothing on standard output" "" "$(cat "$work/usage.out")"
+done
+check "wrong arguments: the tree untouched" "$before" "$(tree_state "$top")"
+
+# ==== 6. status's look for the entry's program, and its text ================
+
+# COMMAND LINE | CHANGE TO THE TREE | PROGRAM FOUND: the entry's first word
+# looked up from LORD's directory, letters matched as DOS matches them.
+top="$work/found"
+while IFS='|' read -r line change found; do
+  line="$(trim "$line")" change="$(trim "$change")" found="$(trim "$found")"
+  make_lord_tree "$top" "$program"
+  printf '%s\r\n' "$line" "${entry_lines[1]}" >> "$top/L/3RDPARTY.DAT"
+  (cd "$top/L" && eval "$change")
+  cmd found "$top/L/QG" -- ./glixcfg status
+  check "status of '$line' after '$change'" "program-found: $found" "$(grep '^program-found' "$work/found.out")"
+  check "status of '$line' after '$change': exit code" 0 "$(cat "$work/found.rc")"
+done <<'FOUND'
+QG\GLIX.EXE * | true | yes
+qg\glix.exe * | true | yes
+QG\GLIX.EXE * | rm QG/GLIX.EXE | no
+QX\GLIX.EXE * | true | no
+qg\glix.exe * | mv QG/GLIX.EXE QG/Glix.Exe | yes
+..\L\QG\GLIX.EXE * | true | yes
+GLIX.EXE * | true | no
+FOUND
+
+# A display name of CP 437 with quotes, a tab and a backslash: UTF-8 in both
+# forms, escaped in JSON.
+top="$work/text"
+make_lord_tree "$top" "$program"
+printf '%s\r\n' "${entry_lines[0]}" 'The "Quarn"'$'\t''Glix '$'\x82'' \' >> "$top/L/3RDPARTY.DAT"
+cmd text "$top/L/QG" -- ./glixcfg status
+check "a display name of CP 437" 'display-name: The "Quarn"'$'\t''Glix é \' "$(grep '^display-name' "$work/text.out")"
+cmd text "$top/L/QG" -- ./glixcfg status --json
+check "a display name of CP 437 in JSON" '{"installed": true, "lord": "'"$top"'/L/", "registry": "'"$top"'/L/3RDPARTY.DAT", "entry-line": 4, "command-line": "QG\\GLIX.EXE *", "display-name": "The \"Quarn\"\u0009Glix é \\", "program-found": true}' \
+  "$(cat "$work/text.out")"
+# A tree whose path is no UTF-8: the JSON object is still text a reader takes.
+top="$work/Q"$'\xff'
+make_lord_tree "$top" "$program"
+cmd text "$top/L/QG" -- ./glixcfg status --json
+iconv -f UTF-8 -t UTF-8 "$work/text.out" > /dev/null 2>&1 || fail "status --json under a path of no UTF-8: not UTF-8"
+
+echo "commands_test: $failures failures"
+[ "$failures" = 0 ]
