@@ -145,12 +145,20 @@ constexpr ACCESS_MASK LookAccess = FILE_READ_ATTRIBUTES | SYNCHRONIZE;
 constexpr ULONG Look = FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT;
 constexpr ULONG Follow = FILE_SYNCHRONOUS_IO_NONALERT;
 
+// No Windows file system holds a longer name.
+constexpr std::size_t MaxNameLength = 255;
+
 // Opens name of dir. An empty name would open the directory itself.
 NTSTATUS openIn(const Directory& dir, const std::string& name, ACCESS_MASK access, ULONG disposition, ULONG options,
                 Held& handle, ULONG share = ShareAll) {
   handle.reset();
   if (name.empty()) return nt::ObjectNameNotFound;
-  return nt::Open(*handle.put(), dirHandle(dir), WideText(name), access, share, disposition, options);
+  const std::wstring wide = WideText(name);
+  // Refused as Windows refuses it (a stream's part aside): wine hands such
+  // a name to its host, whose refusal it reports as a missing file.
+  const std::size_t stream = wide.find(L':');
+  if ((stream == std::wstring::npos ? wide.size() : stream) > MaxNameLength) return nt::ObjectNameInvalid;
+  return nt::Open(*handle.put(), dirHandle(dir), wide, access, share, disposition, options);
 }
 
 // The file or directory of the handle opened anew, for other access,
@@ -378,7 +386,11 @@ bool absolutePath(const std::wstring& path) {
 
 int OsOpenDirectory(std::intptr_t base, const std::string& path, const std::string& trace, std::intptr_t& handle) {
   handle = -1;
-  if (int error = faulted("opendir", trace.empty() ? std::string(".") : trace)) return error;
+  // Something missing on the way to a directory is DOS's "path not found",
+  // as on POSIX; Windows says "file not found" for a missing last step.
+  auto pathError = [](int error) { return error == 2 ? 3 : error; };
+  if (int error = injected("opendir", trace.empty() ? std::string(".") : trace))
+    return DosErrorOfErrno(error, true, false);
   // Every step is followed as Windows follows it, a link or junction at the
   // last one included: on Windows, links are not checked for their owner.
   // Traversal access alone, as a POSIX directory is searched; a listing
@@ -386,17 +398,17 @@ int OsOpenDirectory(std::intptr_t base, const std::string& path, const std::stri
   std::wstring wide = path.empty() ? std::wstring(L".") : WideText(path);
   if (base != -1 && !absolutePath(wide)) {
     // ".." has no meaning to a name looked up in a directory handle: a
-    // relative path goes from where the base directory is now.
-    Directory from;
-    from.handle = base;
+    // relative path goes from where the base directory is now (asked of
+    // the handle: OsDirectoryPath would be a "stat" to the fault seam,
+    // which POSIX's open makes none of).
     std::string full;
-    if (int error = OsDirectoryPath(from, full)) return error;
+    if (!directoryPathOf(reinterpret_cast<HANDLE>(base), full)) return 3;
     wide = WideText(full) + wide;
   }
   wide = win32Path(wide);
   Held dir(CreateFileW(wide.c_str(), FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, ShareAll, nullptr,
                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (dir.get() == INVALID_HANDLE_VALUE) return lastError();
+  if (dir.get() == INVALID_HANDLE_VALUE) return pathError(lastError());
   BY_HANDLE_FILE_INFORMATION info{};
   if (!isDiskFile(dir.get()) || !GetFileInformationByHandle(dir.get(), &info) ||
       !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
