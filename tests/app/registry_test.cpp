@@ -339,7 +339,7 @@ const std::string Registry = "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module +
 TEST(RegistryFailures, MissingDirectory) {
   TempDir dir;
   std::filesystem::create_directory(dir / "gone");
-  const Directory gone = dir.Open("gone/");
+  Directory gone = OpenDir(dir / "gone/");
   std::filesystem::remove(dir / "gone");
   struct Case {
     const char* name;
@@ -355,6 +355,7 @@ TEST(RegistryFailures, MissingDirectory) {
     const std::string place = dir / "gone/" + (std::string(c.name) == "append" ? "3rdparty.dat" : "3RDPARTY.DAT");
     EXPECT_EQ(Rows(1)[0], "Runtime error 2 at open of " + place + ".") << c.name << "\n" << ScreenDump();
   }
+  CloseDirectory(gone);  // on Windows the removed directory's name goes with its last handle
   EXPECT_TRUE(Entries(dir.path).empty());
 }
 
@@ -497,11 +498,14 @@ TEST(ConfigFile, WriteFailuresKeepTheOldFile) {
   TempDir dir;
   WriteBytes(dir / "GLIXCFG.CFG", "C:\\OLD\\\r\n");
   std::filesystem::create_directory(dir / "gone");
-  const Directory gone = dir.Open("gone/");
+  Directory gone = OpenDir(dir / "gone/");
   std::filesystem::remove(dir / "gone");
+#ifndef _WIN32  // Windows removes a directory held open only at its last close; wine makes files in it until then
   Start();
   EXPECT_EQ(ExitCodeOf([&] { WriteConfigFile(gone, "C:\\NEW\\"); }), 2);
   EXPECT_EQ(Rows(1)[0], "Runtime error 2 at create of " + dir / "gone/" + "GLIXCFG.TMP.");
+#endif
+  CloseDirectory(gone);
 
   Means means = MakeReadOnly(dir.path);
   const Directory d = dir.Open();  // opened after the mount that makes it read-only

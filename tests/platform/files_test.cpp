@@ -160,7 +160,7 @@ TEST(DeleteIfExists, DeletesOnlyWhatIsThere) {
   WriteBytes(dir / "keep.txt", "k");
   std::filesystem::create_directory(dir / "gone");
   const Directory d = dir.Open();
-  const Directory gone = dir.Open("gone/");
+  Directory gone = OpenDir(dir / "gone/");
   std::filesystem::remove(dir / "gone");
   EXPECT_EQ(RunFiles([&] {
               DeleteIfExists(d, "missing.dat");
@@ -168,6 +168,8 @@ TEST(DeleteIfExists, DeletesOnlyWhatIsThere) {
               DeleteIfExists(d, "GLIX.dat");  // finds GLIX.DAT
             }),
             -1);
+  // Windows takes a removed directory's name away when its last handle closes.
+  CloseDirectory(gone);
   EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"keep.txt"});
 }
 
@@ -368,7 +370,7 @@ TEST(Failures, MissingFileAndDirectory) {
   WriteBytes(dir / "file", "f");
   std::filesystem::create_directory(dir / "gone");
   const Directory d = dir.Open();
-  const Directory gone = dir.Open("gone/");
+  Directory gone = OpenDir(dir / "gone/");
   std::filesystem::remove(dir / "gone");
   auto open = [&](const std::string& sub) { OpenDirectoryOrFail(dir / sub, dir / sub); };
   struct Case {
@@ -388,13 +390,16 @@ TEST(Failures, MissingFileAndDirectory) {
        "open of " + dir / "gone/3RDPARTY.DAT"},
       {"append in a removed directory", [&] { OpenForAppend(gone, "LOGNOW.TXT"); }, 2,
        "open of " + dir / "gone/LOGNOW.TXT"},
+#ifndef _WIN32  // Windows removes a directory held open only at its last close; wine makes files in it until then
       {"replace in a removed directory", [&] { ReplaceFile(gone, "GLIXCFG.CFG", "GLIXCFG.TMP", "x"); }, 2,
        "create of " + dir / "gone/GLIXCFG.TMP"},
+#endif
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RunFiles(c.operation), c.error) << c.name;
     EXPECT_THAT(ScreenDump(), HasSubstr(Report(c.error, c.place))) << c.name << "\n" << ScreenDump();
   }
+  CloseDirectory(gone);  // the removed directory's name goes with it on Windows
   EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"file"});
 }
 
@@ -490,8 +495,18 @@ TEST(Failures, ErrorNumbers) {
 TEST(Failures, TheSizesOfAReplacedFileAreTheFilesOwn) {
   TempDir dir;
   const Directory d = dir.Open();
-  const std::string after[] = {"old\r\n", "old\r\n", "old\r\n", "new\r\n"};  // the 4th comes after the rename
-  for (int nth = 1; nth <= 4; ++nth) {
+  // The 4th look comes after the rename, where the old file is still held;
+  // Windows' rename cannot replace a file held open, so the pass lets it go
+  // before the rename and looks at it no more.
+  const std::vector<std::string> after = {
+      "old\r\n",
+      "old\r\n",
+      "old\r\n",
+#ifndef _WIN32
+      "new\r\n",
+#endif
+  };
+  for (int nth = 1; nth <= static_cast<int>(after.size()); ++nth) {
     WriteBytes(dir / "bar.txt", "old\r\n");
     EXPECT_EQ(RunFiles([&] {
                 InjectFileFault("size", nth, FileFaultAction::Fail, EACCES);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "platform/files.h"
 #include "platform/process.h"
@@ -10,6 +13,15 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Wine's ntdll alone tells its version.
+bool UnderWine() {
+#ifdef _WIN32
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+#else
+  return false;
+#endif
+}
 
 TEST(SplitPath, CutsAfterTheLastSeparatorOfTheSystemGiven) {
   struct Case {
@@ -74,6 +86,9 @@ TEST_F(DirectoryFullPathTest, DotStepsAndLinksAreResolved) {
 
 // Renamed after it was opened, the directory is told where it is now.
 TEST_F(DirectoryFullPathTest, IsWhereTheHandleIsNotWhereThePathLeads) {
+  // Wine keeps the path a handle was opened by when the directory is
+  // renamed through another handle; Windows itself tells the new one.
+  if (UnderWine()) GTEST_SKIP() << "wine tells a renamed directory's old path";
   Directory opened;
   ASSERT_EQ(OpenDirectory(dir(root / "lord" / "qg"), "qg", opened), 0);
   fs::rename(root / "lord" / "qg", root / "moved");
