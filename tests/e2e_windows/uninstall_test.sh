@@ -40,7 +40,9 @@ code=$(await_exit_code)
 printf '%s\r\n' '; modules of Other Places' > "$work/registry.expected"
 cmp "$lord/3RDPARTY.DAT" "$work/registry.expected" || die "3RDPARTY.DAT: $(cat -A "$lord/3RDPARTY.DAT")"
 self=$(windows_path "$module")\\GLIXCFG.EXE
-await_screen "Deleting \"$(windows_path "$module")\\3rdparty.txt\"....Ok!"
+# The module's files by their names; LORD's directory before GLIX.dat, as
+# GLIXCFG.CFG remembered it.
+await_screen 'Deleting "3rdparty.txt"....Ok!'
 case $code in
   0)
     await_screen "Deleting \"$(windows_path "$lord")\\GLIX.dat\"....Ok!"
@@ -50,7 +52,7 @@ case $code in
     echo "uninstall under wine: passed, the running program deleted itself"
     ;;
   5)
-    wait_joined "....Runtime error 5 at delete of $self."
+    wait_joined "Deleting \"GLIXCFG.exe\"....Runtime error 5 at delete of $self."
     cmp "$module/GLIXCFG.EXE" "$program" || die "GLIXCFG.EXE was damaged"
     [ "$(ls -A "$module")" == "$(printf '%s\n' GLIXCFG.CFG GLIXCFG.EXE)" ] ||
       die "the module's directory: $(ls -A "$module")"
