@@ -48,9 +48,12 @@ std::string fullPathOf(const Directory& dir) {
   return DirectoryFullPath(dir, path) ? path : Cp437ToSystemName(dir.path);
 }
 
-// The changes made, or that a dry run would make, one line each.
-void sayChanges(const std::vector<std::string>& changes, bool dryRun) {
+// The changes a step made, or that a dry run would make, one line each,
+// said as soon as the step is done: a run that stops later has said what
+// it changed.
+void sayChanges(std::vector<std::string>& changes, bool dryRun) {
   for (const std::string& change : changes) say((dryRun ? "would " : "") + Cp437ToSystemName(change));
+  changes.clear();
 }
 
 // ---- LORD's directory ---------------------------------------------------------
@@ -64,7 +67,7 @@ int takeLordDirectory(RunState& run, const Command& command) {
     const std::string& given = *command.lordDir;
     Directory dir;
     if (OpenDirectory(given, SystemNameToCp437(given), dir) != 0)
-      return refuse(command.kind == CommandKind::Install ? ExitNoLord : ExitNoRegistry,
+      return refuse(command.kind == CommandKind::Uninstall ? ExitNoRegistry : ExitNoLord,
                     "there is no directory " + SystemNameToCp437(given) + ".");
     run.GameDir = TypedDirectory(Short(SystemNameToCp437(fullPathOf(dir))), FileNamesIgnoreCase(), PathSeparator());
     run.LordDir = dir;
@@ -76,7 +79,7 @@ int takeLordDirectory(RunState& run, const Command& command) {
     return refuse(ExitConfigDoubted, "GLIXCFG.CFG in " + run.OwnDir +
                                          " is neither yours nor root's, so it is not believed: give LORD's directory "
                                          "with --lord.");
-  if (!OpenLordDirectory(run)) return refuse(command.kind == CommandKind::Install ? ExitNoLord : ExitNoRegistry,
+  if (!OpenLordDirectory(run)) return refuse(command.kind == CommandKind::Uninstall ? ExitNoRegistry : ExitNoLord,
                                              "there is no directory " + run.GameDir + ".");
   // The answers name files by their full paths.
   run.LordDir.path = Short(SystemNameToCp437(fullPathOf(run.LordDir)));
@@ -94,6 +97,7 @@ int install(RunState& run, const Command& command) {
   std::vector<std::string> changes;
   const PassMode mode{false, command.dryRun, &changes};
   WriteConfigFile(run.ModuleDir, run.GameDir, mode);
+  sayChanges(changes, command.dryRun);
   if (!FileExists(run.LordDir, "3rdparty.dat")) {
     sayChanges(changes, command.dryRun);
     return refuse(ExitNoRegistry, "No 3RDPARTY.DAT file found in " + run.GameDir +
@@ -122,6 +126,7 @@ int install(RunState& run, const Command& command) {
     return refuse(ExitEntryLost, "Another program put a new 3RDPARTY.DAT in place while the entry was being "
                                  "appended, so The Quarn Glix is not registered.");
   }
+  sayChanges(changes, command.dryRun);
   if (command.announce) {
     const ShortText unwritable = UnwritableForAnnouncements(run.LordDir);
     if (!unwritable.empty()) {
@@ -151,11 +156,14 @@ int uninstall(RunState& run, const Command& command) {
   if (!filtered.found) return refuse(ExitNotInstalled, "The Quarn Glix has not been installed yet!");
   if (filtered.lateBytes > 0)
     changes.push_back("keep " + FilePath(run.LordDir, "3RDPARTY.DAT") + ": lines another program added meanwhile");
+  sayChanges(changes, command.dryRun);
   if (command.deleteFiles) {
     for (const ModuleFile& file : ModuleFiles(run)) {
       if (!FileExists(*file.dir, file.name)) continue;
-      changes.push_back("delete " + FilePath(*file.dir, file.name));
+      // Named as it is on the disk, not as the list spells it.
+      changes.push_back("delete " + FilePath(*file.dir, OwnFileName(*file.dir, file.name)));
       if (!command.dryRun) DeleteIfExists(*file.dir, file.name);
+      sayChanges(changes, command.dryRun);
     }
   }
   sayChanges(changes, command.dryRun);
@@ -198,11 +206,32 @@ bool programThere(const Directory& lordDir, const std::string& commandLine) {
   return there;
 }
 
-// A text as a JSON string: UTF-8 kept, other bytes and controls escaped.
+// The length of the UTF-8 sequence at text[at], 0 when it is none.
+std::size_t utf8Length(const std::string& text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4                   ? 4
+                                                                              : 0;
+  if (length == 0 || at + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k)
+    if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return 0;
+  return length;
+}
+
+// A text as a JSON string: UTF-8 kept, controls escaped, and each byte that
+// is no UTF-8 (a name the system keeps in another form) the replacement
+// character.
 std::string jsonText(const std::string& text, bool codePage437) {
   const std::string utf8 = codePage437 ? Cp437ToSystemName(text) : text;
   std::string out = "\"";
-  for (unsigned char ch : utf8) {
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto ch = static_cast<unsigned char>(utf8[at]);
+    const std::size_t length = utf8Length(utf8, at);
+    if (length == 0) {
+      out += "\\ufffd";
+      ++at;
+      continue;
+    }
     if (ch == '"' || ch == '\\') {
       out += '\\';
       out += static_cast<char>(ch);
@@ -211,8 +240,9 @@ std::string jsonText(const std::string& text, bool codePage437) {
       std::snprintf(escaped, sizeof escaped, "\\u%04x", ch);
       out += escaped;
     } else {
-      out += static_cast<char>(ch);
+      out.append(utf8, at, length);
     }
+    at += length;
   }
   return out + "\"";
 }
@@ -267,11 +297,6 @@ int status(RunState& run, const Command& command) {
 }
 
 }  // namespace
-
-bool NamesCommand(const std::vector<std::string>& arguments) {
-  CommandKind kind;
-  return !arguments.empty() && kindOf(arguments[0], kind);
-}
 
 std::optional<Command> CommandOf(const std::vector<std::string>& arguments) {
   Command command;

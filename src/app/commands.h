@@ -21,8 +21,6 @@ struct Command {
 // The command the arguments ask for; none when they name no command or are
 // not of its form.
 std::optional<Command> CommandOf(const std::vector<std::string>& arguments);
-// Whether the first argument names a command (its form may still be wrong).
-bool NamesCommand(const std::vector<std::string>& arguments);
 
 // The exit codes of the commands' outcomes; the runtime errors keep theirs.
 constexpr int ExitAlreadyInstalled = 40;

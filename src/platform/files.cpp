@@ -345,6 +345,11 @@ Directory OpenDirectoryOrFail(const std::string& systemPath, const std::string& 
 
 bool DirectoryFullPath(const Directory& dir, std::string& path) { return OsDirectoryPath(dir, path) == 0; }
 
+std::string OwnFileName(const Directory& dir, const std::string& name) {
+  const ResolvedName resolved = resolveName(dir, name);
+  return resolved.ambiguous ? name : resolved.name;
+}
+
 std::string FilePath(const Directory& dir, const std::string& name) { return dir.path + SystemNameToCp437(name); }
 
 void CloseDirectory(Directory& dir) {

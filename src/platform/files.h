@@ -51,6 +51,9 @@ void CloseDirectory(Directory& dir);
 // ending in the separator: where the handle is, whatever its path says now.
 // False when the system cannot tell.
 bool DirectoryFullPath(const Directory& dir, std::string& path);
+// The name of dir's entry that name names, its letters matched as LORD's
+// file names are; name itself when there is none (or more than one).
+std::string OwnFileName(const Directory& dir, const std::string& name);
 // How reports name the file name (the system's bytes) of dir.
 std::string FilePath(const Directory& dir, const std::string& name);
 

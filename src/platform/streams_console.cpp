@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "platform/cp437.h"
@@ -13,16 +14,23 @@ namespace {
 
 void nothing() {}
 bool noInput(int) { return false; }
-void notWritten(std::uint8_t) {}
 
-// The rows written, as text lines: the report and the lines under it.
+// What the console was given: with no screen, only a fatal error's report.
+std::string given;
+
+void written(std::uint8_t ch) { given.push_back(static_cast<char>(ch)); }
+
+// The report, a line each as it was written, whatever the screen's width.
 [[noreturn]] void end(int code, EndKind, const std::string& farewell) {
   std::string text;
-  for (int row = 0; row < ScreenRows; ++row) {
+  std::size_t at = 0;
+  while (at < given.size()) {
+    std::size_t cut = given.find_first_of("\r\n", at);
+    if (cut == std::string::npos) cut = given.size();
     std::string line;
-    for (int column = 0; column < ScreenColumns; ++column) line += Cp437ToUtf8(Screen.cells[row][column].ch);
-    line.erase(line.find_last_not_of(' ') + 1);
+    for (std::size_t i = at; i < cut; ++i) line += Cp437ToUtf8(static_cast<std::uint8_t>(given[i]));
     if (!line.empty()) text += "glixcfg: " + line + "\n";
+    at = cut + 1;
   }
   if (!farewell.empty()) text += farewell + "\n";
   WriteStandardError(text);
@@ -37,7 +45,7 @@ const ConsoleAttachment StreamsConsole = {
     .start = nothing,
     .flush = nothing,
     .waitForInput = noInput,
-    .written = notWritten,
+    .written = written,
     .bell = nothing,
     .screenSaved = nothing,
     .end = end,
