@@ -1,6 +1,8 @@
 // The main menu, its check-mark selector and the program's own directory.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -188,6 +190,8 @@ constexpr const char* ShownDirectory = "GLIX_TEST_SHOWN_MODULE_DIRECTORY";
 // system resolves it, with stand-ins for the characters code page 437
 // lacks. That text leads to no directory, and still the program finds its
 // files there: through the directory it opened.
+constexpr int CannotStartAgain = 77;
+
 TEST(ModuleDirectory, ANameCodePage437LacksShowsStandInsAndItsFilesAreStillFound) {
   if (const char* shown = std::getenv(ShownDirectory)) {
     StartMemoryConsole();
@@ -221,10 +225,14 @@ TEST(ModuleDirectory, ANameCodePage437LacksShowsStandInsAndItsFilesAreStillFound
   if (child == 0) {
     setenv(ShownDirectory, shown.c_str(), 1);
     execl(program.c_str(), program.c_str(), filter.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+    // A program of another machine, run by an emulator the system does not
+    // know of, cannot start itself again.
+    _exit(errno == ENOEXEC ? CannotStartAgain : 127);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == CannotStartAgain)
+    GTEST_SKIP() << "this test program cannot start itself again here";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's own report is above: " << status;
 }
 #endif
