@@ -99,7 +99,7 @@ damage() {
 
 # The screen text of a run's output: sequences and line ends taken out, and
 # spaces too, so that a message wrapped at column 80 reads whole.
-screen_text() { sed 's/\x1b\[[0-9;?]*[ -\/]*[@-~]//g' "$1" | tr -d '\r\n '; }
+screen_text() { sed 's/\x1b\[[0-9;?]*[ -/]*[@-~]//g' "$1" | tr -d '\r\n '; }
 
 # ---- the flows ------------------------------------------------------------
 # Install: "I", Enter takes the remembered directory, "Y" announces, a key

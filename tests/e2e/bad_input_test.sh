@@ -33,7 +33,7 @@ run_piped() {
   echo "$rc" > "$dir/rc"
 }
 
-screen_of() { sed 's/\x1b\[[0-9;?]*[ -\/]*[@-~]//g' "$1" | tr -d '\r\n '; }
+screen_of() { sed 's/\x1b\[[0-9;?]*[ -/]*[@-~]//g' "$1" | tr -d '\r\n '; }
 
 # judge WHAT DIR: the end was orderly, LORD's files are all there and the
 # terminal was put back.

@@ -48,7 +48,7 @@ cmd() {
   echo "$rc" > "$work/$name.rc"
 }
 # The screen text of a menu run: sequences, line ends and spaces taken out.
-shown() { sed 's/\x1b\[[0-9;?]*[ -\/]*[@-~]//g' "$1" | tr -d '\r\n '; }
+shown() { sed 's/\x1b\[[0-9;?]*[ -/]*[@-~]//g' "$1" | tr -d '\r\n '; }
 # Every file under TOP: inode, size and modification time, and path. A
 # replace gives the name a new inode, so a rewrite with the same bytes shows
 # too.
