@@ -1,14 +1,13 @@
 // The console's attachment: what shows the grid, supplies the keys and runs
-// the clock. The program has the terminal (the POSIX terminal or the Windows
-// console, whichever it was built for); the tests plug in a console in
-// memory. The grid, the key queue and the program's ends stay in console.cpp
-// whatever is attached.
+// the clock. The program attaches the terminal (the POSIX terminal or the
+// Windows console, whichever it was built for), or for the commands a console
+// that shows nothing; the tests plug in a console in memory. The grid, the
+// key queue and the program's ends stay in console.cpp whatever is attached.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "platform/clock.h"
 #include "platform/console.h"
 
 struct ConsoleAttachment {
@@ -36,8 +35,8 @@ struct ConsoleAttachment {
 };
 
 // The attachment ConsoleStart brings up, and the clock runs on from now on.
-// Until this is called it is the terminal's, whose clock is the real one and
-// whose waits before the start are plain sleeps.
+// The console has none of its own: nothing may use it, the clock included,
+// before one is attached.
 void AttachConsole(const ConsoleAttachment& attachment);
 const ConsoleAttachment& AttachedConsole();
 

@@ -12,14 +12,14 @@
 #include "platform/attachment.h"
 #include "platform/dos_errors.h"
 #include "platform/process.h"
-#include "platform/terminal.h"
 
 ConsoleGrid Screen;
 std::uint8_t TextAttribute = 0x07;
 
 namespace {
 
-const ConsoleAttachment* attached = &TerminalConsole;
+// None until the program (or a test) attaches one.
+const ConsoleAttachment* attached = nullptr;
 // Keys typed ahead, at most KeyQueueLimit.
 std::deque<std::uint8_t> keyQueue;
 // Set from the terminal's signal handler too, hence a sig_atomic_t.
