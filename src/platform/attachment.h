@@ -13,25 +13,27 @@
 struct ConsoleAttachment {
   // Called by ConsoleStart, once the grid is blank.
   void (*start)();
-  // Shows everything written into the grid so far.
-  void (*flush)();
+  // Shows everything written into the grid so far. The grid handed to this
+  // and to the calls below is the console's, the one thing an attachment
+  // shows.
+  void (*flush)(const ConsoleGrid& grid);
   // Waits up to timeoutMs (-1: for ever) for input and hands what came to
-  // the key queue (PushKeyCode, SignalBreak). False when input has ended
-  // for good.
-  bool (*waitForInput)(int timeoutMs);
+  // the key queue (PushKeyCode, SignalBreak), showing the grid anew when
+  // the terminal needs it meanwhile. False when input has ended for good.
+  bool (*waitForInput)(const ConsoleGrid& grid, int timeoutMs);
   // Each byte the console was given to write, in order, before it acts on it.
   void (*written)(std::uint8_t ch);
   // Rings the bell.
   void (*bell)();
   // The grid's screen was saved: what the attachment shows now is what the
   // orderly end gives back.
-  void (*screenSaved)();
+  void (*screenSaved)(const ConsoleGrid& grid);
   // Ends the program; does not return.
-  void (*end)(int code, EndKind kind, const std::string& farewell);
+  void (*end)(const ConsoleGrid& grid, int code, EndKind kind, const std::string& farewell);
   // The clock: monotonic milliseconds, and a sleep during
   // which keys typed stay queued and Ctrl-Break is noticed.
   std::int64_t (*milliseconds)();
-  void (*sleep)(std::int64_t ms);
+  void (*sleep)(const ConsoleGrid& grid, std::int64_t ms);
 };
 
 // The attachment ConsoleStart brings up, and the clock runs on from now on.

@@ -6,5 +6,5 @@
 std::int64_t MonotonicMilliseconds() { return AttachedConsole().milliseconds(); }
 
 void SleepMilliseconds(std::int64_t ms) {
-  if (ms > 0) AttachedConsole().sleep(ms);
+  if (ms > 0) AttachedConsole().sleep(Screen, ms);
 }

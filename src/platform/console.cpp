@@ -160,8 +160,8 @@ void SignalBreak() { breakPending = 1; }
 int NextKey() {
   checkBreak();
   while (keyQueue.empty()) {
-    attached->flush();
-    if (!attached->waitForInput(-1)) break;
+    attached->flush(Screen);
+    if (!attached->waitForInput(Screen, -1)) break;
     checkBreak();
   }
   if (keyQueue.empty()) {
@@ -175,10 +175,10 @@ int NextKey() {
   return code;
 }
 
-void ConsoleFlush() { attached->flush(); }
+void ConsoleFlush() { attached->flush(Screen); }
 
 void EndProgram(int code, EndKind kind, const std::string& farewell) {
-  attached->end(code, kind, farewell);
+  attached->end(Screen, code, kind, farewell);
   std::exit(code);  // an attachment's end does not come back; should it, the program still ends
 }
 

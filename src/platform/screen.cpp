@@ -24,7 +24,7 @@ void SaveScreen() {
   std::copy_n(&Screen.cells[0][0], ScreenRows * ScreenColumns, Snapshot.SavedCells);
   Snapshot.SavedColumn = CursorColumn();
   Snapshot.SavedRow = CursorRow();
-  AttachedConsole().screenSaved();
+  AttachedConsole().screenSaved(Screen);
 }
 
 void RestoreScreen() {

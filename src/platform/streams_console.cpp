@@ -12,15 +12,16 @@
 namespace {
 
 void nothing() {}
-bool noInput(int) { return false; }
+void shown(const ConsoleGrid&) {}
+bool noInput(const ConsoleGrid&, int) { return false; }
 void notWritten(std::uint8_t) {}
 
 // The rows written, as text lines: the report and the lines under it.
-[[noreturn]] void end(int code, EndKind, const std::string& farewell) {
+[[noreturn]] void end(const ConsoleGrid& grid, int code, EndKind, const std::string& farewell) {
   std::string text;
   for (int row = 0; row < ScreenRows; ++row) {
     std::string line;
-    for (int column = 0; column < ScreenColumns; ++column) line += Cp437ToUtf8(Screen.cells[row][column].ch);
+    for (int column = 0; column < ScreenColumns; ++column) line += Cp437ToUtf8(grid.cells[row][column].ch);
     line.erase(line.find_last_not_of(' ') + 1);
     if (!line.empty()) text += "glixcfg: " + line + "\n";
   }
@@ -29,17 +30,17 @@ void notWritten(std::uint8_t) {}
   std::exit(code);
 }
 
-void sleepFor(std::int64_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void sleepFor(const ConsoleGrid&, std::int64_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 }  // namespace
 
 const ConsoleAttachment StreamsConsole = {
     .start = nothing,
-    .flush = nothing,
+    .flush = shown,
     .waitForInput = noInput,
     .written = notWritten,
     .bell = nothing,
-    .screenSaved = nothing,
+    .screenSaved = shown,
     .end = end,
     .milliseconds = RealMilliseconds,
     .sleep = sleepFor,

@@ -20,15 +20,15 @@ void noteWritten(std::uint8_t) {}
 // wait is a plain sleep. From then on it sleeps in the terminal's input wait,
 // so Ctrl-C and a resize are noticed; keys read meanwhile stay queued for the
 // next key read, and a Ctrl-C ends the program at the next write or key read.
-void sleepFor(std::int64_t ms) {
+void sleepFor(const ConsoleGrid& grid, std::int64_t ms) {
   if (!started) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     return;
   }
-  TerminalFlush();
+  TerminalFlush(grid);
   const std::int64_t deadline = RealMilliseconds() + ms;
   for (std::int64_t left = ms; left > 0; left = deadline - RealMilliseconds())
-    if (!TerminalPollInput(static_cast<int>(left))) std::this_thread::sleep_for(std::chrono::milliseconds(left));
+    if (!TerminalPollInput(grid, static_cast<int>(left))) std::this_thread::sleep_for(std::chrono::milliseconds(left));
 }
 
 }  // namespace

@@ -319,6 +319,8 @@ void TerminalStart() {
   readSize();
 }
 
+namespace {
+
 // What the signal handlers flagged for the drawing: a new size, or a screen
 // that whatever ran during a stop may have changed.
 void takeScreenSignals() {
@@ -333,11 +335,13 @@ void takeScreenSignals() {
   }
 }
 
-void TerminalFlush() {
+}  // namespace
+
+void TerminalFlush(const ConsoleGrid& grid) {
   if (!Term.started || Term.ended) return;
   takeScreenSignals();
   std::string bytes =
-      Term.alternate ? RenderScreen(Screen, Term.drawn, Term.view) : RenderInline(Screen, Term.inlineOut);
+      Term.alternate ? RenderScreen(grid, Term.drawn, Term.view) : RenderInline(grid, Term.inlineOut);
   bytes.append(static_cast<std::size_t>(Term.bells), '\a');
   Term.bells = 0;
   send(bytes);
@@ -348,9 +352,9 @@ void TerminalBell() {
   if (Term.bells < 3) ++Term.bells;
 }
 
-void TerminalScreenSaved() {
+void TerminalScreenSaved(const ConsoleGrid& grid) {
   if (!Term.started || Term.alternate) return;
-  TerminalFlush();
+  TerminalFlush(grid);
   send(EnterAlternate);
   Term.alternate = true;
   onAlternate = 1;
@@ -385,9 +389,9 @@ short pollInput(int room, int wait, int& waited) {
 
 // What the signal handlers woke the wait for: a new size or a continuation
 // is drawn at once; true when it was a Ctrl-C.
-bool takeWakeUps() {
+bool takeWakeUps(const ConsoleGrid& grid) {
   if (Term.wakeRead >= 0) drainWake();
-  if (continued || resized) TerminalFlush();
+  if (continued || resized) TerminalFlush(grid);
   if (!interrupted) return false;
   interrupted = 0;
   return true;
@@ -411,16 +415,16 @@ bool readInput(short revents, int room, DecodedKeys& keys) {
 
 }  // namespace
 
-bool TerminalPollInput(int timeoutMs) {
+bool TerminalPollInput(const ConsoleGrid& grid, int timeoutMs) {
   if (Term.inputEnded) return false;
-  TerminalFlush();
+  TerminalFlush(grid);
   const std::int64_t start = RealMilliseconds();
   for (;;) {
     // No input is read while the key queue has no room for what it gives.
     const int room = KeyQueueRoom() / MostCodesPerByte - 1;
     int waited = 0;
     const short input = pollInput(room, pollWait(timeoutMs, start), waited);
-    const bool interruptedNow = takeWakeUps();
+    const bool interruptedNow = takeWakeUps(grid);
 
     DecodedKeys keys;
     bool inputGoesOn = true;
@@ -437,19 +441,19 @@ bool TerminalPollInput(int timeoutMs) {
   }
 }
 
-void TerminalEnd(int code, EndKind kind, const std::string& farewell) {
+void TerminalEnd(const ConsoleGrid& grid, int code, EndKind kind, const std::string& farewell) {
   if (!Term.started || Term.ended) std::exit(code);
   if (!Term.alternate) {
-    TerminalFlush();
+    TerminalFlush(grid);
     send(NormalRestore);
   } else if (kind == EndKind::Restored) {
     // Drawn too, for terminals without an alternate screen.
-    TerminalFlush();
+    TerminalFlush(grid);
     send(linuxConsole ? AlternateRestoreLinux : AlternateRestore);
   } else {
     // The last screen, copied onto the normal screen so it stays readable.
     send(linuxConsole ? AlternateRestoreLinux : AlternateRestore);
-    send(RenderRows(Screen, LastUsedRow(Screen)));
+    send(RenderRows(grid, LastUsedRow(grid)));
   }
   Term.ended = true;
   restored = 1;

@@ -67,8 +67,8 @@ wchar_t glyph(std::uint8_t ch) { return static_cast<wchar_t>(Cp437ToUnicode(ch))
 
 bool blinkPhaseVisible() { return (RealMilliseconds() / BlinkHalfPeriodMs) % 2 == 0; }
 
-bool anyBlinking() {
-  for (const auto& row : Screen.cells)
+bool anyBlinking(const ConsoleGrid& grid) {
+  for (const auto& row : grid.cells)
     for (const Cell& cell : row)
       if (cell.attr & 0x80) return true;
   return false;
@@ -89,14 +89,14 @@ bool sameCell(const CHAR_INFO& a, const CHAR_INFO& b) {
   return a.Char.UnicodeChar == b.Char.UnicodeChar && a.Attributes == b.Attributes;
 }
 
-void drawGrid(bool blinkersShown = false) {
+void drawGrid(const ConsoleGrid& grid, bool blinkersShown = false) {
   if (!Shown.drawing || !Setup.outIsConsole) return;
   bool blink = blinkersShown || blinkPhaseVisible();
   for (int r = 0; r < ScreenRows; ++r) {
     CHAR_INFO row[ScreenColumns];
     int first = ScreenColumns, last = -1;
     for (int c = 0; c < ScreenColumns; ++c) {
-      row[c] = shownCell(Screen.cells[r][c], blink);
+      row[c] = shownCell(grid.cells[r][c], blink);
       if (!Shown.valid || !sameCell(row[c], Shown.cells[r][c])) {
         if (first > c) first = c;
         last = c;
@@ -113,20 +113,20 @@ void drawGrid(bool blinkersShown = false) {
   }
   Shown.valid = true;
 
-  if (Shown.column != Screen.column || Shown.row != Screen.row) {
-    SetConsoleCursorPosition(Setup.out, COORD{static_cast<SHORT>(Shown.origin.X + Screen.column - 1),
-                                              static_cast<SHORT>(Shown.origin.Y + Screen.row - 1)});
-    Shown.column = Screen.column;
-    Shown.row = Screen.row;
+  if (Shown.column != grid.column || Shown.row != grid.row) {
+    SetConsoleCursorPosition(Setup.out, COORD{static_cast<SHORT>(Shown.origin.X + grid.column - 1),
+                                              static_cast<SHORT>(Shown.origin.Y + grid.row - 1)});
+    Shown.column = grid.column;
+    Shown.row = grid.row;
   }
-  if (!Shown.shapeValid || Shown.shape != Screen.shape) {
+  if (!Shown.shapeValid || Shown.shape != grid.shape) {
     // Sizes are the filled part of the cell in percent: the underline is the
     // bottom two of 16 scan lines, the block all but the top one.
     CONSOLE_CURSOR_INFO info{};
-    info.dwSize = Screen.shape == CursorShape::Block ? 94 : 13;
-    info.bVisible = Screen.shape != CursorShape::Hidden;
+    info.dwSize = grid.shape == CursorShape::Block ? 94 : 13;
+    info.bVisible = grid.shape != CursorShape::Hidden;
     SetConsoleCursorInfo(Setup.out, &info);
-    Shown.shape = Screen.shape;
+    Shown.shape = grid.shape;
     Shown.shapeValid = true;
   }
 }
@@ -231,7 +231,7 @@ bool pollStream(int timeoutMs) {
 }
 
 // Reads the console events waiting; true when a key or a break came.
-bool readEvents() {
+bool readEvents(const ConsoleGrid& grid) {
   INPUT_RECORD records[64];
   DWORD got = 0;
   const int room = inputRoom();
@@ -244,7 +244,7 @@ bool readEvents() {
       keys = true;
     } else if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) {
       Shown.valid = false;  // the console may have lost what it showed
-      drawGrid();
+      drawGrid(grid);
     }
   }
   return keys;
@@ -252,14 +252,14 @@ bool readEvents() {
 
 // The grid up to the cursor as lines of text at the console's own cursor
 // (before the program's screen is drawn).
-void writeGridAsText() {
-  for (int r = 1; r <= Screen.row; ++r) {
-    int end = r < Screen.row ? ScreenColumns : Screen.column - 1;
-    if (r < Screen.row)
-      while (end > 0 && Screen.cells[r - 1][end - 1] == Cell{}) --end;
+void writeGridAsText(const ConsoleGrid& grid) {
+  for (int r = 1; r <= grid.row; ++r) {
+    int end = r < grid.row ? ScreenColumns : grid.column - 1;
+    if (r < grid.row)
+      while (end > 0 && grid.cells[r - 1][end - 1] == Cell{}) --end;
     std::wstring text;
-    for (int c = 0; c < end; ++c) text.push_back(glyph(Screen.cells[r - 1][c].ch));
-    if (r < Screen.row) text += L"\r\n";
+    for (int c = 0; c < end; ++c) text.push_back(glyph(grid.cells[r - 1][c].ch));
+    if (r < grid.row) text += L"\r\n";
     DWORD written = 0;
     if (!text.empty()) WriteConsoleW(Setup.out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
   }
@@ -299,12 +299,12 @@ void TerminalStart() {
   Saved = SavedWindow{};
 }
 
-void TerminalScreenSaved() {
+void TerminalScreenSaved(const ConsoleGrid& grid) {
   if (!Setup.outIsConsole || Shown.drawing) return;
   // What the program wrote before the save goes onto the operator's screen
   // as text, as it would on the PC, and that screen is what the orderly end
   // gives back.
-  writeGridAsText();
+  writeGridAsText(grid);
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (GetConsoleScreenBufferInfo(Setup.out, &info)) {
     Saved.window = info.srWindow;
@@ -325,12 +325,12 @@ void TerminalScreenSaved() {
   }
   Shown.drawing = true;
   Shown.valid = false;
-  drawGrid();
+  drawGrid(grid);
 }
 
-void TerminalFlush() {
+void TerminalFlush(const ConsoleGrid& grid) {
   takeBreak();
-  drawGrid();
+  drawGrid(grid);
   if (Shown.bell && Setup.outIsConsole) {
     // Processed output sounds the bell and prints nothing.
     DWORD written = 0;
@@ -370,24 +370,24 @@ DWORD waitForConsole(bool reading, DWORD wait) {
 
 }  // namespace
 
-bool TerminalPollInput(int timeoutMs) {
+bool TerminalPollInput(const ConsoleGrid& grid, int timeoutMs) {
   if (takeBreak()) return true;
   if (!Setup.inIsConsole) return pollStream(timeoutMs);
   const std::int64_t deadline = timeoutMs < 0 ? -1 : RealMilliseconds() + timeoutMs;
   for (;;) {
-    const bool blinking = Shown.drawing && anyBlinking();
+    const bool blinking = Shown.drawing && anyBlinking(grid);
     // While the key queue is full only a break can end the wait early.
     const bool reading = inputRoom() > 0;
     const DWORD woke = waitForConsole(reading, consoleWait(deadline, blinking));
     if (takeBreak()) return true;
     if (woke == WAIT_FAILED) return false;
-    if (reading && woke == WAIT_OBJECT_0 && readEvents()) return true;
-    if (blinking) drawGrid();
+    if (reading && woke == WAIT_OBJECT_0 && readEvents(grid)) return true;
+    if (blinking) drawGrid(grid);
     if (deadline >= 0 && RealMilliseconds() >= deadline) return true;
   }
 }
 
-void TerminalEnd(int code, EndKind kind, const std::string& farewell) {
+void TerminalEnd(const ConsoleGrid& grid, int code, EndKind kind, const std::string& farewell) {
   if (Setup.outIsConsole) {
     if (kind == EndKind::Restored && Saved.taken) {
       COORD size{static_cast<SHORT>(Saved.window.Right - Saved.window.Left + 1),
@@ -400,14 +400,14 @@ void TerminalEnd(int code, EndKind kind, const std::string& farewell) {
       // goes below its last used row.
       Shown.shapeValid = true;  // the operator's own shape comes back below
       if (Shown.drawing) {
-        drawGrid(true);
-        int below = LastUsedRow(Screen);
+        drawGrid(grid, true);
+        int below = LastUsedRow(grid);
         SetConsoleCursorPosition(
             Setup.out, COORD{Shown.origin.X, static_cast<SHORT>(Shown.origin.Y + (below > 0 ? below - 1 : 0))});
         DWORD written = 0;
         if (below > 0) WriteConsoleW(Setup.out, L"\r\n", 2, &written, nullptr);
       } else {
-        writeGridAsText();
+        writeGridAsText(grid);
       }
     }
     SetConsoleCursorInfo(Setup.out, &Setup.cursor);

@@ -14,6 +14,11 @@ namespace {
 std::string calls;       // what the console asked, in order
 std::string keysToGive;  // handed over at the next waits, one each
 bool inputEnds = false;  // a wait with nothing to give ends input
+int foreignGrids = 0;    // calls handed a grid other than the console's
+
+void noteGrid(const ConsoleGrid& grid) {
+  if (&grid != &Screen) ++foreignGrids;
+}
 
 struct Ended {
   int code;
@@ -21,8 +26,12 @@ struct Ended {
 };
 
 void recordStart() { calls += "start "; }
-void recordFlush() { calls += "flush "; }
-bool giveAKey(int timeoutMs) {
+void recordFlush(const ConsoleGrid& grid) {
+  noteGrid(grid);
+  calls += "flush ";
+}
+bool giveAKey(const ConsoleGrid& grid, int timeoutMs) {
+  noteGrid(grid);
   calls += "wait(" + std::to_string(timeoutMs) + ") ";
   if (keysToGive.empty()) return !inputEnds;
   PushKeyCode(static_cast<std::uint8_t>(keysToGive.front()));
@@ -31,10 +40,19 @@ bool giveAKey(int timeoutMs) {
 }
 void recordWritten(std::uint8_t ch) { calls += std::string("w") + static_cast<char>(ch) + " "; }
 void recordBell() { calls += "bell "; }
-void recordSaved() { calls += "saved "; }
-void throwEnded(int code, EndKind, const std::string& farewell) { throw Ended{code, farewell}; }
+void recordSaved(const ConsoleGrid& grid) {
+  noteGrid(grid);
+  calls += "saved ";
+}
+void throwEnded(const ConsoleGrid& grid, int code, EndKind, const std::string& farewell) {
+  noteGrid(grid);
+  throw Ended{code, farewell};
+}
 std::int64_t fixedMilliseconds() { return 4242; }
-void recordSleep(std::int64_t ms) { calls += "sleep(" + std::to_string(ms) + ") "; }
+void recordSleep(const ConsoleGrid& grid, std::int64_t ms) {
+  noteGrid(grid);
+  calls += "sleep(" + std::to_string(ms) + ") ";
+}
 
 const ConsoleAttachment Recording = {
     .start = recordStart,
@@ -54,6 +72,7 @@ class AttachmentTest : public ::testing::Test {
     calls.clear();
     keysToGive.clear();
     inputEnds = false;
+    foreignGrids = 0;
     AllocateSnapshot();
     AttachConsole(Recording);
     ConsoleStart();
@@ -94,6 +113,17 @@ TEST_F(AttachmentTest, ScreenSaveFlushAndClockAreItsOwn) {
   SleepMilliseconds(30);
   EXPECT_EQ(calls, "start saved flush sleep(30) ");
   EXPECT_EQ(MonotonicMilliseconds(), 4242);
+}
+
+TEST_F(AttachmentTest, WhatItShowsIsHandedToItAsTheConsolesGrid) {
+  keysToGive = "x";
+  NextKey();
+  SaveScreen();
+  SleepMilliseconds(30);
+  inputEnds = true;
+  EXPECT_THROW(NextKey(), Ended);
+  EXPECT_EQ(calls, "start flush wait(-1) saved sleep(30) flush wait(-1) ");
+  EXPECT_EQ(foreignGrids, 0);
 }
 
 }  // namespace
