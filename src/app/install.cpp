@@ -20,7 +20,7 @@ namespace {
 // Where the handle is, or the fatal error naming it.
 std::string fullPathOf(const Directory& dir) {
   std::string path;
-  if (!DirectoryFullPath(dir, path)) FatalIoError(3, "open of " + (dir.path.empty() ? std::string(".") : dir.path));
+  if (!DirectoryFullPath(dir, path)) FileOperationFailed(3, "open of " + (dir.path.empty() ? std::string(".") : dir.path));
   return path;
 }
 

@@ -73,7 +73,7 @@ bool OpenLordDirectory(RunState& run) {
   if (error == 0) return true;
   // Missing, not a directory, or not the operator's to search: not there.
   if (error == 2 || error == 3 || error == 5) return false;
-  FatalIoError(error, "open of " + (run.GameDir.empty() ? std::string(".") : run.GameDir));
+  FileOperationFailed(error, "open of " + (run.GameDir.empty() ? std::string(".") : run.GameDir));
 }
 
 bool AskForDirectory(RunState& run, const ShortText& shownName, const ShortText& testedName) {

@@ -11,7 +11,6 @@
 
 #include "platform/attachment.h"
 #include "platform/dos_errors.h"
-#include "platform/process.h"
 
 ConsoleGrid Screen;
 std::uint8_t TextAttribute = 0x07;
@@ -196,7 +195,7 @@ void memoryRanOut() {
   memoryReserve = nullptr;
   if (memoryMayRunShort > 0) throw std::bad_alloc();
   std::set_new_handler(nullptr);
-  FatalIoError(8, "memory allocation");
+  FatalIoError(DosOutOfMemory, "memory allocation", "");  // its words name no one
 }
 
 }  // namespace
@@ -215,12 +214,12 @@ void ReportOutOfMemory() {
 
 void SetFatalErrorNote(const std::string& note) { fatalErrorNote = note; }
 
-void FatalIoError(int number, const std::string& place) {
+void FatalIoError(int number, const std::string& place, const std::string& user) {
   ending = true;
   ConsoleWrite("Runtime error " + std::to_string(number) + " at " + place + ".");
   ConsoleLineEnd();
   // What it means, in words, and what of the run's work stands.
-  ConsoleWrite(DosErrorAdvice(number, RunningUserName()));
+  ConsoleWrite(DosErrorAdvice(number, user));
   ConsoleLineEnd();
   if (!fatalErrorNote.empty()) {
     ConsoleWrite(fatalErrorNote);

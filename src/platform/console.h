@@ -93,5 +93,7 @@ void ReportOutOfMemory();
 void SetFatalErrorNote(const std::string& note);
 
 // The fatal I/O error: writes "Runtime error N at PLACE." and a line end on
-// the console and ends with exit code N, leaving the screen showing.
-[[noreturn]] void FatalIoError(int number, const std::string& place);
+// the console, then what N means in words (DosErrorAdvice, which may name
+// user, who runs the program) and the note, and ends with exit code N,
+// leaving the screen showing.
+[[noreturn]] void FatalIoError(int number, const std::string& place, const std::string& user);

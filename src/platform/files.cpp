@@ -21,7 +21,7 @@ namespace {
 // ---- Failure reports ------------------------------------------------------
 
 [[noreturn]] void fail(int error, const char* operation, const std::string& path) {
-  FatalIoError(error, std::string(operation) + " of " + path);
+  FileOperationFailed(error, std::string(operation) + " of " + path);
 }
 
 void check(int error, const char* operation, const std::string& path) {
@@ -90,7 +90,7 @@ ResolvedName resolveName(const Directory& dir, const std::string& name) { return
 std::string ownName(const ResolvedName& resolved, const Directory& dir, const std::string& name,
                     const char* operation) {
   if (resolved.ambiguous)
-    FatalIoError(5, std::string(operation) + " of " + pathOf(dir, name) + " (" + resolved.entries +
+    FileOperationFailed(5, std::string(operation) + " of " + pathOf(dir, name) + " (" + resolved.entries +
                         " differ only in case)");
   return resolved.name;
 }
@@ -188,6 +188,10 @@ void traceOperation(const char* kind, const std::string& path) {
 }
 
 }  // namespace
+
+void FileOperationFailed(int number, const std::string& place) {
+  FatalIoError(number, place, RunningUserName());
+}
 
 // ---- Error numbers ----------------------------------------------------------
 
@@ -448,7 +452,7 @@ TextFile lockText(const Directory& dir, const std::string& own, OsOpen mode) {
     OsClose(handle);
     // Also a name given one new file after another runs out of time.
     if (MonotonicMilliseconds() - start >= LockWait)
-      FatalIoError(33, "lock of " + file.path + " (in use by another program)");
+      FileOperationFailed(33, "lock of " + file.path + " (in use by another program)");
     if (busy) SleepMilliseconds(Retry);
   }
 }

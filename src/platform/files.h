@@ -11,9 +11,10 @@
 // the fatal I/O error 5, naming the entries.
 //
 // Failures: every operation but FileExists ends the program with
-// FatalIoError(DOS error number, "OPERATION of PATH") when the system refuses
-// it: 2 file not found, 3 path not found, 4 too many open files, 5 access
-// denied, 101 disk full (also any write that stores fewer bytes than asked).
+// FileOperationFailed(DOS error number, "OPERATION of PATH") when the system
+// refuses it: 2 file not found, 3 path not found, 4 too many open files, 5
+// access denied, 101 disk full (also any write that stores fewer bytes than
+// asked).
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The fatal I/O error of a file operation (FatalIoError), its words naming
+// the user running the program.
+[[noreturn]] void FileOperationFailed(int number, const std::string& place);
 
 // ---- Directories ------------------------------------------------------------
 
