@@ -14,10 +14,10 @@
 #include "app/state.h"
 #include "app/uninstall.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/streams.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "output/writer.h"
 #include "platform/console.h"
 #include "platform/dos_keys.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "text/cp437.h"
 
 namespace {
 

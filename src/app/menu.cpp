@@ -9,13 +9,13 @@
 #include "app/uninstall.h"
 #include "output/ansi.h"
 #include "output/writer.h"
-#include "platform/ascii.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/files.h"
 #include "platform/dos_keys.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/screen.h"
+#include "text/ascii.h"
+#include "text/cp437.h"
 
 namespace {
 

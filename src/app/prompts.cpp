@@ -8,9 +8,9 @@
 #include "input/pause.h"
 #include "output/writer.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "text/cp437.h"
 
 namespace {
 

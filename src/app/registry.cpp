@@ -11,8 +11,8 @@
 #include "app/waits.h"
 #include "input/pause.h"
 #include "output/writer.h"
-#include "platform/ascii.h"
 #include "platform/files.h"
+#include "text/ascii.h"
 
 const ShortText ModuleDisplayName = "`%T`@he `%Q`@uarn `%G`@lix";
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "output/short_text.h"
+#include "text/short_text.h"
 
 // Edits one line of text in a field at (column, row), or at the cursor when
 // either is 0. insertMode is the editing mode (true: insert), which Ins flips

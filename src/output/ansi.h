@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "output/short_text.h"
+#include "text/short_text.h"
 
 // What the interpreter remembers between characters, lists and calls.
 struct AnsiColourState {

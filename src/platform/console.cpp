@@ -10,7 +10,7 @@
 #include <new>
 
 #include "platform/attachment.h"
-#include "platform/dos_errors.h"
+#include "text/dos_numbers.h"
 
 ConsoleGrid Screen;
 std::uint8_t TextAttribute = 0x07;

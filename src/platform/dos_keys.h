@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/ascii.h"
+#include "text/ascii.h"
 
 // Character codes of keys that act.
 constexpr std::uint8_t KeyBackspace = 8;

@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/dos_errors.h"
 #include "platform/files_os.h"
 #include "platform/process.h"
+#include "text/ascii.h"
+#include "text/cp437.h"
+#include "text/dos_numbers.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/files_os.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <charconv>
 #include <optional>
 
-#include "platform/cp437.h"
 #include "platform/dos_keys.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <type_traits>
 
-#include "platform/cp437.h"
 #include "platform/pc_colours.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/cp437.h"
 #include "platform/streams.h"
 #include "platform/terminal.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "platform/dos_keys.h"
 #include "platform/keys.h"
 #include "platform/render.h"
 #include "platform/terminal.h"
 #include "platform/wide_windows.h"
+#include "text/cp437.h"
 
 namespace {
 

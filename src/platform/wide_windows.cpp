@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "platform/cp437.h"
+#include "text/cp437.h"
 
 std::wstring WideText(const std::string& text) {
   if (text.empty()) return {};

@@ -12,12 +12,12 @@
 #include "app/menu.h"
 #include "app/registry.h"
 #include "app/state.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/screen.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "support/terminal_model.h"
+#include "text/cp437.h"
 
 namespace {
 

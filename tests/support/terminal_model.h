@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/cp437.h"
+#include "text/cp437.h"
 
 struct TerminalModel {
   int rows = ScreenRows;

@@ -1,5 +1,5 @@
 // Code page 437 against Unicode: the glyphs shown and the bytes typed.
-#include "platform/cp437.h"
+#include "text/cp437.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/ascii.h"
+#include "text/ascii.h"
 
 using ShortText = std::string;
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/cp437.h"
+#include "text/cp437.h"
 
 #if __has_include(<iconv.h>)
 #include <iconv.h>

@@ -1,5 +1,5 @@
 // Code page 437 against Unicode, from one table of the 256 glyphs.
-#include "platform/cp437.h"
+#include "text/cp437.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // What DOS's error numbers mean to the operator.
-#include "platform/dos_errors.h"
+#include "text/dos_numbers.h"
 
 std::string DosErrorAdvice(int number, const std::string& user) {
   switch (number) {
