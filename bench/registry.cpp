@@ -14,8 +14,8 @@
 #include <string>
 
 #include "app/registry.h"
+#include "console/console.h"
 #include "output/ansi.h"
-#include "platform/console.h"
 #include "platform/files.h"
 #include "support/memory_console.h"
 

@@ -10,10 +10,10 @@
 
 #include <cstdint>
 
+#include "console/console.h"
 #include "fuzz_check.h"
 #include "output/ansi.h"
 #include "output/writer.h"
-#include "platform/console.h"
 #include "support/memory_console.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "app/registry.h"
 #include "app/state.h"
 #include "app/uninstall.h"
-#include "platform/console.h"
+#include "console/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/streams.h"

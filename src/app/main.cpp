@@ -5,7 +5,7 @@
 #include "app/arguments.h"
 #include "app/commands.h"
 #include "app/menu.h"
-#include "platform/attachment.h"
+#include "console/attachment.h"
 #include "platform/streams_console.h"
 #include "platform/terminal.h"
 

@@ -5,12 +5,12 @@
 #include "app/prompts.h"
 #include "app/registry.h"
 #include "app/waits.h"
+#include "console/console.h"
+#include "console/snapshot.h"
 #include "input/pause.h"
 #include "output/writer.h"
-#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "platform/screen.h"
 #include "text/cp437.h"
 
 namespace {

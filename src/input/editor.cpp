@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <string>
 
+#include "console/console.h"
+#include "console/dos_keys.h"
+#include "console/snapshot.h"
 #include "output/writer.h"
-#include "platform/console.h"
-#include "platform/dos_keys.h"
-#include "platform/screen.h"
 
 namespace {
 

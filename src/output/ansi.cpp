@@ -2,8 +2,8 @@
 // performing it on the console when its final character arrives.
 #include "output/ansi.h"
 
-#include "platform/console.h"
-#include "platform/pc_colours.h"
+#include "console/console.h"
+#include "console/pc_colours.h"
 
 AnsiColourState ColourState;
 ShortText EscapeBuffer;

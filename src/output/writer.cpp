@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "console/console.h"
 #include "output/ansi.h"
-#include "platform/console.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/clock.h"
-#include "platform/console.h"
+#include "console/clock.h"
+#include "console/console.h"
 #include "platform/files_os.h"
 #include "platform/process.h"
 #include "text/ascii.h"

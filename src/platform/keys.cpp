@@ -7,7 +7,7 @@
 #include <charconv>
 #include <optional>
 
-#include "platform/dos_keys.h"
+#include "console/dos_keys.h"
 #include "text/cp437.h"
 
 namespace {

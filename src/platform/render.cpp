@@ -6,7 +6,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "platform/pc_colours.h"
+#include "console/pc_colours.h"
 #include "text/cp437.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/console.h"
+#include "console/console.h"
 
 struct TerminalView {
   int rows = ScreenRows;

@@ -3,6 +3,6 @@
 // thing written into the grid then, goes to standard error at the end.
 #pragma once
 
-#include "platform/attachment.h"
+#include "console/attachment.h"
 
 extern const ConsoleAttachment StreamsConsole;

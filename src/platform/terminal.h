@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/attachment.h"
+#include "console/attachment.h"
 #include "platform/keys.h"
 
 // The attachment the console starts with (terminal.cpp).

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/dos_keys.h"
+#include "console/dos_keys.h"
 #include "platform/keys.h"
 #include "platform/render.h"
 #include "platform/terminal.h"

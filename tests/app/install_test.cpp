@@ -9,7 +9,7 @@
 
 #include "app/lord_tree.h"
 #include "app/waits.h"
-#include "platform/clock.h"
+#include "console/clock.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "support/announcement.h"

@@ -17,7 +17,7 @@
 
 #include "app/registry.h"
 #include "app/state.h"
-#include "platform/clock.h"
+#include "console/clock.h"
 #include "platform/files.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"

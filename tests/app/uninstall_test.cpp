@@ -11,9 +11,9 @@
 #endif
 
 #include "app/lord_tree.h"
+#include "console/snapshot.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "platform/screen.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/clock.h"
-#include "platform/console.h"
+#include "console/clock.h"
+#include "console/console.h"
 #include "platform/files.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"

@@ -17,7 +17,7 @@
 #include <unistd.h>
 #endif
 
-#include "platform/console.h"
+#include "console/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "support/file_fixtures.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos_keys.h"
+#include "console/dos_keys.h"
 
 namespace {
 

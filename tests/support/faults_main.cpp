@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/menu.h"
-#include "platform/attachment.h"
+#include "console/attachment.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
 

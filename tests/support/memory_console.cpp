@@ -3,9 +3,9 @@
 #include <deque>
 #include <new>
 
+#include "console/attachment.h"
+#include "console/snapshot.h"
 #include "output/ansi.h"
-#include "platform/attachment.h"
-#include "platform/screen.h"
 
 namespace {
 

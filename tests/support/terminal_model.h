@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/console.h"
+#include "console/console.h"
 #include "text/cp437.h"
 
 struct TerminalModel {

@@ -1,7 +1,7 @@
 // Saving and restoring the whole screen, and the three cursor shapes.
 #pragma once
 
-#include "platform/console.h"
+#include "console/console.h"
 
 struct ScreenSnapshot {
   Cell* SavedCells = nullptr;  // 25 x 80 cells, top row first, taken once at start

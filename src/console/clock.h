@@ -1,5 +1,5 @@
 // The clock: a monotonic clock with a sleep for the program's waits. They are the attached
-// console's (platform/attachment.h): the real clock on a terminal.
+// console's (console/attachment.h): the real clock on a terminal.
 #pragma once
 
 #include <cstdint>

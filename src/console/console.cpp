@@ -1,6 +1,6 @@
 // The console's grid and its operations, the key queue, and the ends common
 // to every attachment (Ctrl-Break, the fatal error, program end).
-#include "platform/console.h"
+#include "console/console.h"
 
 #include <algorithm>
 #include <csignal>
@@ -9,7 +9,7 @@
 #include <iterator>
 #include <new>
 
-#include "platform/attachment.h"
+#include "console/attachment.h"
 #include "text/dos_numbers.h"
 
 ConsoleGrid Screen;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/console.h"
+#include "console/console.h"
 
 struct ConsoleAttachment {
   // Called by ConsoleStart, once the grid is blank.

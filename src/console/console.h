@@ -1,6 +1,6 @@
 // The text console: an 80 x 25 grid of cells that plays the part of the PC's
 // text video memory, a cursor and the current colours. Everything the program
-// shows is written into this grid; an attachment (platform/attachment.h)
+// shows is written into this grid; an attachment (console/attachment.h)
 // shows the grid and supplies the keys.
 #pragma once
 
@@ -33,7 +33,7 @@ extern ConsoleGrid Screen;
 extern std::uint8_t TextAttribute;
 
 // Blanks the grid (light grey on black, the cursor at the top left), empties
-// the key queue and brings up the attachment (platform/attachment.h): on a
+// the key queue and brings up the attachment (console/attachment.h): on a
 // terminal, raw mode, signal handlers and the grid drawn from then on.
 void ConsoleStart();
 

@@ -2,7 +2,7 @@
 // signalled, ends the program with "^C" and exit code 255, as DOS does.
 #include <gtest/gtest.h>
 
-#include "platform/terminal.h"
+#include "console/attachment.h"
 #include "support/memory_console.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The console's key queue: bounded, so that endless input costs no memory.
 #include <gtest/gtest.h>
 
-#include "platform/attachment.h"
+#include "console/attachment.h"
 #include "support/memory_console.h"
 
 namespace {

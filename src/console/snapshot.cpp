@@ -1,12 +1,12 @@
 // The screen snapshot and the cursor shapes, on the console's grid.
-#include "platform/screen.h"
+#include "console/snapshot.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
-#include "platform/attachment.h"
+#include "console/attachment.h"
 
 ScreenSnapshot Snapshot;
 

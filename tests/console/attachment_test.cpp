@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/attachment.h"
-#include "platform/clock.h"
-#include "platform/screen.h"
+#include "console/attachment.h"
+#include "console/clock.h"
+#include "console/snapshot.h"
 #include "support/memory_console.h"
 
 namespace {

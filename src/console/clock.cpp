@@ -1,7 +1,7 @@
 // The clock's readings and its sleep, on the attached console's clock.
-#include "platform/clock.h"
+#include "console/clock.h"
 
-#include "platform/attachment.h"
+#include "console/attachment.h"
 
 std::int64_t MonotonicMilliseconds() { return AttachedConsole().milliseconds(); }
 
