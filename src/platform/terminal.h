@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/attachment.h"
-#include "platform/keys.h"
+#include "terminal/keys.h"
 
 // The attachment the console starts with (terminal.cpp).
 extern const ConsoleAttachment TerminalConsole;

@@ -19,9 +19,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/keys.h"
-#include "platform/render.h"
 #include "platform/terminal.h"
+#include "terminal/keys.h"
+#include "terminal/render.h"
 
 namespace {
 

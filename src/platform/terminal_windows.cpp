@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "console/dos_keys.h"
-#include "platform/keys.h"
-#include "platform/render.h"
 #include "platform/terminal.h"
 #include "platform/wide_windows.h"
+#include "terminal/keys.h"
+#include "terminal/render.h"
 #include "text/cp437.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "app/waits.h"
 #include "console/clock.h"
 #include "platform/files.h"
-#include "platform/keys.h"
 #include "support/announcement.h"
 #include "support/file_fixtures.h"
+#include "terminal/keys.h"
 
 namespace {
 

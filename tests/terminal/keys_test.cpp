@@ -1,5 +1,5 @@
 // The key decoder: terminal bytes and silences in, NextKey's codes out.
-#include "platform/keys.h"
+#include "terminal/keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The renderer: the grid against what the terminal already shows.
-#include "platform/render.h"
+#include "terminal/render.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The renderer: the grid against a shadow of what the terminal shows.
-#include "platform/render.h"
+#include "terminal/render.h"
 
 #include <algorithm>
 #include <array>

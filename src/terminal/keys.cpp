@@ -2,7 +2,7 @@
 // is matched against one table, with the modifier forms of xterm and rxvt on
 // top. A complete sequence that no row knows is consumed and gives no key;
 // Esc with a letter or digit is Alt with that key.
-#include "platform/keys.h"
+#include "terminal/keys.h"
 
 #include <charconv>
 #include <optional>
