@@ -26,8 +26,8 @@
 #include "fuzz_check.h"
 #include "output/ansi.h"
 #include "platform/files.h"
-#include "platform/process.h"
 #include "support/memory_console.h"
+#include "system/process.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "app/arguments.h"
 
 #include "app/commands.h"
-#include "platform/streams.h"
+#include "system/streams.h"
 
 #ifndef GLIX_VERSION
 #error "GLIX_VERSION comes from the build (the project's version)"

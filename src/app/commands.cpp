@@ -15,8 +15,9 @@
 #include "app/uninstall.h"
 #include "console/console.h"
 #include "platform/files.h"
-#include "platform/process.h"
-#include "platform/streams.h"
+#include "system/paths.h"
+#include "system/process.h"
+#include "system/streams.h"
 #include "text/cp437.h"
 
 namespace {

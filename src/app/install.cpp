@@ -12,7 +12,7 @@
 #include "input/pause.h"
 #include "output/writer.h"
 #include "platform/files.h"
-#include "platform/process.h"
+#include "system/paths.h"
 #include "text/cp437.h"
 
 namespace {

@@ -13,7 +13,8 @@
 #include "output/ansi.h"
 #include "output/writer.h"
 #include "platform/files.h"
-#include "platform/process.h"
+#include "system/paths.h"
+#include "system/process.h"
 #include "text/ascii.h"
 #include "text/cp437.h"
 

@@ -9,7 +9,8 @@
 #include "input/pause.h"
 #include "output/writer.h"
 #include "platform/files.h"
-#include "platform/process.h"
+#include "system/paths.h"
+#include "system/process.h"
 #include "text/cp437.h"
 
 namespace {

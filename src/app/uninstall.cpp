@@ -10,7 +10,6 @@
 #include "input/pause.h"
 #include "output/writer.h"
 #include "platform/files.h"
-#include "platform/process.h"
 #include "text/cp437.h"
 
 namespace {

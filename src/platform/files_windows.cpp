@@ -10,8 +10,9 @@
 
 #include "platform/files.h"
 #include "platform/files_os.h"
-#include "platform/process.h"
-#include "platform/wide_windows.h"
+#include "system/paths.h"
+#include "system/process.h"
+#include "system/wide_windows.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/streams.h"
 #include "platform/terminal.h"
+#include "system/streams.h"
 #include "text/cp437.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "console/dos_keys.h"
 #include "platform/terminal.h"
-#include "platform/wide_windows.h"
+#include "system/wide_windows.h"
 #include "terminal/keys.h"
 #include "terminal/render.h"
 #include "text/cp437.h"

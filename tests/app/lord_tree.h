@@ -16,9 +16,10 @@
 
 #include "app/state.h"
 #include "platform/files.h"
-#include "platform/process.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
+#include "system/paths.h"
+#include "system/process.h"
 
 namespace fs = std::filesystem;
 

@@ -14,9 +14,10 @@
 #include "app/state.h"
 #include "console/snapshot.h"
 #include "platform/files.h"
-#include "platform/process.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
+#include "system/paths.h"
+#include "system/process.h"
 #include "text/cp437.h"
 
 namespace {

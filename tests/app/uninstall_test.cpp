@@ -13,7 +13,8 @@
 #include "app/lord_tree.h"
 #include "console/snapshot.h"
 #include "platform/files.h"
-#include "platform/process.h"
+#include "system/paths.h"
+#include "system/process.h"
 
 namespace {
 

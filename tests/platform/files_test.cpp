@@ -19,9 +19,9 @@
 
 #include "console/console.h"
 #include "platform/files.h"
-#include "platform/process.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
+#include "system/paths.h"
 
 namespace {
 

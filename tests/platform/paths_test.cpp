@@ -1,39 +1,14 @@
-// Paths: cut into directory and name, and the full path of an open
-// directory.
+// The full path of an open directory.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/files.h"
-#include "platform/process.h"
+#include "system/paths.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-TEST(SplitPath, CutsAfterTheLastSeparatorOfTheSystemGiven) {
-  struct Case {
-    const char* path;
-    char separator;
-    const char* dir;
-    const char* name;
-  } cases[] = {
-      {"/srv/lord/GLIXCFG", '/', "/srv/lord/", "GLIXCFG"},
-      {"/srv/lord/", '/', "/srv/lord/", ""},
-      {"GLIXCFG", '/', "", "GLIXCFG"},
-      {"", '/', "", ""},
-      {"/GLIXCFG", '/', "/", "GLIXCFG"},
-      {"a\\b", '/', "", "a\\b"},  // a backslash is part of a POSIX name
-      {"C:\\LORD\\GLIXCFG.EXE", '\\', "C:\\LORD\\", "GLIXCFG.EXE"},
-      {"C:/LORD/GLIXCFG.EXE", '\\', "C:/LORD/", "GLIXCFG.EXE"},  // Windows takes either slash
-      {"C:\\LORD/QG\\x", '\\', "C:\\LORD/QG\\", "x"},
-  };
-  for (const Case& c : cases) {
-    const PathParts parts = SplitPath(c.path, c.separator);
-    EXPECT_EQ(parts.dir, c.dir) << c.path;
-    EXPECT_EQ(parts.name, c.name) << c.path;
-  }
-}
 
 // Where an open directory is, as the command line's layouts are worked out
 // on: its full path with every link and "." and ".." step resolved.

@@ -1,10 +1,13 @@
-// Path forms that only some systems have, on Windows.
+// Paths on Windows.
 #include <windows.h>
 
 #include <vector>
 
-#include "platform/process.h"
-#include "platform/wide_windows.h"
+#include "system/paths.h"
+#include "system/wide_windows.h"
+
+char PathSeparator() { return '\\'; }
+bool FileNamesIgnoreCase() { return true; }
 
 // The 8.3 form, each long name replaced by its alias, which DOS can use
 // where the long name has spaces or is too long; a volume without aliases

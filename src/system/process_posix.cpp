@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/process.h"
+#include "system/process.h"
 
 std::string ProgramImagePath() {
   std::vector<char> buffer(PATH_MAX + 1);
@@ -72,9 +72,6 @@ std::string WorkingDirectory() {
   if (dir.empty() || dir.back() != '/') dir.push_back('/');
   return dir;
 }
-
-char PathSeparator() { return '/'; }
-bool FileNamesIgnoreCase() { return false; }
 
 namespace {
 

@@ -5,8 +5,9 @@
 
 #include <vector>
 
-#include "platform/process.h"
-#include "platform/wide_windows.h"
+#include "system/paths.h"
+#include "system/process.h"
+#include "system/wide_windows.h"
 
 std::string ProgramImagePath() {
   // The buffer grows until the whole path fits (long paths exceed MAX_PATH).
@@ -53,6 +54,3 @@ std::string WorkingDirectory() {
   if (dir.back() != '\\' && dir.back() != '/') dir.push_back('\\');
   return dir;
 }
-
-char PathSeparator() { return '\\'; }
-bool FileNamesIgnoreCase() { return true; }

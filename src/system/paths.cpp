@@ -1,5 +1,5 @@
 // Paths cut into their directory and name.
-#include "platform/process.h"
+#include "system/paths.h"
 
 PathParts SplitPath(const std::string& path, char separator) {
   std::size_t cut = path.size();

@@ -1,5 +1,5 @@
 // Plain text on the standard streams.
-#include "platform/streams.h"
+#include "system/streams.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 // Conversions between the program's byte texts and Windows' UTF-16.
-#include "platform/wide_windows.h"
+#include "system/wide_windows.h"
 
 #include <windows.h>
 
