@@ -15,8 +15,8 @@
 
 #include "app/registry.h"
 #include "console/console.h"
+#include "files/files.h"
 #include "output/ansi.h"
-#include "platform/files.h"
 #include "support/memory_console.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/registry.h"
-#include "platform/files.h"
+#include "files/files.h"
 #include "text/short_text.h"
 
 // Announces the module in LOGNOW.TXT and bar.txt in lordDir, LORD's

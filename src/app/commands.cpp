@@ -14,7 +14,7 @@
 #include "app/state.h"
 #include "app/uninstall.h"
 #include "console/console.h"
-#include "platform/files.h"
+#include "files/files.h"
 #include "system/paths.h"
 #include "system/process.h"
 #include "system/streams.h"

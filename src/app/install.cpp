@@ -9,9 +9,9 @@
 #include "app/waits.h"
 #include "console/console.h"
 #include "console/dos_keys.h"
+#include "files/files.h"
 #include "input/pause.h"
 #include "output/writer.h"
-#include "platform/files.h"
 #include "system/paths.h"
 #include "text/cp437.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/waits.h"
+#include "files/files.h"
 #include "input/pause.h"
 #include "output/writer.h"
-#include "platform/files.h"
 #include "text/ascii.h"
 
 const ShortText ModuleDisplayName = "`%T`@he `%Q`@uarn `%G`@lix";

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "files/files.h"
 #include "text/short_text.h"
 
 // The display name of the module's registry entry.

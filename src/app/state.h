@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/files.h"
+#include "files/files.h"
 #include "text/short_text.h"
 
 struct RunState {

@@ -7,9 +7,9 @@
 #include "app/waits.h"
 #include "console/console.h"
 #include "console/snapshot.h"
+#include "files/files.h"
 #include "input/pause.h"
 #include "output/writer.h"
-#include "platform/files.h"
 #include "text/cp437.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/state.h"
-#include "platform/files.h"
+#include "files/files.h"
 
 MenuOutcome UninstallModule(RunState& run);
 

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "app/state.h"
-#include "platform/files.h"
+#include "files/faults.h"
+#include "files/files.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
 #include "system/paths.h"

@@ -18,7 +18,8 @@
 #include "app/registry.h"
 #include "app/state.h"
 #include "console/clock.h"
-#include "platform/files.h"
+#include "files/faults.h"
+#include "files/files.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
 

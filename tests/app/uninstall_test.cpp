@@ -12,7 +12,8 @@
 
 #include "app/lord_tree.h"
 #include "console/snapshot.h"
-#include "platform/files.h"
+#include "files/faults.h"
+#include "files/files.h"
 #include "system/paths.h"
 #include "system/process.h"
 

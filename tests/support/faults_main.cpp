@@ -6,7 +6,7 @@
 
 #include "app/menu.h"
 #include "console/attachment.h"
-#include "platform/files.h"
+#include "files/faults.h"
 #include "platform/terminal.h"
 
 int main() {

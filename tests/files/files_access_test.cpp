@@ -13,7 +13,8 @@
 
 #include "console/clock.h"
 #include "console/console.h"
-#include "platform/files.h"
+#include "files/faults.h"
+#include "files/files.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
 

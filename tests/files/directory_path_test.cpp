@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "platform/files.h"
+#include "files/files.h"
 #include "system/paths.h"
 
 namespace fs = std::filesystem;

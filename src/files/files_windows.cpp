@@ -8,8 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/files_os.h"
+#include "files/faults.h"
+#include "files/files.h"
+#include "files/files_os.h"
 #include "system/paths.h"
 #include "system/process.h"
 #include "system/wide_windows.h"

@@ -1,7 +1,7 @@
 // The system's file calls, as the file layer (files.cpp) uses them; one
 // implementation per system (files_posix.cpp, files_windows.cpp). Each call
 // returns 0 or the DOS error number of its failure, and first asks
-// CheckFileFault (files.h) under its kind.
+// CheckFileFault (faults.h) under its kind.
 //
 // Every name is one step, in the system's own bytes, looked up in an open
 // Directory (files.h): no call looks a directory up by its path again, so a
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "files/files.h"
 
 using OsFile = std::intptr_t;
 constexpr OsFile NoOsFile = -1;

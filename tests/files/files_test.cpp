@@ -18,7 +18,8 @@
 #endif
 
 #include "console/console.h"
-#include "platform/files.h"
+#include "files/faults.h"
+#include "files/files.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
 #include "system/paths.h"

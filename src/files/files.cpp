@@ -1,16 +1,14 @@
 // The file layer's policy: name matching, the text-line rules, appending
-// with the Ctrl-Z cut, replacing in one step, and the fault seam. The system
-// calls themselves are behind files_os.h.
-#include "platform/files.h"
+// with the Ctrl-Z cut, replacing in one step. The system calls themselves
+// are behind files_os.h, the fault seam in faults.cpp.
+#include "files/files.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <new>
 
 #include "console/clock.h"
 #include "console/console.h"
-#include "platform/files_os.h"
+#include "files/files_os.h"
 #include "system/paths.h"
 #include "system/process.h"
 #include "text/ascii.h"
@@ -163,31 +161,6 @@ int writeAll(OsFile file, std::uint64_t offset, const std::string& data) {
   return done < data.size() ? DosDiskFull : 0;
 }
 
-// ---- Fault seam -------------------------------------------------------------
-
-struct FaultPlan {
-  bool armed = false;
-  std::string kind;
-  int nth = 0;
-  int seen = 0;
-  FileFault fault;
-  std::function<void()> action;  // for FileFaultAction::Run
-};
-
-FaultPlan plan;
-
-long operationCount = 0;
-std::string tracePath;  // empty: no trace
-
-void traceOperation(const char* kind, const std::string& path) {
-  ++operationCount;
-  if (tracePath.empty()) return;
-  if (std::FILE* trace = std::fopen(tracePath.c_str(), "a")) {
-    std::fprintf(trace, "%ld %s %s\n", operationCount, kind, path.c_str());
-    std::fclose(trace);
-  }
-}
-
 }  // namespace
 
 void FileOperationFailed(int number, const std::string& place) {
@@ -235,67 +208,6 @@ int DosErrorOfErrno(int error, bool directoryMissing, bool writing) {
     default:
       return 31;
   }
-}
-
-void InjectFileFault(const std::string& kind, int nth, FileFaultAction action, int osError) {
-  plan = FaultPlan{true, kind, nth, 0, FileFault{action, osError}, {}};
-}
-
-void InjectFileAction(const std::string& kind, int nth, const std::function<void()>& action) {
-  plan = FaultPlan{true, kind, nth, 0, FileFault{FileFaultAction::Run, 0}, action};
-}
-
-void ClearFileFaults() { plan = FaultPlan{}; }
-
-bool ArmFileFault(const std::string& text, const std::string& command) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t colon = text.find(':', start);
-    parts.push_back(text.substr(start, colon - start));
-    if (colon == std::string::npos) break;
-    start = colon + 1;
-  }
-  if (parts.size() == 2) parts.insert(parts.begin(), std::string());
-  if (parts.size() != 3) return false;
-  auto number = [](const std::string& digits) {
-    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
-    return std::atoi(digits.c_str());
-  };
-  const int nth = number(parts[1]);
-  if (nth <= 0) return false;
-  if (parts[2] == "kill") {
-    InjectFileFault(parts[0], nth, FileFaultAction::Kill);
-  } else if (parts[2] == "short") {
-    InjectFileFault(parts[0], nth, FileFaultAction::ShortWrite);
-  } else if (parts[2] == "run") {
-    if (command.empty()) return false;
-    InjectFileAction(parts[0], nth, [command] {
-      if (std::system(command.c_str()) != 0) std::fprintf(stderr, "GLIX_FILE_RUN failed: %s\n", command.c_str());
-    });
-  } else {
-    const int error = number(parts[2]);
-    if (error <= 0) return false;
-    InjectFileFault(parts[0], nth, FileFaultAction::Fail, error);
-  }
-  return true;
-}
-
-void TraceFileOperations(const std::string& path) { tracePath = path; }
-
-FileFault CheckFileFault(const char* kind, const std::string& path) {
-  traceOperation(kind, path);
-  if (!plan.armed) return {};
-  if (!plan.kind.empty() && plan.kind != kind) return {};
-  if (++plan.seen < plan.nth) return {};
-  plan.armed = false;
-  if (plan.fault.action == FileFaultAction::Run) {
-    // The action may itself work on files; it is no operation of the program's.
-    const std::function<void()> action = std::move(plan.action);
-    action();
-    return {};
-  }
-  return plan.fault;
 }
 
 // ---- Directories ---------------------------------------------------------------

@@ -13,8 +13,9 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "platform/files.h"
-#include "platform/files_os.h"
+#include "files/faults.h"
+#include "files/files.h"
+#include "files/files_os.h"
 #include "text/cp437.h"
 
 namespace {
