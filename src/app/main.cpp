@@ -5,9 +5,9 @@
 #include "app/arguments.h"
 #include "app/commands.h"
 #include "app/menu.h"
+#include "attachments/streams_console.h"
+#include "attachments/terminal.h"
 #include "console/attachment.h"
-#include "platform/streams_console.h"
-#include "platform/terminal.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);

@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "app/menu.h"
+#include "attachments/terminal.h"
 #include "console/attachment.h"
 #include "files/faults.h"
-#include "platform/terminal.h"
 
 int main() {
   if (const char* trace = std::getenv("GLIX_FILE_TRACE")) TraceFileOperations(trace);

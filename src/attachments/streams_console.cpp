@@ -1,11 +1,11 @@
 // The attachment of the commands: no screen, no keys, the real clock.
-#include "platform/streams_console.h"
+#include "attachments/streams_console.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
-#include "platform/terminal.h"
+#include "attachments/terminal.h"
 #include "system/streams.h"
 #include "text/cp437.h"
 

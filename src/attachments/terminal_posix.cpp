@@ -19,7 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/terminal.h"
+#include "attachments/terminal.h"
 #include "terminal/keys.h"
 #include "terminal/render.h"
 

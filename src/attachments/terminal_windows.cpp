@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "attachments/terminal.h"
 #include "console/dos_keys.h"
-#include "platform/terminal.h"
 #include "system/wide_windows.h"
 #include "terminal/keys.h"
 #include "terminal/render.h"

@@ -1,6 +1,6 @@
 // What the POSIX terminal and the Windows console share: the attachment
 // itself, handing decoded keys to the console, and the real clock's waits.
-#include "platform/terminal.h"
+#include "attachments/terminal.h"
 
 #include <chrono>
 #include <thread>
