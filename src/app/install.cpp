@@ -14,13 +14,15 @@
 #include "output/writer.h"
 #include "system/paths.h"
 #include "text/cp437.h"
+#include "text/dos_numbers.h"
 
 namespace {
 
 // Where the handle is, or the fatal error naming it.
 std::string fullPathOf(const Directory& dir) {
   std::string path;
-  if (!DirectoryFullPath(dir, path)) FileOperationFailed(3, "open of " + (dir.path.empty() ? std::string(".") : dir.path));
+  if (!DirectoryFullPath(dir, path))
+    FileOperationFailed(DosPathNotFound, "open of " + (dir.path.empty() ? std::string(".") : dir.path));
   return path;
 }
 

@@ -12,6 +12,7 @@
 #include "system/paths.h"
 #include "system/process.h"
 #include "text/cp437.h"
+#include "text/dos_numbers.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ bool OpenLordDirectory(RunState& run) {
       OpenDirectoryFrom(run.ModuleDir, Cp437ToSystemName(expandedHome(run.GameDir)), run.GameDir, run.LordDir);
   if (error == 0) return true;
   // Missing, not a directory, or not the operator's to search: not there.
-  if (error == 2 || error == 3 || error == 5) return false;
+  if (error == DosFileNotFound || error == DosPathNotFound || error == DosAccessDenied) return false;
   FileOperationFailed(error, "open of " + (run.GameDir.empty() ? std::string(".") : run.GameDir));
 }
 

@@ -196,8 +196,8 @@ void atExitRestore() {
   Term.ended = true;
   if (rawActive) tcsetattr(In, TCSANOW, &savedModes);
   restored = 1;
-  std::fputs("Runtime error 101 at terminal output.\n", stderr);
-  std::exit(101);
+  std::fputs(TerminalOutputFailedReport().c_str(), stderr);
+  std::exit(DosDiskFull);
 }
 
 void drainWake();

@@ -216,7 +216,7 @@ void SetFatalErrorNote(const std::string& note) { fatalErrorNote = note; }
 
 void FatalIoError(int number, const std::string& place, const std::string& user) {
   ending = true;
-  ConsoleWrite("Runtime error " + std::to_string(number) + " at " + place + ".");
+  ConsoleWrite(RuntimeErrorReport(number, place));
   ConsoleLineEnd();
   // What it means, in words, and what of the run's work stands.
   ConsoleWrite(DosErrorAdvice(number, user));

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "text/dos_numbers.h"
+
 constexpr int ScreenColumns = 80;
 constexpr int ScreenRows = 25;
 
@@ -59,11 +61,6 @@ int NextKey();
 
 // Shows everything written so far. Attachments also flush before every wait.
 void ConsoleFlush();
-
-// Exit codes of the program's own.
-constexpr int ExitBreak = 255;       // Ctrl-Break (Ctrl-C)
-constexpr int ExitHeapFull = 203;    // the screen snapshot could not be had
-constexpr int ExitInputEnded = 254;  // standard input ended while a key was awaited
 
 // Ends the program with an exit code. How the screen is left:
 // Restored    - the terminal goes back to what it showed before the start

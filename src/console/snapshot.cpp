@@ -14,8 +14,8 @@ void AllocateSnapshot() {
   if (Snapshot.SavedCells) return;
   Snapshot.SavedCells = new (std::nothrow) Cell[ScreenRows * ScreenColumns];
   if (!Snapshot.SavedCells) {
-    std::fputs("Runtime error 203: not enough memory for the screen.\n", stderr);
-    std::exit(ExitHeapFull);
+    std::fputs(ScreenMemoryMissingReport().c_str(), stderr);
+    std::exit(DosHeapOverflow);
   }
   std::fill_n(Snapshot.SavedCells, ScreenRows * ScreenColumns, Cell{});
 }

@@ -12,7 +12,7 @@ struct ScreenSnapshot {
 extern ScreenSnapshot Snapshot;
 
 // Takes the snapshot's block from the heap; ends the program with
-// ExitHeapFull, before anything is shown, when it cannot be had.
+// DosHeapOverflow, before anything is shown, when it cannot be had.
 void AllocateSnapshot();
 
 void SaveScreen();

@@ -89,7 +89,7 @@ ResolvedName resolveName(const Directory& dir, const std::string& name) { return
 std::string ownName(const ResolvedName& resolved, const Directory& dir, const std::string& name,
                     const char* operation) {
   if (resolved.ambiguous)
-    FileOperationFailed(5, std::string(operation) + " of " + pathOf(dir, name) + " (" + resolved.entries +
+    FileOperationFailed(DosAccessDenied, std::string(operation) + " of " + pathOf(dir, name) + " (" + resolved.entries +
                         " differ only in case)");
   return resolved.name;
 }
@@ -172,33 +172,33 @@ void FileOperationFailed(int number, const std::string& place) {
 int DosErrorOfErrno(int error, bool directoryMissing, bool writing) {
   switch (error) {
     case ENOENT:
-      return directoryMissing ? 3 : 2;
+      return directoryMissing ? DosPathNotFound : DosFileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-      return 3;
+      return DosPathNotFound;
     case EMFILE:
     case ENFILE:
-      return 4;
+      return DosTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case ETXTBSY:
     case EBUSY:
-      return 5;
+      return DosAccessDenied;
     case EBADF:
-      return 6;
+      return DosInvalidHandle;
     case ENOMEM:
-      return 8;
+      return DosOutOfMemory;
     case EXDEV:
-      return 17;
+      return DosNotSameDevice;
     case EIO:
-      return writing ? 29 : 30;
+      return writing ? DosWriteFault : DosReadFault;
     case EEXIST:
-      return 80;
+      return DosFileExists;
     case EINVAL:
-      return 87;
+      return DosInvalidParameter;
     case ENOSPC:
     case EFBIG:
 #ifdef EDQUOT
@@ -206,7 +206,7 @@ int DosErrorOfErrno(int error, bool directoryMissing, bool writing) {
 #endif
       return DosDiskFull;
     default:
-      return 31;
+      return DosGeneralFailure;
   }
 }
 
@@ -365,7 +365,7 @@ TextFile lockText(const Directory& dir, const std::string& own, OsOpen mode) {
     OsClose(handle);
     // Also a name given one new file after another runs out of time.
     if (MonotonicMilliseconds() - start >= LockWait)
-      FileOperationFailed(33, "lock of " + file.path + " (in use by another program)");
+      FileOperationFailed(DosLockViolation, "lock of " + file.path + " (in use by another program)");
     if (busy) SleepMilliseconds(Retry);
   }
 }
@@ -504,7 +504,7 @@ int createTemp(const Replacement& where, OsFile& handle, const char*& operation)
     operation = "delete";
     if (int error = OsDelete(where.dir, where.temp)) return error;
   } else if (kind != OsEntry::Missing) {
-    return 5;
+    return DosAccessDenied;
   }
   operation = "create";
   return OsCreateNew(where.dir, where.temp, handle);
@@ -629,7 +629,7 @@ std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
     handle = NoOsFile;
     if (int error = OsDelete(where.dir, where.temp)) giveUpAll(error, "delete", where.tempPath);
     if (attempt + 1 == ChangedRetries)
-      giveUpAll(33, "replace", locked.path + " (changed by another program all the while)");
+      giveUpAll(DosLockViolation, "replace", locked.path + " (changed by another program all the while)");
     if (int error = readInto(model, locked, operation)) giveUpAll(error, operation, locked.path);
   }
   // Where the held file blocks the rename, the lock goes just before it; a

@@ -17,6 +17,7 @@
 #include "files/files.h"
 #include "files/files_os.h"
 #include "text/cp437.h"
+#include "text/dos_numbers.h"
 
 namespace {
 
@@ -125,12 +126,12 @@ int OsOpenDirectory(std::intptr_t base, const std::string& path, const std::stri
       if (fstatat(parent, last.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0) {
         error = pathError(errno);
       } else if (!S_ISLNK(link.st_mode)) {
-        error = 3;  // a file where a directory was expected
+        error = DosPathNotFound;  // a file where a directory was expected
       } else if ((result = openat(parent, last.c_str(), DirectoryHandle)) < 0) {
         error = pathError(errno);
       } else if (fstat(result, &target) != 0 || !trustedLink(link, target) ||
                  fstatat(parent, last.c_str(), &again, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(again, link)) {
-        error = 5;
+        error = DosAccessDenied;
       }
       if (error != 0) {
         if (result >= 0) close(result);
@@ -225,10 +226,10 @@ int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFil
   if (fstatat(dirFd(dir), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return dosError(errno);
   const bool link = S_ISLNK(entry.st_mode);
   if (link) {
-    if (fstatat(dirFd(dir), name.c_str(), &target, 0) != 0) return errno == ELOOP ? 5 : dosError(errno);
-    if (!S_ISREG(target.st_mode) || !trustedLink(entry, target)) return 5;
+    if (fstatat(dirFd(dir), name.c_str(), &target, 0) != 0) return errno == ELOOP ? DosAccessDenied : dosError(errno);
+    if (!S_ISREG(target.st_mode) || !trustedLink(entry, target)) return DosAccessDenied;
   } else if (!S_ISREG(entry.st_mode)) {
-    return 5;
+    return DosAccessDenied;
   }
   const int follow = link ? 0 : O_NOFOLLOW;
   int handle = -1;
@@ -237,10 +238,10 @@ int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFil
   // A handle that only names the entry, looked at before anything opens
   // it: no device or FIFO is opened, whatever is put at the name meanwhile.
   const int named = openat(dirFd(dir), name.c_str(), O_PATH | O_CLOEXEC | follow);
-  if (named < 0) return errno == ELOOP ? 5 : dosError(errno);
+  if (named < 0) return errno == ELOOP ? DosAccessDenied : dosError(errno);
   if (fstat(named, &held) != 0 || !S_ISREG(held.st_mode)) {
     close(named);
-    return 5;
+    return DosAccessDenied;
   }
   handle = reopen(named, flags);
   const int reopenError = errno;
@@ -248,10 +249,10 @@ int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFil
   // Without /proc the name is opened once more, and looked at after.
   if (handle < 0 && reopenError != ENOENT) return dosError(reopenError);
   if (handle < 0) handle = openat(dirFd(dir), name.c_str(), flags | follow | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (handle < 0) return errno == ELOOP ? 5 : dosError(errno);
+  if (handle < 0) return errno == ELOOP ? DosAccessDenied : dosError(errno);
 #else
   handle = openat(dirFd(dir), name.c_str(), flags | follow | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (handle < 0) return errno == ELOOP ? 5 : dosError(errno);
+  if (handle < 0) return errno == ELOOP ? DosAccessDenied : dosError(errno);
 #endif
   struct stat again;
   bool fine = fstat(handle, &held) == 0 && S_ISREG(held.st_mode) && sameFile(held, link ? target : entry);
@@ -268,7 +269,7 @@ int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFil
   }
   if (!fine) {
     close(handle);
-    return 5;
+    return DosAccessDenied;
   }
   file = opened(handle, path);
   return 0;
@@ -319,7 +320,7 @@ int OsReplaceTarget(const Directory& dir, const std::string& name, OsFile file, 
     return 0;
   }
   close(from);
-  return 5;  // the name no longer leads to the file held
+  return DosAccessDenied;  // the name no longer leads to the file held
 }
 
 int OsTryLock(OsFile file, bool& busy) {
