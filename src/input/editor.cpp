@@ -202,14 +202,3 @@ ShortText EditField(int column, int row, int width, int background, int foregrou
 void PadRight(ShortText& text, std::int32_t width) {
   while (static_cast<std::int32_t>(text.size()) < width) text.push_back(' ');
 }
-
-ShortText StripCodes(const ShortText& text) {
-  ShortText result;
-  for (std::size_t p = 0; p < text.size(); ++p) {
-    if (text[p] == '`')
-      ++p;  // the code's character goes with it; a backtick at the end goes alone
-    else
-      result.push_back(text[p]);
-  }
-  return result;
-}

@@ -11,4 +11,3 @@
 ShortText EditField(int column, int row, int width, int background, int foreground, const ShortText& initialText,
                     bool& insertMode);
 void PadRight(ShortText& text, std::int32_t width);
-ShortText StripCodes(const ShortText& text);

@@ -90,3 +90,14 @@ void WriteCodesLn(const ShortText& text) {
   WriteCodes(text);
   ConsoleLineEnd();
 }
+
+ShortText StripCodes(const ShortText& text) {
+  ShortText result;
+  for (std::size_t p = 0; p < text.size(); ++p) {
+    if (text[p] == '`')
+      ++p;  // the code's character goes with it; a backtick at the end goes alone
+    else
+      result.push_back(text[p]);
+  }
+  return result;
+}

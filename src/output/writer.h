@@ -7,3 +7,6 @@
 
 void WriteCodes(const ShortText& text);
 void WriteCodesLn(const ShortText& text);
+// The text without its backtick codes, as the writer drops them: each
+// backtick with the character after it.
+ShortText StripCodes(const ShortText& text);

@@ -26,9 +26,12 @@ using Uninstall = LordTree;
 
 const std::string Installed = OtherModule + Crlf({"qg\\GLIX.EXE *", DisplayNameLine});
 
+// Where the uninstall leaves the menu: back at it once it returns (had it
+// ended the program, ProgramEnd would fail the test).
 MenuOutcome Uninstalling(RunState& run, const std::string& keys) {
   QueueKeys(keys);
-  return UninstallModule(run);
+  UninstallModule(run);
+  return MenuOutcome::BackToMenu;
 }
 
 // The Auto Deletion ends the program: how it ended.
