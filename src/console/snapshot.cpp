@@ -11,25 +11,25 @@
 ScreenSnapshot Snapshot;
 
 void AllocateSnapshot() {
-  if (Snapshot.SavedCells) return;
-  Snapshot.SavedCells = new (std::nothrow) Cell[ScreenRows * ScreenColumns];
-  if (!Snapshot.SavedCells) {
+  if (Snapshot.savedCells) return;
+  Snapshot.savedCells = new (std::nothrow) Cell[ScreenRows * ScreenColumns];
+  if (!Snapshot.savedCells) {
     std::fputs(ScreenMemoryMissingReport().c_str(), stderr);
     std::exit(DosHeapOverflow);
   }
-  std::fill_n(Snapshot.SavedCells, ScreenRows * ScreenColumns, Cell{});
+  std::fill_n(Snapshot.savedCells, ScreenRows * ScreenColumns, Cell{});
 }
 
 void SaveScreen() {
-  std::copy_n(&Screen.cells[0][0], ScreenRows * ScreenColumns, Snapshot.SavedCells);
-  Snapshot.SavedColumn = CursorColumn();
-  Snapshot.SavedRow = CursorRow();
+  std::copy_n(&Screen.cells[0][0], ScreenRows * ScreenColumns, Snapshot.savedCells);
+  Snapshot.savedColumn = CursorColumn();
+  Snapshot.savedRow = CursorRow();
   AttachedConsole().screenSaved(Screen);
 }
 
 void RestoreScreen() {
-  std::copy_n(Snapshot.SavedCells, ScreenRows * ScreenColumns, &Screen.cells[0][0]);
-  MoveCursor(Snapshot.SavedColumn, Snapshot.SavedRow);
+  std::copy_n(Snapshot.savedCells, ScreenRows * ScreenColumns, &Screen.cells[0][0]);
+  MoveCursor(Snapshot.savedColumn, Snapshot.savedRow);
 }
 
 void CursorHidden() { SetCursorShape(CursorShape::Hidden); }

@@ -4,9 +4,9 @@
 #include "console/console.h"
 
 struct ScreenSnapshot {
-  Cell* SavedCells = nullptr;  // 25 x 80 cells, top row first, taken once at start
-  int SavedColumn = 1;
-  int SavedRow = 1;
+  Cell* savedCells = nullptr;  // 25 x 80 cells, top row first, taken once at start
+  int savedColumn = 1;
+  int savedRow = 1;
 };
 
 extern ScreenSnapshot Snapshot;
