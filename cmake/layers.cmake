@@ -17,12 +17,19 @@ function(glix_show_headers target scope folder)
   target_include_directories(${target} ${scope} ${root})
 endfunction()
 
-# glix_layer(FOLDER SOURCES ... HEADERS ... [OWN_HEADERS ...] [LINKS ...]):
-# the library glix_FOLDER of src/FOLDER. HEADERS are shown to what links it,
-# OWN_HEADERS to its own sources alone; LINKS are the layers below it that
-# it uses.
+# glix_layer(FOLDER SOURCES ... [POSIX ...] [WINDOWS ...] HEADERS ...
+#            [OWN_HEADERS ...] [LINKS ...]):
+# the library glix_FOLDER of src/FOLDER, from SOURCES and the POSIX or the
+# WINDOWS ones, whichever system the build is for. HEADERS are shown to what
+# links it, OWN_HEADERS to its own sources alone; LINKS are the layers below
+# it that it uses.
 function(glix_layer folder)
-  cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "SOURCES;HEADERS;OWN_HEADERS;LINKS")
+  cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "SOURCES;POSIX;WINDOWS;HEADERS;OWN_HEADERS;LINKS")
+  if(WIN32)
+    list(APPEND layer_SOURCES ${layer_WINDOWS})
+  else()
+    list(APPEND layer_SOURCES ${layer_POSIX})
+  endif()
   list(TRANSFORM layer_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/src/${folder}/)
   add_library(glix_${folder} STATIC ${layer_SOURCES})
   glix_show_headers(glix_${folder} PUBLIC ${folder} ${layer_HEADERS})
