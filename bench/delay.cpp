@@ -6,8 +6,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "console/console.h"
 #include "input/pause.h"
-#include "platform/console.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "app/registry.h"
+#include "console/console.h"
+#include "files/files.h"
 #include "output/ansi.h"
-#include "platform/console.h"
-#include "platform/files.h"
 #include "support/memory_console.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "output/ansi.h"
 #include "output/writer.h"
-#include "platform/console.h"
 #include "support/memory_console.h"
 
 namespace {

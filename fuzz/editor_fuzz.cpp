@@ -13,10 +13,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/snapshot.h"
 #include "fuzz_check.h"
 #include "input/editor.h"
 #include "output/ansi.h"
-#include "platform/screen.h"
 #include "support/memory_console.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/console.h"
+#include "console/console.h"
 
 inline void Require(bool holds, const char* what) {
   if (holds) return;

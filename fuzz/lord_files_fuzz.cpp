@@ -32,9 +32,10 @@
 
 #include "app/announce.h"
 #include "app/registry.h"
+#include "files/faults.h"
+#include "files/files.h"
 #include "fuzz_check.h"
 #include "output/ansi.h"
-#include "platform/files.h"
 #include "support/announcement.h"
 #include "support/memory_console.h"
 

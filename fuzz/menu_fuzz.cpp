@@ -23,11 +23,12 @@
 #include <string>
 
 #include "app/menu.h"
+#include "files/faults.h"
+#include "files/files.h"
 #include "fuzz_check.h"
 #include "output/ansi.h"
-#include "platform/files.h"
-#include "platform/process.h"
 #include "support/memory_console.h"
+#include "system/process.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // For the targets that work on real files: they are scratch, made anew for
 // every input, which no crash needs to find whole, so nothing is flushed.
-#include "platform/files.h"
+#include "files/files.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetFilesDurable(false);

@@ -20,9 +20,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/keys.h"
-#include "platform/render.h"
 #include "support/terminal_model.h"
+#include "terminal/keys.h"
+#include "terminal/render.h"
 #include "terminal_bytes.h"
 
 namespace {

@@ -10,19 +10,20 @@
 
 #include <cstdint>
 
+#include "console/console.h"
 #include "fuzz_check.h"
 #include "output/ansi.h"
 #include "output/writer.h"
-#include "platform/console.h"
 #include "support/memory_console.h"
 
 namespace {
 
 void checkConsole() {
   RequireCursorOnGrid();
-  Require(ColourState.ForeIndex <= 7, "ForeIndex beyond the colour tables");
-  Require(EscapeBuffer.size() <= ShortTextMax, "EscapeBuffer longer than a text");
-  Require(EscapeBuffer.empty() || EscapeBuffer.front() == '[', "EscapeBuffer not starting with [");
+  Require(LastForegroundCode() >= 0 && LastForegroundCode() <= 7, "the last foreground beyond the colour tables");
+  const ShortText& gathered = GatheredSequence();
+  Require(gathered.size() <= ShortTextMax, "the gathered sequence longer than a text");
+  Require(gathered.empty() || gathered.front() == '[', "the gathered sequence not starting with [");
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ fi
 [ "$what" = benchmarks ] && exit $status
 
 # ---- 2. The whole program ---------------------------------------------------
-source "$top/tests/e2e/lord_files.sh"
+source "$top/tests/lib/lord_files.sh"
 install_keys='I'$'\r''Y '
 # The waits an install is meant to take, in hundredths, from the program's
 # own table, InstallWaits (src/app/waits.h), its names' values read from the

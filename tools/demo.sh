@@ -12,7 +12,7 @@ cd "$top"
 [ -f build/default/CMakeCache.txt ] || cmake --preset default >/dev/null
 cmake --build --preset default --target glixcfg
 
-source tests/e2e/lord_files.sh
+source tests/lib/lord_files.sh
 rm -rf demo
 lord="$top/demo/LORD"
 module="$lord/QG"

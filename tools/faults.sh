@@ -41,7 +41,7 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 restore=$'\e[r\e[0m\e[?25h\e[0 q\e[?7h\e[?1049l'
 
 # ---- the trees ----------------------------------------------------------
-source "$top/tests/e2e/lord_files.sh"
+source "$top/tests/lib/lord_files.sh"
 
 # A LORD tree (make_lord_tree), with the module's game data and another
 # module's file in LORD's directory.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/registry.h"
-#include "platform/files.h"
+#include "files/files.h"
 
 namespace {
 

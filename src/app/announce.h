@@ -2,8 +2,8 @@
 #pragma once
 
 #include "app/registry.h"
-#include "output/short_text.h"
-#include "platform/files.h"
+#include "files/files.h"
+#include "text/short_text.h"
 
 // Announces the module in LOGNOW.TXT and bar.txt in lordDir, LORD's
 // directory, where they exist.

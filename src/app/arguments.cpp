@@ -2,7 +2,8 @@
 #include "app/arguments.h"
 
 #include "app/commands.h"
-#include "platform/streams.h"
+#include "system/streams.h"
+#include "text/dos_numbers.h"
 
 #ifndef GLIX_VERSION
 #error "GLIX_VERSION comes from the build (the project's version)"
@@ -10,14 +11,6 @@
 #ifndef GLIX_MACHINE
 #error "GLIX_MACHINE comes from the build (the system and processor it is for)"
 #endif
-
-namespace {
-
-constexpr int ExitAnswered = 0;
-constexpr int ExitUsage = 2;
-constexpr int ExitUnwritten = 1;
-
-}  // namespace
 
 Request RequestOf(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return Request::Menu;
@@ -61,9 +54,9 @@ std::string HelpText() {
 int AnswerRequest(Request request) {
   switch (request) {
     case Request::Help:
-      return WriteStandardOutput(HelpText()) ? ExitAnswered : ExitUnwritten;
+      return WriteStandardOutput(HelpText()) ? ExitNormal : ExitUnwritten;
     case Request::Version:
-      return WriteStandardOutput(VersionText()) ? ExitAnswered : ExitUnwritten;
+      return WriteStandardOutput(VersionText()) ? ExitNormal : ExitUnwritten;
     case Request::Command:
     case Request::Menu:
     case Request::Usage:

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "output/short_text.h"
+#include "text/short_text.h"
 
 // The directory the operator typed, as the program uses it: upper-cased where
 // file names ignore case (as DOS did), kept as typed elsewhere, and given a

@@ -13,11 +13,12 @@
 #include "app/registry.h"
 #include "app/state.h"
 #include "app/uninstall.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/process.h"
-#include "platform/streams.h"
+#include "console/console.h"
+#include "files/files.h"
+#include "system/paths.h"
+#include "system/process.h"
+#include "system/streams.h"
+#include "text/cp437.h"
 
 namespace {
 

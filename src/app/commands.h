@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "text/dos_numbers.h"
+
 enum class CommandKind { Install, Uninstall, Status };
 
 struct Command {
@@ -22,15 +24,8 @@ struct Command {
 // not of its form.
 std::optional<Command> CommandOf(const std::vector<std::string>& arguments);
 
-// The exit codes of the commands' outcomes; the runtime errors keep theirs.
-constexpr int ExitAlreadyInstalled = 40;
-constexpr int ExitNotInstalled = 41;
-constexpr int ExitNoLord = 42;          // LORD.EXE not found
-constexpr int ExitNoRegistry = 43;      // no 3RDPARTY.DAT
-constexpr int ExitRefusedLayout = 44;   // the module's directory no DOS name, or GLIX.EXE missing
-constexpr int ExitNoPermission = 45;    // the running user may not write what a step changes
-constexpr int ExitConfigDoubted = 46;   // GLIXCFG.CFG another user's, and no --lord given
-constexpr int ExitEntryLost = 47;       // another program replaced 3RDPARTY.DAT during the append
+// The exit codes of the commands' outcomes are in text/dos_numbers.h with
+// the program's others; the runtime errors keep theirs.
 
 // Runs the command on a console that shows nothing (the program attaches
 // StreamsConsole first); returns its exit code.

@@ -7,20 +7,22 @@
 #include "app/prompts.h"
 #include "app/registry.h"
 #include "app/waits.h"
+#include "console/console.h"
+#include "console/dos_keys.h"
+#include "files/files.h"
 #include "input/pause.h"
 #include "output/writer.h"
-#include "platform/console.h"
-#include "platform/dos_keys.h"
-#include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/process.h"
+#include "system/paths.h"
+#include "text/cp437.h"
+#include "text/dos_numbers.h"
 
 namespace {
 
 // Where the handle is, or the fatal error naming it.
 std::string fullPathOf(const Directory& dir) {
   std::string path;
-  if (!DirectoryFullPath(dir, path)) FatalIoError(3, "open of " + (dir.path.empty() ? std::string(".") : dir.path));
+  if (!DirectoryFullPath(dir, path))
+    FileOperationFailed(DosPathNotFound, "open of " + (dir.path.empty() ? std::string(".") : dir.path));
   return path;
 }
 

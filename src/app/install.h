@@ -3,7 +3,7 @@
 
 #include "app/command_line.h"
 #include "app/state.h"
-#include "platform/files.h"
+#include "files/files.h"
 
 MenuOutcome InstallModule(RunState& run);
 // The registry entry's command line for the module in moduleDir, as LORD in

@@ -5,8 +5,9 @@
 #include "app/arguments.h"
 #include "app/commands.h"
 #include "app/menu.h"
-#include "platform/console.h"
-#include "platform/streams_console.h"
+#include "attachments/streams_console.h"
+#include "attachments/terminal.h"
+#include "console/attachment.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
     return RunCommand(*CommandOf(arguments));
   }
   if (request != Request::Menu) return AnswerRequest(request);
+  AttachConsole(TerminalConsole);
   RunProgram();
 }

@@ -7,15 +7,16 @@
 #include "app/install.h"
 #include "app/state.h"
 #include "app/uninstall.h"
+#include "console/console.h"
+#include "console/dos_keys.h"
+#include "console/snapshot.h"
+#include "files/files.h"
 #include "output/ansi.h"
 #include "output/writer.h"
-#include "platform/ascii.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/dos_keys.h"
-#include "platform/process.h"
-#include "platform/screen.h"
+#include "system/paths.h"
+#include "system/process.h"
+#include "text/ascii.h"
+#include "text/cp437.h"
 
 namespace {
 

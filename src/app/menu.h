@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "app/state.h"
-#include "output/short_text.h"
+#include "text/short_text.h"
 
 // The whole program: start-up, the main loop, shutdown. Every end goes
 // through EndProgram.

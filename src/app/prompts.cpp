@@ -4,13 +4,15 @@
 #include "app/command_line.h"
 #include "app/menu.h"
 #include "app/registry.h"
+#include "console/console.h"
+#include "files/files.h"
 #include "input/editor.h"
 #include "input/pause.h"
 #include "output/writer.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/process.h"
+#include "system/paths.h"
+#include "system/process.h"
+#include "text/cp437.h"
+#include "text/dos_numbers.h"
 
 namespace {
 
@@ -72,8 +74,8 @@ bool OpenLordDirectory(RunState& run) {
       OpenDirectoryFrom(run.ModuleDir, Cp437ToSystemName(expandedHome(run.GameDir)), run.GameDir, run.LordDir);
   if (error == 0) return true;
   // Missing, not a directory, or not the operator's to search: not there.
-  if (error == 2 || error == 3 || error == 5) return false;
-  FatalIoError(error, "open of " + (run.GameDir.empty() ? std::string(".") : run.GameDir));
+  if (error == DosFileNotFound || error == DosPathNotFound || error == DosAccessDenied) return false;
+  FileOperationFailed(error, "open of " + (run.GameDir.empty() ? std::string(".") : run.GameDir));
 }
 
 bool AskForDirectory(RunState& run, const ShortText& shownName, const ShortText& testedName) {

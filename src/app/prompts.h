@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "app/state.h"
-#include "output/short_text.h"
+#include "text/short_text.h"
 
 // A procedure's start: the cursor on the first row below the menu, and
 // GameDir the directory GLIXCFG.CFG remembers; without it the module's

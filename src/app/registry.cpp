@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/waits.h"
+#include "files/files.h"
 #include "input/pause.h"
 #include "output/writer.h"
-#include "platform/ascii.h"
-#include "platform/files.h"
+#include "text/ascii.h"
 
 const ShortText ModuleDisplayName = "`%T`@he `%Q`@uarn `%G`@lix";
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "output/short_text.h"
-#include "platform/files.h"
+#include "files/files.h"
+#include "text/short_text.h"
 
 // The display name of the module's registry entry.
 extern const ShortText ModuleDisplayName;

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "output/short_text.h"
-#include "platform/files.h"
+#include "files/files.h"
+#include "text/short_text.h"
 
 struct RunState {
   ShortText OwnDir;            // the module's directory as the screen shows it, ending in the separator

@@ -5,13 +5,12 @@
 #include "app/prompts.h"
 #include "app/registry.h"
 #include "app/waits.h"
+#include "console/console.h"
+#include "console/snapshot.h"
+#include "files/files.h"
 #include "input/pause.h"
 #include "output/writer.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/process.h"
-#include "platform/screen.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ void DeleteNoisily(const Directory& dir, const std::string& name, const ShortTex
   WriteCodesLn("`%Ok!");
 }
 
-MenuOutcome UninstallModule(RunState& run) {
+void UninstallModule(RunState& run) {
   StartProcedure(run);
 
   WriteCodesLn("");
@@ -54,7 +53,7 @@ MenuOutcome UninstallModule(RunState& run) {
   if (!run.GameDirBelieved || !OpenLordDirectory(run) || !FileExists(run.LordDir, "3rdparty.dat")) {
     if (!AskForDirectory(run, "3RDPARTY.DAT", "3rdparty.dat")) {
       PauseMore();
-      return MenuOutcome::BackToMenu;
+      return;
     }
     ShowVerified();
   }
@@ -63,7 +62,7 @@ MenuOutcome UninstallModule(RunState& run) {
   // The new registry is made beside the old one and renamed over it.
   if (!MayWrite(run.LordDir, "")) {
     PermissionNotice("in " + run.GameDir + " (3RDPARTY.DAT is replaced there)", "`0Nothing of LORD's was changed.");
-    return MenuOutcome::BackToMenu;
+    return;
   }
   const FilterOutcome filtered = FilterRegistry(run.LordDir);
   if (filtered.lateBytes > 0) {
@@ -72,7 +71,7 @@ MenuOutcome UninstallModule(RunState& run) {
   if (!filtered.found) {
     Notice({"", "  `4YEOW!  AN ERROR!", "", "  `%T`@he `%Q`@uarn `%G`@lix `2has not been installed yet! Geez! Give",
             "  the game a chance first, ok?", ""});
-    return MenuOutcome::BackToMenu;
+    return;
   }
 
   Notice({"", "  `%T`@he `%Q`@uarn `%G`@lix`2 is successfully un-installed.  ", "",
@@ -92,7 +91,7 @@ MenuOutcome UninstallModule(RunState& run) {
   const char answer = static_cast<char>(NextKey());
   WriteCodesLn(ShortText(1, answer));
   WriteCodesLn("");
-  if (answer != '$') return MenuOutcome::BackToMenu;
+  if (answer != '$') return;
 
   deleteModuleFiles(run);
   WriteCodesLn("");

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "app/state.h"
-#include "platform/files.h"
+#include "files/files.h"
 
-MenuOutcome UninstallModule(RunState& run);
+// Returns to the menu, whatever was done; the Auto Deletion ends the program
+// instead, its last screen left showing (the program's own file is gone).
+void UninstallModule(RunState& run);
 
 // The files the Auto Deletion deletes, in its order: where, the name there,
 // and how the screen shows it.

@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <string>
 
+#include "console/console.h"
+#include "console/dos_keys.h"
+#include "console/snapshot.h"
 #include "output/writer.h"
-#include "platform/console.h"
-#include "platform/dos_keys.h"
-#include "platform/screen.h"
 
 namespace {
 
@@ -201,15 +201,4 @@ ShortText EditField(int column, int row, int width, int background, int foregrou
 
 void PadRight(ShortText& text, std::int32_t width) {
   while (static_cast<std::int32_t>(text.size()) < width) text.push_back(' ');
-}
-
-ShortText StripCodes(const ShortText& text) {
-  ShortText result;
-  for (std::size_t p = 0; p < text.size(); ++p) {
-    if (text[p] == '`')
-      ++p;  // the code's character goes with it; a backtick at the end goes alone
-    else
-      result.push_back(text[p]);
-  }
-  return result;
 }

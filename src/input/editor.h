@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "output/short_text.h"
+#include "text/short_text.h"
 
 // Edits one line of text in a field at (column, row), or at the cursor when
 // either is 0. insertMode is the editing mode (true: insert), which Ins flips
@@ -11,4 +11,3 @@
 ShortText EditField(int column, int row, int width, int background, int foreground, const ShortText& initialText,
                     bool& insertMode);
 void PadRight(ShortText& text, std::int32_t width);
-ShortText StripCodes(const ShortText& text);

@@ -2,17 +2,38 @@
 // performing it on the console when its final character arrives.
 #include "output/ansi.h"
 
-#include "platform/console.h"
-#include "platform/pc_colours.h"
+#include "console/console.h"
+#include "console/pc_colours.h"
+
+namespace {
+
+// What the interpreter remembers between characters, lists and calls.
+struct AnsiColourState {
+  bool collecting = false;           // characters are being gathered into EscapeBuffer
+  bool blink = false;                // code 5 seen in this writer call
+  bool bold = false;                 // code 1 seen in this writer call
+  bool resetSeen = false;            // the current code list held a 0
+  bool otherCodeSeen = false;        // ... a 0, 2, 5, 30-37 or 40-47
+  bool foreSeen = false;             // ... a foreground code 30-37
+  bool backSeen = false;             // ... a background code 40-47
+  bool afterEsc = false;             // the character before was an escape
+  std::uint16_t escSavedColumn = 0;  // kept by ESC[s, for the whole run
+  std::uint16_t escSavedRow = 0;
+  std::uint16_t foreIndex = 0;  // ANSI number (0-7) of the last foreground code
+};
 
 AnsiColourState ColourState;
+// What has been gathered since the escape: "[" first, then the parameters
+// and, once complete, the final character. The escape itself is not kept.
 ShortText EscapeBuffer;
 
+// The characters that end a sequence: 14, A, B, C, D, H, J, K, f, k, m, s, u.
 const std::string_view EscapeEnders =
     "\x0e"
     "ABCDHJKfkmsu";
 
-namespace {
+void runEscape(const ShortText& sequence);
+void applyAnsiCode(int code);
 
 constexpr int Blinking = 128;
 
@@ -64,25 +85,25 @@ void moveTo(const ShortText& s) {
 // where several rules apply the last one wins.
 void closeCodeList() {
   AnsiColourState& st = ColourState;
-  if (st.ResetSeen) {
-    if (!st.ForeSeen) {
+  if (st.resetSeen) {
+    if (!st.foreSeen) {
       SetTextColour(7);
-      if (!st.BackSeen) SetBackColour(0);
-      st.ForeIndex = 7;
+      if (!st.backSeen) SetBackColour(0);
+      st.foreIndex = 7;
     }
-    if (st.Bold && !st.ForeSeen) SetTextColour(pcColour(st.ForeIndex, true));
-    if (st.Blink && !st.ForeSeen) SetTextColour(pcColour(st.ForeIndex) + Blinking);
-    if (st.Blink && st.Bold && !st.ForeSeen) SetTextColour(pcColour(st.ForeIndex, true) + Blinking);
-    if (st.ForeSeen && !st.BackSeen) SetBackColour(0);
+    if (st.bold && !st.foreSeen) SetTextColour(pcColour(st.foreIndex, true));
+    if (st.blink && !st.foreSeen) SetTextColour(pcColour(st.foreIndex) + Blinking);
+    if (st.blink && st.bold && !st.foreSeen) SetTextColour(pcColour(st.foreIndex, true) + Blinking);
+    if (st.foreSeen && !st.backSeen) SetBackColour(0);
   }
   // A list of nothing but bold and codes without effect (the empty list
   // too) brightens the last ANSI foreground.
-  if (!st.OtherCodeSeen) SetTextColour(pcColour(st.ForeIndex, true));
-  if (st.Bold && !st.ForeSeen) SetTextColour(pcColour(st.ForeIndex, true));
-  st.ResetSeen = false;
-  st.OtherCodeSeen = false;
-  st.ForeSeen = false;
-  st.BackSeen = false;
+  if (!st.otherCodeSeen) SetTextColour(pcColour(st.foreIndex, true));
+  if (st.bold && !st.foreSeen) SetTextColour(pcColour(st.foreIndex, true));
+  st.resetSeen = false;
+  st.otherCodeSeen = false;
+  st.foreSeen = false;
+  st.backSeen = false;
 }
 
 // m and J share this reader, which is why ESC[2J and ESC[2m both clear the
@@ -96,7 +117,7 @@ void runCodeList(const ShortText& s) {
       int code = digitValue(at(s, i));
       ++i;
       if (isDigit(at(s, i))) code = code * 10 + digitValue(at(s, i));
-      ApplyAnsiCode(code);
+      applyAnsiCode(code);
     }
     ++i;
   } while (i < n);
@@ -106,9 +127,9 @@ void runCodeList(const ShortText& s) {
 // The escape did not start a sequence: it shows as its glyph, and the
 // character after it is swallowed.
 void strayEscape() {
-  ColourState.Blink = false;
-  ColourState.Bold = false;
-  ColourState.Collecting = false;
+  ColourState.blink = false;
+  ColourState.bold = false;
+  ColourState.collecting = false;
   EscapeBuffer.clear();
   ConsoleWrite(std::uint8_t{27});
 }
@@ -117,40 +138,42 @@ void strayEscape() {
 
 void ResetEscapeState() {
   // AfterEsc keeps its value: it only matters once an escape sets it again.
-  ColourState.Collecting = false;
+  ColourState.collecting = false;
   EscapeBuffer.clear();
-  ColourState.Bold = false;
-  ColourState.Blink = false;
+  ColourState.bold = false;
+  ColourState.blink = false;
 }
 
 void BeginEscape() {
-  ColourState.Collecting = true;
-  ColourState.AfterEsc = true;
+  ColourState.collecting = true;
+  ColourState.afterEsc = true;
 }
 
-bool EscapeCollecting() { return ColourState.Collecting; }
+bool EscapeCollecting() { return ColourState.collecting; }
 
 void CollectEscape(std::uint8_t ch) {
-  if (ColourState.AfterEsc && ch != '[') {
+  if (ColourState.afterEsc && ch != '[') {
     strayEscape();
     return;
   }
-  ColourState.AfterEsc = false;
+  ColourState.afterEsc = false;
   EscapeBuffer.push_back(static_cast<char>(ch));
   if (ch == 13) {
     // A carriage return abandons the sequence; it is not written either.
-    ColourState.Collecting = false;
+    ColourState.collecting = false;
     EscapeBuffer.clear();
     return;
   }
   if (EscapeEnders.find(static_cast<char>(ch)) != std::string_view::npos) {
-    ColourState.Collecting = false;
-    RunEscape(EscapeBuffer);
+    ColourState.collecting = false;
+    runEscape(EscapeBuffer);
     EscapeBuffer.clear();
   }
 }
 
-void RunEscape(const ShortText& s) {
+namespace {
+
+void runEscape(const ShortText& s) {
   // Gathered sequences start with "[" and end in their final character.
   if (s.size() < 2) return;
   switch (s.back()) {
@@ -159,12 +182,12 @@ void RunEscape(const ShortText& s) {
       ClearLineEnd();
       break;
     case 's':
-      ColourState.EscSavedColumn = static_cast<std::uint16_t>(CursorColumn());
-      ColourState.EscSavedRow = static_cast<std::uint16_t>(CursorRow());
+      ColourState.escSavedColumn = static_cast<std::uint16_t>(CursorColumn());
+      ColourState.escSavedRow = static_cast<std::uint16_t>(CursorRow());
       break;
     case 'u':
       // Before any ESC[s this is column 0, row 0, which the console ignores.
-      MoveCursor(ColourState.EscSavedColumn, ColourState.EscSavedRow);
+      MoveCursor(ColourState.escSavedColumn, ColourState.escSavedRow);
       break;
     case 'm':
     case 'J':
@@ -196,34 +219,39 @@ void RunEscape(const ShortText& s) {
   }
 }
 
-void ApplyAnsiCode(int code) {
+void applyAnsiCode(int code) {
   AnsiColourState& st = ColourState;
   if (code == 0) {
-    st.ResetSeen = true;
-    st.OtherCodeSeen = true;
-    st.Bold = false;
-    st.Blink = false;
+    st.resetSeen = true;
+    st.otherCodeSeen = true;
+    st.bold = false;
+    st.blink = false;
   } else if (code == 1) {
-    st.Bold = true;
+    st.bold = true;
   } else if (code == 2) {
     ClearScreen();
-    st.OtherCodeSeen = true;
+    st.otherCodeSeen = true;
   } else if (code == 5) {
-    st.Blink = true;
-    st.OtherCodeSeen = true;
+    st.blink = true;
+    st.otherCodeSeen = true;
   } else if (code >= 30 && code <= 37) {
-    st.OtherCodeSeen = true;
-    st.ForeSeen = true;
-    st.ForeIndex = static_cast<std::uint16_t>(code - 30);
-    SetTextColour(pcColour(st.ForeIndex, st.Bold) + (st.Blink ? Blinking : 0));
+    st.otherCodeSeen = true;
+    st.foreSeen = true;
+    st.foreIndex = static_cast<std::uint16_t>(code - 30);
+    SetTextColour(pcColour(st.foreIndex, st.bold) + (st.blink ? Blinking : 0));
   } else if (code >= 40 && code <= 47) {
-    st.OtherCodeSeen = true;
-    st.BackSeen = true;
+    st.otherCodeSeen = true;
+    st.backSeen = true;
     SetBackColour(pcColour(code - 40));
   }
 }
+
+}  // namespace
 
 void StartEscapeInterpreter() {
   ColourState = AnsiColourState{};
   EscapeBuffer.clear();
 }
+
+int LastForegroundCode() { return ColourState.foreIndex; }
+const ShortText& GatheredSequence() { return EscapeBuffer; }

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "console/console.h"
 #include "output/ansi.h"
-#include "platform/console.h"
 
 namespace {
 
@@ -89,4 +89,15 @@ void WriteCodes(const ShortText& text) {
 void WriteCodesLn(const ShortText& text) {
   WriteCodes(text);
   ConsoleLineEnd();
+}
+
+ShortText StripCodes(const ShortText& text) {
+  ShortText result;
+  for (std::size_t p = 0; p < text.size(); ++p) {
+    if (text[p] == '`')
+      ++p;  // the code's character goes with it; a backtick at the end goes alone
+    else
+      result.push_back(text[p]);
+  }
+  return result;
 }

@@ -3,7 +3,10 @@
 // to the next tab column, and escape starts an ANSI sequence.
 #pragma once
 
-#include "output/short_text.h"
+#include "text/short_text.h"
 
 void WriteCodes(const ShortText& text);
 void WriteCodesLn(const ShortText& text);
+// The text without its backtick codes, as the writer drops them: each
+// backtick with the character after it.
+ShortText StripCodes(const ShortText& text);

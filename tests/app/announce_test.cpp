@@ -10,7 +10,8 @@
 
 #include "app/announce.h"
 #include "app/state.h"
-#include "platform/files.h"
+#include "files/faults.h"
+#include "files/files.h"
 #include "support/announcement.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"

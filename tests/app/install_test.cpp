@@ -9,11 +9,12 @@
 
 #include "app/lord_tree.h"
 #include "app/waits.h"
-#include "platform/clock.h"
-#include "platform/files.h"
-#include "platform/keys.h"
+#include "console/clock.h"
+#include "files/faults.h"
+#include "files/files.h"
 #include "support/announcement.h"
 #include "support/file_fixtures.h"
+#include "terminal/keys.h"
 
 namespace {
 

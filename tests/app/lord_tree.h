@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "app/state.h"
-#include "platform/files.h"
-#include "platform/process.h"
+#include "files/faults.h"
+#include "files/files.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
+#include "system/paths.h"
+#include "system/process.h"
 
 namespace fs = std::filesystem;
 

@@ -8,10 +8,11 @@
 
 #include "app/menu.h"
 #include "app/state.h"
-#include "platform/cp437.h"
-#include "platform/process.h"
 #include "support/announcement.h"
 #include "support/memory_console.h"
+#include "system/paths.h"
+#include "system/process.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -14,12 +14,13 @@
 #include "app/menu.h"
 #include "app/registry.h"
 #include "app/state.h"
-#include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/process.h"
-#include "platform/screen.h"
+#include "console/snapshot.h"
+#include "files/files.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
+#include "system/paths.h"
+#include "system/process.h"
+#include "text/cp437.h"
 
 namespace {
 

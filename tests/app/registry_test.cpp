@@ -17,8 +17,9 @@
 
 #include "app/registry.h"
 #include "app/state.h"
-#include "platform/clock.h"
-#include "platform/files.h"
+#include "console/clock.h"
+#include "files/faults.h"
+#include "files/files.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
 

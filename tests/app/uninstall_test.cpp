@@ -11,9 +11,11 @@
 #endif
 
 #include "app/lord_tree.h"
-#include "platform/files.h"
-#include "platform/process.h"
-#include "platform/screen.h"
+#include "console/snapshot.h"
+#include "files/faults.h"
+#include "files/files.h"
+#include "system/paths.h"
+#include "system/process.h"
 
 namespace {
 
@@ -24,9 +26,12 @@ using Uninstall = LordTree;
 
 const std::string Installed = OtherModule + Crlf({"qg\\GLIX.EXE *", DisplayNameLine});
 
+// Where the uninstall leaves the menu: back at it once it returns (had it
+// ended the program, ProgramEnd would fail the test).
 MenuOutcome Uninstalling(RunState& run, const std::string& keys) {
   QueueKeys(keys);
-  return UninstallModule(run);
+  UninstallModule(run);
+  return MenuOutcome::BackToMenu;
 }
 
 // The Auto Deletion ends the program: how it ended.

@@ -12,7 +12,7 @@ linux_bundles=()
 for bundle in "${@:1:$#-1}"; do linux_bundles+=("$(realpath "$bundle")"); done
 windows_bundle=$(realpath "${!#}")
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/lord_files.sh"
+source "$here/../lib/lord_files.sh"
 
 tmp=$(cd -P "$(mktemp -d)" && pwd -P)
 cleanup_bundles() { rm -rf "$tmp"; }
@@ -114,7 +114,7 @@ cleanup_bundles() {
 [ "$("$wine" "$lord/QG/GLIXCFG.EXE" --version 2>/dev/null | tr -d '\r')" == "glixcfg $(version_of "$windows_bundle")" ] ||
   fail "the Windows program does not tell its version"
 
-source "$here/../e2e/tmux_session.sh" "$lord/QG/GLIXCFG.EXE" "$wine"
+source "$here/../lib/tmux_session.sh" "$lord/QG/GLIXCFG.EXE" "$wine"
 cleanup_all() {
   cleanup
   cleanup_bundles

@@ -3,7 +3,7 @@
 # exit codes, and a terminal left exactly as it was (no raw mode, no
 # alternate screen, nothing waiting for keys).
 # Usage: arguments_test.sh path/to/glixcfg
-source "$(dirname "$0")/tmux_session.sh"
+source "$(dirname "$0")/../lib/tmux_session.sh"
 
 # run ARGS...: the program's standard output, error and exit code in files.
 run() {

@@ -10,8 +10,8 @@
 # Usage: bad_input_test.sh path/to/glixcfg path/to/glixcfg_faults
 set -u
 
-source "$(dirname "$0")/tmux_session.sh"
-source "$(dirname "$0")/lord_files.sh"
+source "$(dirname "$0")/../lib/tmux_session.sh"
+source "$(dirname "$0")/../lib/lord_files.sh"
 
 restore=$'\e[r\e[0m\e[?25h\e[0 q\e[?7h\e[?1049l'
 # Bytes 0 to 255 at random, the same ones every run.

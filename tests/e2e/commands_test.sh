@@ -18,7 +18,7 @@ cleanup() {
   [ -n "${KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
-source "$(dirname "$0")/lord_files.sh"
+source "$(dirname "$0")/../lib/lord_files.sh"
 
 failures=0
 fail() {

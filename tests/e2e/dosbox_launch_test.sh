@@ -7,7 +7,7 @@
 # Usage: dosbox_launch_test.sh path/to/glixcfg
 set -u
 
-source "$(dirname "$0")/tmux_session.sh"
+source "$(dirname "$0")/../lib/tmux_session.sh"
 
 for tool in dosbox nasm; do
   command -v "$tool" >/dev/null 2>&1 || { fail "$tool is not installed (tools/test.sh installs it)"; finish; exit; }

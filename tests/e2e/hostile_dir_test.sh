@@ -9,7 +9,7 @@
 # Usage: hostile_dir_test.sh path/to/glixcfg
 set -u
 
-source "$(dirname "$0")/hostile.sh"
+source "$(dirname "$0")/../lib/hostile.sh"
 
 install_keys='I'$'\r''Y '
 # GLIXCFG.CFG is nobody's, so root does not believe it: the uninstall asks

@@ -11,7 +11,7 @@
 # Usage: hostile_moves_test.sh path/to/glixcfg path/to/glixcfg_faults
 set -u
 
-source "$(dirname "$0")/hostile.sh" "$2"
+source "$(dirname "$0")/../lib/hostile.sh" "$2"
 
 # A tree of its own at $1: LORD of nobody's in $1/L (the module in $1/L/QG),
 # and V, a directory of root's with files of its own, beside it.

@@ -6,7 +6,7 @@
 # Usage: hostile_registry_test.sh path/to/glixcfg
 set -u
 
-source "$(dirname "$0")/tmux_session.sh"
+source "$(dirname "$0")/../lib/tmux_session.sh"
 
 lord="$work/lord"
 mkdir -p "$lord"

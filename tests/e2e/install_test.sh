@@ -6,8 +6,8 @@
 # Usage: install_test.sh path/to/glixcfg
 set -euo pipefail
 
-source "$(dirname "$0")/tmux_session.sh"
-source "$(dirname "$0")/lord_files.sh"
+source "$(dirname "$0")/../lib/tmux_session.sh"
+source "$(dirname "$0")/../lib/lord_files.sh"
 
 # ---- the tree: LORD, the module inside it, a directory to start from ----
 lord="$work/lord"

@@ -8,8 +8,8 @@
 # Usage: keys_test.sh path/to/glixcfg
 set -u
 
-source "$(dirname "$0")/tmux_session.sh"
-source "$(dirname "$0")/lord_files.sh"
+source "$(dirname "$0")/../lib/tmux_session.sh"
+source "$(dirname "$0")/../lib/lord_files.sh"
 
 # run_cmd NAME COMMAND: types the command with its exit code shown after it
 # as "NAME exit=N".

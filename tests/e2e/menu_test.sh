@@ -5,7 +5,7 @@
 # Usage: menu_test.sh path/to/glixcfg
 set -u
 
-source "$(dirname "$0")/tmux_session.sh"
+source "$(dirname "$0")/../lib/tmux_session.sh"
 
 mark_on() {  # the check mark stands in column 1 of this row and of no other option row
   local r

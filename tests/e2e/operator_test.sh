@@ -14,7 +14,7 @@ set -u
 absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 program=$(absolute "${1:?usage: $0 path/to/glixcfg path/to/glixcfg_faults}")
 faults=$(absolute "${2:?usage: $0 path/to/glixcfg path/to/glixcfg_faults}")
-source "$(dirname "$0")/lord_files.sh"
+source "$(dirname "$0")/../lib/lord_files.sh"
 
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 work=$(cd -P "$(mktemp -d)" && pwd -P)

@@ -5,7 +5,7 @@
 # Usage: terminal_test.sh path/to/glixcfg
 set -u
 
-source "$(dirname "$0")/tmux_session.sh"
+source "$(dirname "$0")/../lib/tmux_session.sh"
 
 ESC=$'\e'
 

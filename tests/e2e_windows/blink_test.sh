@@ -4,7 +4,7 @@
 # blink of its own; Ctrl-C at that prompt ends the program with 255, the
 # answer not taken.
 set -euo pipefail
-source "$(dirname "$0")/../e2e/tmux_session.sh"
+source "$(dirname "$0")/../lib/tmux_session.sh"
 
 crlf() { sed 's/$/\r/'; }
 lord=$work/LORD

@@ -2,7 +2,7 @@
 # GLIXCFG.EXE under wine: Ctrl-C at the menu writes "^C" and a line end and
 # ends the program with exit code 255, the screen left showing.
 set -euo pipefail
-source "$(dirname "$0")/../e2e/tmux_session.sh"
+source "$(dirname "$0")/../lib/tmux_session.sh"
 
 module=$work/QG
 start_under_wine "$module"

@@ -3,8 +3,8 @@
 # subdirectory of LORD's directory, the directory typed with Home, End and
 # Alt-D on the way; LORD's files checked byte for byte afterwards.
 set -euo pipefail
-source "$(dirname "$0")/../e2e/tmux_session.sh"
-source "$(dirname "$0")/../e2e/lord_files.sh"
+source "$(dirname "$0")/../lib/tmux_session.sh"
+source "$(dirname "$0")/../lib/lord_files.sh"
 
 lord=$work/LORD
 module=$lord/QG

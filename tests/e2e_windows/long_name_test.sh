@@ -3,7 +3,7 @@
 # LORD's directory: the line registered names it by its short alias, which
 # DOS can use, not by the long name, which it cannot.
 set -euo pipefail
-source "$(dirname "$0")/../e2e/tmux_session.sh"
+source "$(dirname "$0")/../lib/tmux_session.sh"
 
 lord=$work/LORD
 module="$lord/Quarn Glix"

@@ -2,7 +2,7 @@
 # GLIXCFG.EXE under wine: the main menu's texts and colours, the check mark
 # moved by the arrow keys, Esc, and Quit giving back the screen.
 set -euo pipefail
-source "$(dirname "$0")/../e2e/tmux_session.sh"
+source "$(dirname "$0")/../lib/tmux_session.sh"
 
 module=$work/QG
 start_under_wine "$module"

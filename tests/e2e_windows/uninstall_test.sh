@@ -6,7 +6,7 @@
 # deletion stops with its real error, and nothing may be lost or left
 # behind on the way: the program whole, no stray name in its directory.
 set -euo pipefail
-source "$(dirname "$0")/../e2e/tmux_session.sh"
+source "$(dirname "$0")/../lib/tmux_session.sh"
 
 lord=$work/LORD
 module=$lord/QG

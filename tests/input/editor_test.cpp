@@ -1,6 +1,6 @@
 // The line editor on the in-memory console: what a key sequence leaves in
 // the field while editing, what Enter or Esc then gives back, and the final
-// redraw; PadRight and StripCodes.
+// redraw; PadRight.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -255,18 +255,6 @@ TEST(PadRight, AppendsSpacesUpToTheWidth) {
     PadRight(c.text, c.width);
     EXPECT_EQ(c.text, c.padded) << c.width;
   }
-}
-
-TEST(StripCodes, DropsEveryBacktickWithItsCharacter) {
-  struct Case {
-    ShortText text;
-    ShortText stripped;
-  } cases[] = {
-      {"`bBAD`2!", "BAD!"}, {"plain", "plain"}, {"``x", "x"},
-      {"ab`", "ab"},        {"`", ""},          {"`r1blue", "1blue"},  // only the backtick and one character go
-      {"a```b", "a"},       {"", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(StripCodes(c.text), c.stripped) << c.text;
 }
 
 }  // namespace

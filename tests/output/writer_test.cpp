@@ -200,4 +200,16 @@ TEST(WriteCodes, MenuTitle) {
   EXPECT_EQ(TextAttribute, Attr(2, 0));  // green stays for the next text
 }
 
+TEST(StripCodes, DropsEveryBacktickWithItsCharacter) {
+  struct Case {
+    ShortText text;
+    ShortText stripped;
+  } cases[] = {
+      {"`bBAD`2!", "BAD!"}, {"plain", "plain"}, {"``x", "x"},
+      {"ab`", "ab"},        {"`", ""},          {"`r1blue", "1blue"},  // only the backtick and one character go
+      {"a```b", "a"},       {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StripCodes(c.text), c.stripped) << c.text;
+}
+
 }  // namespace

@@ -5,12 +5,14 @@
 #include <cstdlib>
 
 #include "app/menu.h"
-#include "platform/console.h"
-#include "platform/files.h"
+#include "attachments/terminal.h"
+#include "console/attachment.h"
+#include "files/faults.h"
 
 int main() {
   if (const char* trace = std::getenv("GLIX_FILE_TRACE")) TraceFileOperations(trace);
   const char* run = std::getenv("GLIX_FILE_RUN");
   if (const char* fault = std::getenv("GLIX_FILE_FAULT")) ArmFileFault(fault, run ? run : "");
+  AttachConsole(TerminalConsole);
   RunProgram();
 }

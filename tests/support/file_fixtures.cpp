@@ -17,7 +17,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/files.h"
+#include "files/faults.h"
+#include "files/files.h"
 #include "support/memory_console.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "files/files.h"
 
 // A fresh directory under the system's temporary directory, removed (with
 // whatever mounts the test made in it) when the test ends. path ends in "/".

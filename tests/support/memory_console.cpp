@@ -3,9 +3,9 @@
 #include <deque>
 #include <new>
 
+#include "console/attachment.h"
+#include "console/snapshot.h"
 #include "output/ansi.h"
-#include "platform/attachment.h"
-#include "platform/screen.h"
 
 namespace {
 
@@ -17,9 +17,9 @@ std::string transcript;
 std::int64_t virtualMs = 0;
 
 void memoryStart() { transcript.clear(); }
-void memoryFlush() {}
+void memoryFlush(const ConsoleGrid&) {}
 
-bool memoryWaitForInput(int timeoutMs) {
+bool memoryWaitForInput(const ConsoleGrid&, int timeoutMs) {
   if (!typed.empty() && KeyQueueRoom() > 0) {
     PushKeyCode(typed.front());
     typed.pop_front();
@@ -32,11 +32,13 @@ bool memoryWaitForInput(int timeoutMs) {
 
 void memoryWritten(std::uint8_t ch) { transcript.push_back(static_cast<char>(ch)); }
 void memoryBell() {}
-void memoryScreenSaved() {}
-void memoryEnd(int code, EndKind kind, const std::string& farewell) { throw ProgramEnd{code, kind, farewell}; }
+void memoryScreenSaved(const ConsoleGrid&) {}
+void memoryEnd(const ConsoleGrid&, int code, EndKind kind, const std::string& farewell) {
+  throw ProgramEnd{code, kind, farewell};
+}
 
 std::int64_t memoryMilliseconds() { return virtualMs; }
-void memorySleep(std::int64_t ms) { virtualMs += ms; }
+void memorySleep(const ConsoleGrid&, std::int64_t ms) { virtualMs += ms; }
 
 const ConsoleAttachment MemoryConsole = {
     .start = memoryStart,

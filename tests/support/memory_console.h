@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/dos_keys.h"
+#include "console/clock.h"
+#include "console/console.h"
+#include "console/dos_keys.h"
 
 // The console attached in memory: keys come from a queue the test fills, the
 // grid is read back directly, waits advance a virtual clock at once and take

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
+#include "console/console.h"
+#include "text/cp437.h"
 
 struct TerminalModel {
   int rows = ScreenRows;

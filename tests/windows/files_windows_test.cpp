@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/wide_windows.h"
+#include "files/faults.h"
+#include "files/files.h"
+#include "system/wide_windows.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
 

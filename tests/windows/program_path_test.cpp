@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/process.h"
-#include "platform/wide_windows.h"
+#include "system/process.h"
+#include "system/wide_windows.h"
 #include "support/file_fixtures.h"
 
 namespace {

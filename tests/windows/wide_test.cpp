@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/wide_windows.h"
+#include "system/wide_windows.h"
 
 namespace {
 

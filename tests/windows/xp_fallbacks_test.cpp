@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/wide_windows.h"
-#include "platform/xp_windows.h"
+#include "system/wide_windows.h"
+#include "system/xp_windows.h"
 #include "support/file_fixtures.h"
 
 namespace {

@@ -1,0 +1,40 @@
+# The layers of src/: each folder is one library, glix_FOLDER, and its
+# headers are included as "FOLDER/NAME.h". What a library may include is
+# what it links: a layer adds to the include path of what links it only a
+# folder of its own in the build tree, holding for each header it shows a
+# header that includes the real one. src/ itself is on no include path, so
+# a header of a layer that is not linked is not found.
+
+# Makes headers of src/FOLDER reachable as "FOLDER/NAME" by target, with
+# scope PUBLIC, PRIVATE or INTERFACE.
+function(glix_show_headers target scope folder)
+  string(TOLOWER ${scope} face)
+  set(root ${PROJECT_BINARY_DIR}/layers/${target}/${face})
+  foreach(header ${ARGN})
+    file(CONFIGURE OUTPUT ${root}/${folder}/${header}
+         CONTENT "#include \"${PROJECT_SOURCE_DIR}/src/${folder}/${header}\"\n" @ONLY)
+  endforeach()
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
+# glix_layer(FOLDER SOURCES ... [POSIX ...] [WINDOWS ...] HEADERS ...
+#            [OWN_HEADERS ...] [LINKS ...]):
+# the library glix_FOLDER of src/FOLDER, from SOURCES and the POSIX or the
+# WINDOWS ones, whichever system the build is for. HEADERS are shown to what
+# links it, OWN_HEADERS to its own sources alone; LINKS are the layers below
+# it that it uses.
+function(glix_layer folder)
+  cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "SOURCES;POSIX;WINDOWS;HEADERS;OWN_HEADERS;LINKS")
+  if(WIN32)
+    list(APPEND layer_SOURCES ${layer_WINDOWS})
+  else()
+    list(APPEND layer_SOURCES ${layer_POSIX})
+  endif()
+  list(TRANSFORM layer_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/src/${folder}/)
+  add_library(glix_${folder} STATIC ${layer_SOURCES})
+  glix_show_headers(glix_${folder} PUBLIC ${folder} ${layer_HEADERS})
+  if(layer_OWN_HEADERS)
+    glix_show_headers(glix_${folder} PRIVATE ${folder} ${layer_OWN_HEADERS})
+  endif()
+  target_link_libraries(glix_${folder} PUBLIC ${layer_LINKS})
+endfunction()

@@ -1,0 +1,701 @@
+// The file layer's policy: name matching, the text-line rules, appending
+// with the Ctrl-Z cut, replacing in one step. The system calls themselves
+// are behind files_os.h, the fault seam in faults.cpp.
+#include "files/files.h"
+
+#include <cerrno>
+#include <new>
+
+#include "console/clock.h"
+#include "console/console.h"
+#include "files/files_os.h"
+#include "system/paths.h"
+#include "system/process.h"
+#include "text/ascii.h"
+#include "text/cp437.h"
+#include "text/dos_numbers.h"
+
+namespace {
+
+// ---- Failure reports ------------------------------------------------------
+
+[[noreturn]] void fail(int error, const char* operation, const std::string& path) {
+  FileOperationFailed(error, std::string(operation) + " of " + path);
+}
+
+void check(int error, const char* operation, const std::string& path) {
+  if (error != 0) fail(error, operation, path);
+}
+
+bool durableFiles = true;
+
+int sync(OsFile file) { return durableFiles ? OsSync(file) : 0; }
+
+// ---- Names ------------------------------------------------------------------
+
+std::string pathOf(const Directory& dir, const std::string& name) { return FilePath(dir, name); }
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  }
+  return true;
+}
+
+struct ResolvedName {
+  std::string name;  // the entry's own name, or the name given when none matches
+  bool ambiguous = false;
+  std::string entries;  // the entries that differ only in case, for the report
+};
+
+// The entries of one directory, listed once for all the names an operation
+// looks up there. When the directory cannot be listed, names are taken as
+// given and the operation on them reports what is wrong.
+struct Listing {
+  bool listed = false;
+  std::vector<std::string> names;
+};
+
+Listing listingOf(const Directory& dir) {
+  Listing listing;
+  listing.listed = OsListDirectory(dir, listing.names) == 0;
+  return listing;
+}
+
+// Finds the entry of listing that name names, ignoring letter case.
+ResolvedName resolveIn(const Listing& listing, const std::string& name) {
+  ResolvedName result;
+  result.name = name;
+  if (name.empty() || !listing.listed) return result;
+  int matches = 0;
+  for (const std::string& entry : listing.names) {
+    if (!sameIgnoringCase(entry, name)) continue;
+    if (++matches == 1) {
+      result.name = entry;
+      result.entries = SystemNameToCp437(entry);
+    } else {
+      result.entries += " and " + SystemNameToCp437(entry);
+    }
+  }
+  result.ambiguous = matches > 1;
+  return result;
+}
+
+ResolvedName resolveName(const Directory& dir, const std::string& name) { return resolveIn(listingOf(dir), name); }
+
+// The name an operation works on; names that differ only in case are
+// refused before anything is touched.
+std::string ownName(const ResolvedName& resolved, const Directory& dir, const std::string& name,
+                    const char* operation) {
+  if (resolved.ambiguous)
+    FileOperationFailed(DosAccessDenied, std::string(operation) + " of " + pathOf(dir, name) + " (" + resolved.entries +
+                        " differ only in case)");
+  return resolved.name;
+}
+
+std::string ownName(const Directory& dir, const std::string& name, const char* operation) {
+  return ownName(resolveName(dir, name), dir, name, operation);
+}
+
+// Whether the file at its own name is there, as FileExists.
+bool presentAt(const Directory& dir, const std::string& own) {
+  bool present = false;
+  check(OsProbe(dir, own, present), "open", pathOf(dir, own));
+  return present;
+}
+
+// ---- Whole-file reading and writing ---------------------------------------
+
+
+// Reads the file whole; a file larger than the memory can hold is DOS's
+// error 8, never the end of the program.
+int readAll(OsFile file, std::string& bytes, const char*& operation) {
+  std::string().swap(bytes);
+  // Room for what the file may have grown by since its length was taken.
+  constexpr std::size_t Growth = 4 * 1024;
+  MemoryMayRunShort scope;
+  try {
+    // The length first, so that a file too large fails at once, and the
+    // buffer sized to it rather than to a fixed chunk.
+    std::uint64_t size = 0;
+    operation = "size";
+    if (int error = OsSize(file, size)) return error;
+    operation = "read";
+    if (size >= bytes.max_size() - 2 * Growth) return DosOutOfMemory;
+    bytes.reserve(static_cast<std::size_t>(size) + Growth);
+    for (;;) {
+      std::size_t old = bytes.size();
+      std::size_t want = (old < size ? static_cast<std::size_t>(size) - old : 0) + Growth;
+      bytes.resize(old + want);
+      std::size_t got = 0;
+      int error = OsRead(file, old, bytes.data() + old, want, got);
+      bytes.resize(old + got);
+      if (error != 0) return error;
+      if (got == 0) return 0;
+    }
+  } catch (const std::bad_alloc&) {
+    std::string().swap(bytes);
+    return DosOutOfMemory;
+  }
+}
+
+// The text of the bytes read: they are kept once, cut at the first 26.
+void takeText(TextFile& file, std::string& bytes) {
+  file.size = bytes.size();
+  const std::size_t end = bytes.find(TextEndMark);
+  if (end != std::string::npos) bytes.resize(end);
+  file.text.swap(bytes);
+  std::string().swap(bytes);
+  file.next = 0;
+}
+
+
+// Writes all of data at offset. A write that stores fewer bytes than it was
+// given means the disk is full, as DOS reports it.
+int writeAll(OsFile file, std::uint64_t offset, const std::string& data) {
+  if (data.empty()) return 0;
+  std::size_t done = 0;
+  int error = OsWrite(file, offset, data.data(), data.size(), done);
+  if (error != 0) return error;
+  return done < data.size() ? DosDiskFull : 0;
+}
+
+}  // namespace
+
+void FileOperationFailed(int number, const std::string& place) {
+  FatalIoError(number, place, RunningUserName());
+}
+
+// ---- Error numbers ----------------------------------------------------------
+
+int DosErrorOfErrno(int error, bool directoryMissing, bool writing) {
+  switch (error) {
+    case ENOENT:
+      return directoryMissing ? DosPathNotFound : DosFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return DosPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return DosTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+    case EBUSY:
+      return DosAccessDenied;
+    case EBADF:
+      return DosInvalidHandle;
+    case ENOMEM:
+      return DosOutOfMemory;
+    case EXDEV:
+      return DosNotSameDevice;
+    case EIO:
+      return writing ? DosWriteFault : DosReadFault;
+    case EEXIST:
+      return DosFileExists;
+    case EINVAL:
+      return DosInvalidParameter;
+    case ENOSPC:
+    case EFBIG:
+#ifdef EDQUOT
+    case EDQUOT:  // not on every system
+#endif
+      return DosDiskFull;
+    default:
+      return DosGeneralFailure;
+  }
+}
+
+// ---- Directories ---------------------------------------------------------------
+
+namespace {
+
+int openDirectory(std::intptr_t base, const std::string& systemPath, const std::string& shown, Directory& dir) {
+  dir = Directory{};
+  std::intptr_t handle = -1;
+  if (int error = OsOpenDirectory(base, systemPath, shown, handle)) return error;
+  dir.handle = handle;
+  dir.path = shown;
+  return 0;
+}
+
+}  // namespace
+
+int OpenDirectory(const std::string& systemPath, const std::string& shown, Directory& dir) {
+  return openDirectory(-1, systemPath, shown, dir);
+}
+
+int OpenDirectoryFrom(const Directory& base, const std::string& systemPath, const std::string& shown, Directory& dir) {
+  return openDirectory(base.handle, systemPath, shown, dir);
+}
+
+int OpenSubdirectory(const Directory& dir, const std::string& name, Directory& sub) {
+  const ResolvedName resolved = resolveName(dir, name);
+  if (resolved.ambiguous) return DosAccessDenied;
+  return openDirectory(dir.handle, resolved.name, pathOf(dir, resolved.name) + PathSeparator(), sub);
+}
+
+bool MayWrite(const Directory& dir, const std::string& name) {
+  bool may = false;
+  if (name.empty()) {
+    check(OsMayWrite(dir, "", may), "open", dir.path.empty() ? std::string(".") : dir.path);
+    return may;
+  }
+  const std::string own = ownName(dir, name, "open");
+  // A file that is not there yet is made in its directory.
+  OsEntry kind = OsEntry::Missing;
+  check(OsEntryKind(dir, own, kind), "open", pathOf(dir, own));
+  if (kind == OsEntry::Missing) return MayWrite(dir, "");
+  check(OsMayWrite(dir, own, may), "open", pathOf(dir, own));
+  return may;
+}
+
+Directory OpenDirectoryOrFail(const std::string& systemPath, const std::string& shown) {
+  Directory dir;
+  check(OpenDirectory(systemPath, shown, dir), "open", shown.empty() ? std::string(".") : shown);
+  return dir;
+}
+
+bool DirectoryFullPath(const Directory& dir, std::string& path) { return OsDirectoryPath(dir, path) == 0; }
+
+std::string OwnFileName(const Directory& dir, const std::string& name) {
+  const ResolvedName resolved = resolveName(dir, name);
+  return resolved.ambiguous ? name : resolved.name;
+}
+
+std::string FilePath(const Directory& dir, const std::string& name) { return dir.path + SystemNameToCp437(name); }
+
+void CloseDirectory(Directory& dir) {
+  if (dir.handle != -1) OsCloseDirectory(dir.handle);  // nothing was written through it
+  dir.handle = -1;
+}
+
+// ---- Probes -------------------------------------------------------------------
+
+bool FileExists(const Directory& dir, const std::string& name) {
+  if (name.empty()) return false;
+  ResolvedName resolved = resolveName(dir, name);
+  return resolved.ambiguous || presentAt(dir, resolved.name);
+}
+
+void DeleteIfExists(const Directory& dir, const std::string& name) {
+  if (name.empty()) return;
+  const std::string own = ownName(dir, name, "delete");
+  if (!presentAt(dir, own)) return;
+  check(OsDelete(dir, own), "delete", pathOf(dir, own));
+}
+
+// ---- Text files -----------------------------------------------------------------
+
+TextFile TextFromBytes(const std::string& bytes) {
+  TextFile file;
+  std::string copy = bytes;
+  takeText(file, copy);
+  return file;
+}
+
+namespace {
+
+TextFile fileOf(const Directory& dir, const std::string& own) {
+  TextFile file;
+  file.dir = dir;
+  file.name = own;
+  file.path = pathOf(dir, own);
+  return file;
+}
+
+// Reads the file of the handle whole into file, with the stamp it had.
+int readInto(OsFile handle, TextFile& file, const char*& operation) {
+  OsStamp stamp;
+  operation = "size";
+  if (int error = OsStampOf(handle, stamp)) return error;
+  std::string bytes;
+  if (int error = readAll(handle, bytes, operation)) return error;
+  takeText(file, bytes);
+  file.changed = stamp.changed;
+  return 0;
+}
+
+}  // namespace
+
+TextFile ReadTextFile(const Directory& dir, const std::string& name, bool* ownedByUserOrRoot) {
+  TextFile file = fileOf(dir, ownName(dir, name, "open"));
+  OsFile handle = NoOsFile;
+  check(OsOpenFile(dir, file.name, OsOpen::Read, handle), "open", file.path);
+  auto giveUp = [&](int error, const char* operation) {
+    OsClose(handle);
+    fail(error, operation, file.path);
+  };
+  if (ownedByUserOrRoot)
+    if (int error = OsOwnedByUserOrRoot(handle, *ownedByUserOrRoot)) giveUp(error, "open");
+  const char* operation = "read";
+  if (int error = readInto(handle, file, operation)) giveUp(error, operation);
+  check(OsClose(handle), "close", file.path);
+  return file;
+}
+
+namespace {
+
+// own: the file's own name in dir, as ownName gives it.
+TextFile lockText(const Directory& dir, const std::string& own, OsOpen mode) {
+  // Long enough for another run's pass (its waits are tenths of seconds).
+  constexpr std::int64_t LockWait = 5000, Retry = 100;
+  const std::int64_t start = MonotonicMilliseconds();
+  TextFile file = fileOf(dir, own);
+  for (;;) {
+    OsFile handle = NoOsFile;
+    check(OsOpenFile(dir, own, mode, handle), "open", file.path);
+    auto giveUp = [&](int error, const char* operation) {
+      OsClose(handle);
+      fail(error, operation, file.path);
+    };
+    bool busy = false;
+    if (int error = OsTryLock(handle, busy)) giveUp(error, "lock");
+    if (!busy) {
+      // A pass that ended meanwhile may have replaced the file: its new self
+      // is the one to lock.
+      bool same = false;
+      if (int error = OsSameFile(handle, dir, own, same)) giveUp(error, "open");
+      if (same) {
+        const char* operation = "read";
+        if (int error = readInto(handle, file, operation)) giveUp(error, operation);
+        file.lock = handle;
+        return file;
+      }
+    }
+    OsClose(handle);
+    // Also a name given one new file after another runs out of time.
+    if (MonotonicMilliseconds() - start >= LockWait)
+      FileOperationFailed(DosLockViolation, "lock of " + file.path + " (in use by another program)");
+    if (busy) SleepMilliseconds(Retry);
+  }
+}
+
+}  // namespace
+
+// A pass that replaces the file reads it only: the lock needs no write
+// access, and a read-only file in a writable directory can still be replaced.
+TextFile LockTextFile(const Directory& dir, const std::string& name) {
+  return lockText(dir, ownName(dir, name, "open"), OsOpen::ReadForChange);
+}
+
+void EndPass(TextFile& file) {
+  OsFile handle = file.lock;
+  file.lock = NoOsFile;
+  check(OsClose(handle), "close", file.path);
+}
+
+std::string_view ReadTextLine(TextFile& file) {
+  const std::string& text = file.text;
+  if (file.next >= text.size()) return {};
+  // A plain scan: find_first_of looks each byte up in the set of two.
+  std::size_t end = file.next;
+  while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+  std::string_view line(text.data() + file.next, end - file.next);
+  file.next = end;
+  if (file.next < text.size()) {
+    if (text[file.next] == '\r' && file.next + 1 < text.size() && text[file.next + 1] == '\n') ++file.next;
+    ++file.next;
+  }
+  return line;
+}
+
+bool TextEnded(const TextFile& file) { return file.next >= file.text.size(); }
+
+std::string TextLinesBytes(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes.append(line).append("\r\n");
+  return bytes;
+}
+
+// ---- Appending ---------------------------------------------------------------------
+
+AppendFile OpenForAppend(const Directory& dir, const std::string& name) {
+  return AppendFile{lockText(dir, ownName(dir, name, "open"), OsOpen::Update), {}};
+}
+
+void AppendLine(AppendFile& file, std::string_view line) { file.pending.append(line).append("\r\n"); }
+
+bool CloseAppend(AppendFile& append) {
+  TextFile& file = append.file;
+  OsFile handle = file.lock;
+  file.lock = NoOsFile;
+  const std::string path = file.path;
+  auto giveUp = [&](int error, const char* operation) {
+    OsClose(handle);
+    fail(error, operation, path);
+  };
+
+  // LORD takes no lock: the file may have grown since it was read, so its
+  // length and last byte are looked at again now.
+  std::uint64_t size = 0;
+  if (int error = OsSize(handle, size)) giveUp(error, "size");
+  const std::uint64_t cut = file.text.size();
+  const bool marked = file.size > cut && size > cut;
+  std::string replaced;  // what the cut takes away, for putting it back
+  std::string last = cut > 0 ? file.text.substr(cut - 1) : std::string();
+  if (marked) {
+    replaced.assign(static_cast<std::size_t>(size - cut), '\0');
+    std::size_t got = 0;
+    if (int error = OsRead(handle, cut, replaced.data(), replaced.size(), got)) giveUp(error, "read");
+    replaced.resize(got);
+  } else if (size > 0) {
+    last.assign(1, '\0');
+    std::size_t got = 0;
+    if (int error = OsRead(handle, size - 1, last.data(), 1, got)) giveUp(error, "read");
+    last.resize(got);
+  }
+  const bool lineEnded = last.empty() || last[0] == '\r' || last[0] == '\n';
+  const std::string bytes = (lineEnded ? std::string() : std::string("\r\n")) + append.pending;
+
+  // The cut comes first: up to the Ctrl-Z the text is the old one, with or
+  // without what follows the Ctrl-Z, and then the new one.
+  const std::uint64_t base = marked ? cut : size;
+  const char* operation = "truncate";
+  int error = marked ? OsTruncate(handle, cut) : 0;
+  if (error == 0) {
+    operation = "write";
+    std::size_t done = 0;
+    error = OsAppend(handle, bytes.data(), bytes.size(), done);
+    if (error == 0 && done < bytes.size()) error = DosDiskFull;
+  }
+  if (error == 0) {
+    operation = "sync";
+    error = sync(handle);
+  }
+  if (error != 0) {
+    OsTruncate(handle, base);
+    writeAll(handle, base, replaced);
+    sync(handle);
+    giveUp(error, operation);
+  }
+  append.pending.clear();
+  // Another program may have put a new file at the name since it was opened.
+  bool landed = false;
+  if (int failed = OsSameFile(handle, file.dir, file.name, landed)) giveUp(failed, "open");
+  check(OsClose(handle), "close", path);
+  return landed;
+}
+
+// ---- Replacing in one step ------------------------------------------------------
+
+namespace {
+
+// How often a pass reads a file again that another program changed while
+// the new content was being made.
+constexpr int ChangedRetries = 3;
+
+struct Replacement {
+  Directory dir;     // where the file and the temporary file are
+  std::string name;  // the file's name there
+  std::string temp;  // the temporary file's own name there
+  std::string path;  // how reports name the file
+  std::string tempPath;
+};
+
+// Clears a plain file left at the temporary name by an earlier run and
+// creates the temporary file afresh.
+int createTemp(const Replacement& where, OsFile& handle, const char*& operation) {
+  // Only a plain file left by an earlier run is cleared away; a link planted
+  // at the name would otherwise lead the write elsewhere.
+  OsEntry kind = OsEntry::Missing;
+  operation = "create";
+  if (int error = OsEntryKind(where.dir, where.temp, kind)) return error;
+  if (kind == OsEntry::Regular) {
+    operation = "delete";
+    if (int error = OsDelete(where.dir, where.temp)) return error;
+  } else if (kind != OsEntry::Missing) {
+    return DosAccessDenied;
+  }
+  operation = "create";
+  return OsCreateNew(where.dir, where.temp, handle);
+}
+
+// Writes content to a fresh temporary file, gives it the access of the
+// open file model (when there is one: the replaced file, whose handle holds
+// the pass's lock) and flushes it. The temporary file stays open.
+int writeTemp(const Replacement& where, const std::string& content, OsFile model, OsFile& handle,
+              const char*& operation) {
+  handle = NoOsFile;
+  if (int error = createTemp(where, handle, operation)) return error;
+  operation = "write";
+  int error = writeAll(handle, 0, content);
+  if (error == 0 && model != NoOsFile) {
+    operation = "chmod";
+    error = OsCopyAccess(model, handle);
+  }
+  if (error == 0) {
+    operation = "sync";
+    error = sync(handle);
+  }
+  if (error != 0) {
+    OsClose(handle);
+    handle = NoOsFile;
+    OsDelete(where.dir, where.temp);
+  }
+  return error;
+}
+
+// The replacement of a file that did not exist, or of a dangling link,
+// which the rename replaces itself without following it.
+void replaceMissing(const Replacement& where, const std::string& content) {
+  OsFile handle = NoOsFile;
+  const char* operation = "create";
+  if (int error = writeTemp(where, content, NoOsFile, handle, operation)) fail(error, operation, where.tempPath);
+  if (int error = OsClose(handle)) {
+    OsDelete(where.dir, where.temp);
+    fail(error, "close", where.tempPath);
+  }
+  if (int error = OsRename(where.dir, where.temp, where.name)) {
+    OsDelete(where.dir, where.temp);
+    fail(error, "rename", where.tempPath);
+  }
+  check(durableFiles ? OsSyncDirectory(where.dir) : 0, "sync", where.dir.path.empty() ? "." : where.dir.path);
+}
+
+// The bytes appended to the held old file after the first size of them,
+// up to a character 26.
+int lateBytes(OsFile model, std::uint64_t size, std::string& late, const char*& operation) {
+  late.clear();
+  OsStamp stamp;
+  operation = "size";
+  if (int error = OsStampOf(model, stamp)) return error;
+  if (stamp.size <= size) return 0;
+  late.assign(static_cast<std::size_t>(stamp.size - size), '\0');
+  operation = "read";
+  std::size_t got = 0;
+  operation = "read";
+  if (int error = OsRead(model, size, late.data(), late.size(), got)) return error;
+  late.resize(got);
+  const std::size_t end = late.find(TextEndMark);
+  if (end != std::string::npos) late.resize(end);
+  return 0;
+}
+
+}  // namespace
+
+std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
+                          const std::function<std::string(TextFile&)>& contentOf) {
+  OsFile model = locked.lock;
+  locked.lock = NoOsFile;
+  Directory target;
+  Replacement where;
+  auto giveUpAll = [&](int error, const char* operation, const std::string& path) {
+    OsClose(model);
+    CloseDirectory(target);
+    fail(error, operation, path);
+  };
+  // A link that was followed keeps pointing at its target, which is
+  // replaced in its own directory: the very one holding the file locked,
+  // never where the name leads by now.
+  std::string targetName;
+  if (int error = OsReplaceTarget(locked.dir, locked.name, model, target, targetName))
+    giveUpAll(error, "rename", locked.path);
+  where.dir = target.handle != -1 ? target : locked.dir;
+  if (target.handle != -1) where.dir.path = target.path;
+  where.name = targetName;
+  where.path = pathOf(where.dir, where.name);
+  {
+    const ResolvedName resolved = resolveName(where.dir, tempName);
+    if (resolved.ambiguous) {
+      OsClose(model);
+      ownName(resolved, where.dir, tempName, "create");
+    }
+    where.temp = resolved.name;
+    where.tempPath = pathOf(where.dir, where.temp);
+  }
+
+  OsFile handle = NoOsFile;
+  auto giveUp = [&](int error, const char* operation) {
+    OsClose(handle);
+    OsDelete(where.dir, where.temp);
+    giveUpAll(error, operation, where.tempPath);
+  };
+  for (int attempt = 0;; ++attempt) {
+    locked.next = 0;
+    const std::string content = contentOf(locked);
+    const char* operation = "create";
+    if (int error = writeTemp(where, content, model, handle, operation)) giveUpAll(error, operation, where.tempPath);
+    // Another program may have changed the file since it was read: the new
+    // content must be made from what it holds now.
+    OsStamp now;
+    if (int error = OsStampOf(model, now)) {
+      // A look at the file replaced, not at the temporary one.
+      OsClose(handle);
+      OsDelete(where.dir, where.temp);
+      giveUpAll(error, "size", locked.path);
+    }
+    if (now == OsStamp{locked.size, locked.changed}) break;
+    OsClose(handle);
+    handle = NoOsFile;
+    if (int error = OsDelete(where.dir, where.temp)) giveUpAll(error, "delete", where.tempPath);
+    if (attempt + 1 == ChangedRetries)
+      giveUpAll(DosLockViolation, "replace", locked.path + " (changed by another program all the while)");
+    if (int error = readInto(model, locked, operation)) giveUpAll(error, operation, locked.path);
+  }
+  // Where the held file blocks the rename, the lock goes just before it; a
+  // waiting pass may then, in that moment, still read the old file.
+  const bool holdAcrossRename = OsRenameReplacesOpenFiles();
+  if (!holdAcrossRename) {
+    if (int error = OsClose(handle)) {
+      handle = NoOsFile;
+      giveUp(error, "close");
+    }
+    handle = NoOsFile;
+    const OsFile held = model;
+    model = NoOsFile;
+    if (int error = OsClose(held)) giveUp(error, "close");
+  }
+  if (int error = OsRename(where.dir, where.temp, where.name)) giveUp(error, "rename");
+  // Lines another program appended to the old file in the last moment go
+  // on in the new one.
+  std::string late;
+  if (holdAcrossRename) {
+    const char* operation = "read";
+    if (int error = lateBytes(model, locked.size, late, operation)) {
+      OsClose(handle);
+      giveUpAll(error, operation, locked.path);
+    }
+    if (!late.empty()) {
+      std::size_t done = 0;
+      int error = OsAppend(handle, late.data(), late.size(), done);
+      if (error == 0 && done < late.size()) error = DosDiskFull;
+      if (error == 0) error = sync(handle);
+      if (error != 0) {
+        OsClose(handle);
+        giveUpAll(error, "write", where.tempPath);
+      }
+    }
+    if (int error = OsClose(handle)) giveUpAll(error, "close", where.tempPath);
+  }
+  if (int error = durableFiles ? OsSyncDirectory(where.dir) : 0)
+    giveUpAll(error, "sync", where.dir.path.empty() ? std::string(".") : where.dir.path);
+  CloseDirectory(target);
+  // The lock goes once the new file is in place: a waiting pass then finds
+  // the name changed and locks the new file.
+  check(OsClose(model), "close", locked.path);
+  return late.size();
+}
+
+void ReplaceFile(const Directory& dir, const std::string& name, const std::string& tempName,
+                 const std::string& content) {
+  const Listing listing = listingOf(dir);
+  const std::string target = ownName(resolveIn(listing, name), dir, name, "rename");
+  const std::string temp = ownName(resolveIn(listing, tempName), dir, tempName, "create");
+  OsEntry kind = OsEntry::Missing;
+  check(OsEntryKind(dir, target, kind), "rename", pathOf(dir, target));
+  // Nothing to pass on from a dangling link, which the rename replaces
+  // itself without following it.
+  if (kind == OsEntry::Missing || !presentAt(dir, target)) {
+    replaceMissing(Replacement{dir, target, temp, pathOf(dir, target), pathOf(dir, temp)}, content);
+    return;
+  }
+  TextFile locked = lockText(dir, target, OsOpen::ReadForChange);
+  ReplaceText(locked, temp, [&](TextFile&) { return content; });
+}
+
+void SetFilesDurable(bool durable) { durableFiles = durable; }

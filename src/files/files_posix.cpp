@@ -1,0 +1,535 @@
+// The file layer's system calls on POSIX systems, with errno turned into
+// DOS error numbers. Every name is looked up in an open directory (openat
+// and its kin), never through the directory's path again.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "files/faults.h"
+#include "files/files.h"
+#include "files/files_os.h"
+#include "text/cp437.h"
+#include "text/dos_numbers.h"
+
+namespace {
+
+int dosError(int error, bool writing = false) {
+  // The directory of a name is open, so a missing entry is a missing file.
+  return DosErrorOfErrno(error, false, writing);
+}
+
+// Asks the fault seam; true (with errno set) when the operation is to fail.
+bool faulted(const char* kind, const std::string& path, bool* shortWrite = nullptr) {
+  FileFault fault = CheckFileFault(kind, path);
+  switch (fault.action) {
+    case FileFaultAction::None:
+    case FileFaultAction::Run:
+      return false;
+    case FileFaultAction::Kill:
+      raise(SIGKILL);
+      return false;
+    case FileFaultAction::ShortWrite:
+      if (shortWrite) *shortWrite = true;
+      return false;
+    case FileFaultAction::Fail:
+      errno = fault.osError;
+      return true;
+  }
+  return false;
+}
+
+// The path each open handle was opened by, for the fault seam's trace.
+std::unordered_map<int, std::string> openPaths;
+
+const std::string& pathOf(OsFile file) { return openPaths[static_cast<int>(file)]; }
+
+OsFile opened(int handle, const std::string& path) {
+  openPaths[handle] = path;
+  return handle;
+}
+
+int fd(OsFile file) { return static_cast<int>(file); }
+int dirFd(const Directory& dir) { return static_cast<int>(dir.handle); }
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool missing(int error) { return error == ENOENT || error == ENOTDIR; }
+
+// A symbolic link in a directory that others can write may have been planted
+// there; like the kernel's protected_symlinks, it is followed only when it
+// belongs to this user, to root, or to the owner of its target.
+bool trustedLink(const struct stat& link, const struct stat& target) {
+  return link.st_uid == geteuid() || link.st_uid == 0 || link.st_uid == target.st_uid;
+}
+
+// Directories are held by a handle that only names them (where the system
+// has one): it needs no read permission, and what is done through it asks
+// the directory's own permissions at each step.
+#ifdef O_PATH
+constexpr int DirectoryHandle = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int DirectoryHandle = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+
+// The directory of the handle itself, opened for reading (a listing, a flush).
+int openItself(const Directory& dir) { return openat(dirFd(dir), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+
+// Opens the regular file of the handle pathHandle (a handle that only names
+// it) for flags, without looking up any name again.
+int reopen(int pathHandle, int flags) {
+#ifdef O_PATH
+  const std::string self = "/proc/self/fd/" + std::to_string(pathHandle);
+  return open(self.c_str(), flags | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+#else
+  (void)pathHandle;
+  (void)flags;
+  errno = ENOENT;
+  return -1;
+#endif
+}
+
+}  // namespace
+
+int OsOpenDirectory(std::intptr_t base, const std::string& path, const std::string& trace, std::intptr_t& handle) {
+  const int from = base == -1 ? AT_FDCWD : static_cast<int>(base);
+  handle = -1;
+  // Something missing on the way to a directory is DOS's "path not found".
+  auto pathError = [](int error) { return DosErrorOfErrno(error, true, false); };
+  if (faulted("opendir", trace.empty() ? std::string(".") : trace)) return pathError(errno);
+  std::string whole = path.empty() ? std::string(".") : path;
+  while (whole.size() > 1 && whole.back() == '/') whole.pop_back();
+  const std::size_t slash = whole.rfind('/');
+  const std::string last = slash == std::string::npos ? whole : whole.substr(slash + 1);
+  int result = -1;
+  if (last.empty() || last == "." || last == "..") {
+    // No link can stand at such a step.
+    result = openat(from, whole.c_str(), DirectoryHandle);
+    if (result < 0) return pathError(errno);
+  } else {
+    const std::string parentPath =
+        slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : whole.substr(0, slash);
+    const int parent = openat(from, parentPath.c_str(), DirectoryHandle);
+    if (parent < 0) return pathError(errno);
+    result = openat(parent, last.c_str(), DirectoryHandle | O_NOFOLLOW);
+    if (result < 0 && (errno == ELOOP || errno == ENOTDIR)) {
+      // A link at the last step: followed only when trusted, and only to
+      // the directory it led to when it was looked at.
+      struct stat link, target, again;
+      int error = 0;
+      if (fstatat(parent, last.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0) {
+        error = pathError(errno);
+      } else if (!S_ISLNK(link.st_mode)) {
+        error = DosPathNotFound;  // a file where a directory was expected
+      } else if ((result = openat(parent, last.c_str(), DirectoryHandle)) < 0) {
+        error = pathError(errno);
+      } else if (fstat(result, &target) != 0 || !trustedLink(link, target) ||
+                 fstatat(parent, last.c_str(), &again, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(again, link)) {
+        error = DosAccessDenied;
+      }
+      if (error != 0) {
+        if (result >= 0) close(result);
+        close(parent);
+        return error;
+      }
+    } else if (result < 0) {
+      const int error = errno;
+      close(parent);
+      return pathError(error);
+    }
+    close(parent);
+  }
+  // A directory the user may not search holds nothing the program can use.
+  struct stat itself;
+  if (fstatat(result, ".", &itself, 0) != 0) {
+    const int error = errno;
+    close(result);
+    return pathError(error);
+  }
+  handle = result;
+  return 0;
+}
+
+int OsCloseDirectory(std::intptr_t handle) {
+  if (handle >= 0 && close(static_cast<int>(handle)) != 0 && errno != EINTR) return dosError(errno);
+  return 0;
+}
+
+int OsEntryKind(const Directory& dir, const std::string& name, OsEntry& kind) {
+  kind = OsEntry::Missing;
+  if (faulted("stat", FilePath(dir, name))) return dosError(errno);
+  struct stat info;
+  if (fstatat(dirFd(dir), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (missing(errno)) return 0;
+    return dosError(errno);
+  }
+  kind = S_ISREG(info.st_mode) ? OsEntry::Regular : S_ISDIR(info.st_mode) ? OsEntry::Directory : OsEntry::Other;
+  return 0;
+}
+
+int OsListDirectory(const Directory& dir, std::vector<std::string>& names) {
+  names.clear();
+  if (faulted("list", dir.path.empty() ? std::string("./") : dir.path)) return dosError(errno);
+  const int handle = openItself(dir);
+  if (handle < 0) return dosError(errno);
+  DIR* stream = fdopendir(handle);
+  if (!stream) {
+    const int error = errno;
+    close(handle);
+    return dosError(error);
+  }
+  // The end of the listing and a failure both come as no entry; errno tells.
+  for (;;) {
+    errno = 0;
+    dirent* entry = readdir(stream);
+    if (!entry) break;
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  const int error = errno;
+  closedir(stream);
+  return error == 0 ? 0 : dosError(error);
+}
+
+int OsProbe(const Directory& dir, const std::string& name, bool& present) {
+  present = false;
+  if (faulted("open", FilePath(dir, name))) return missing(errno) ? 0 : dosError(errno);
+  struct stat entry;
+  if (fstatat(dirFd(dir), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return missing(errno) ? 0 : dosError(errno);
+  if (S_ISLNK(entry.st_mode)) {
+    struct stat target;
+    if (fstatat(dirFd(dir), name.c_str(), &target, 0) != 0) {
+      if (missing(errno)) return 0;  // a link to nothing
+      if (errno != ELOOP) return dosError(errno);
+      present = true;  // a loop of links: no file, refused when opened
+      return 0;
+    }
+    present = !S_ISDIR(target.st_mode);
+    return 0;
+  }
+  present = !S_ISDIR(entry.st_mode);
+  return 0;
+}
+
+int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFile& file) {
+  file = NoOsFile;
+  const std::string path = FilePath(dir, name);
+  if (faulted("open", path)) return dosError(errno);
+  const int flags = mode == OsOpen::Update ? O_RDWR : O_RDONLY;
+  struct stat entry, target;
+  if (fstatat(dirFd(dir), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return dosError(errno);
+  const bool link = S_ISLNK(entry.st_mode);
+  if (link) {
+    if (fstatat(dirFd(dir), name.c_str(), &target, 0) != 0) return errno == ELOOP ? DosAccessDenied : dosError(errno);
+    if (!S_ISREG(target.st_mode) || !trustedLink(entry, target)) return DosAccessDenied;
+  } else if (!S_ISREG(entry.st_mode)) {
+    return DosAccessDenied;
+  }
+  const int follow = link ? 0 : O_NOFOLLOW;
+  int handle = -1;
+  struct stat held;
+#ifdef O_PATH
+  // A handle that only names the entry, looked at before anything opens
+  // it: no device or FIFO is opened, whatever is put at the name meanwhile.
+  const int named = openat(dirFd(dir), name.c_str(), O_PATH | O_CLOEXEC | follow);
+  if (named < 0) return errno == ELOOP ? DosAccessDenied : dosError(errno);
+  if (fstat(named, &held) != 0 || !S_ISREG(held.st_mode)) {
+    close(named);
+    return DosAccessDenied;
+  }
+  handle = reopen(named, flags);
+  const int reopenError = errno;
+  close(named);
+  // Without /proc the name is opened once more, and looked at after.
+  if (handle < 0 && reopenError != ENOENT) return dosError(reopenError);
+  if (handle < 0) handle = openat(dirFd(dir), name.c_str(), flags | follow | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (handle < 0) return errno == ELOOP ? DosAccessDenied : dosError(errno);
+#else
+  handle = openat(dirFd(dir), name.c_str(), flags | follow | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (handle < 0) return errno == ELOOP ? DosAccessDenied : dosError(errno);
+#endif
+  struct stat again;
+  bool fine = fstat(handle, &held) == 0 && S_ISREG(held.st_mode) && sameFile(held, link ? target : entry);
+  // The link looked at again: the one judged, and still trusted for the
+  // file it led to.
+  if (fine && link)
+    fine = fstatat(dirFd(dir), name.c_str(), &again, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(again, entry) &&
+           trustedLink(again, held);
+  // A file with other names, of someone other than the directory's owner,
+  // is not the directory's to change: a hard link to another user's file.
+  if (fine && mode != OsOpen::Read && held.st_nlink > 1) {
+    struct stat directory;
+    fine = fstat(dirFd(dir), &directory) == 0 && (directory.st_uid == 0 || directory.st_uid == held.st_uid);
+  }
+  if (!fine) {
+    close(handle);
+    return DosAccessDenied;
+  }
+  file = opened(handle, path);
+  return 0;
+}
+
+int OsReplaceTarget(const Directory& dir, const std::string& name, OsFile file, Directory& target,
+                    std::string& targetName) {
+  target = Directory{};
+  targetName = name;
+  if (faulted("stat", FilePath(dir, name))) return dosError(errno);
+  struct stat held, entry;
+  if (fstat(fd(file), &held) != 0) return dosError(errno);
+  if (fstatat(dirFd(dir), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return missing(errno) ? 0 : dosError(errno);
+  if (!S_ISLNK(entry.st_mode)) return 0;
+  // Link by link to the file the pass holds: each step's directory opened
+  // from the one before, and the last one must hold that very file.
+  int from = dup(dirFd(dir));
+  if (from < 0) return dosError(errno);
+  std::string step = name, shown = dir.path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::vector<char> buffer(PATH_MAX + 1);
+    const ssize_t length = readlinkat(from, step.c_str(), buffer.data(), buffer.size() - 1);
+    if (length < 0) {
+      const int error = errno;
+      close(from);
+      return dosError(error);
+    }
+    const std::string points(buffer.data(), static_cast<std::size_t>(length));
+    const std::size_t slash = points.rfind('/');
+    const std::string dirPart = slash == std::string::npos ? std::string(".") : points.substr(0, slash + 1);
+    step = slash == std::string::npos ? points : points.substr(slash + 1);
+    const int next = openat(from, dirPart.c_str(), DirectoryHandle);
+    const int error = errno;
+    close(from);
+    if (next < 0) return dosError(error);
+    from = next;
+    if (points[0] == '/')
+      shown = SystemNameToCp437(dirPart);
+    else if (slash != std::string::npos)
+      shown += SystemNameToCp437(dirPart);
+    struct stat at;
+    if (fstatat(from, step.c_str(), &at, AT_SYMLINK_NOFOLLOW) != 0) break;
+    if (S_ISLNK(at.st_mode)) continue;
+    if (!S_ISREG(at.st_mode) || !sameFile(at, held)) break;
+    target.handle = from;
+    target.path = shown;
+    targetName = step;
+    return 0;
+  }
+  close(from);
+  return DosAccessDenied;  // the name no longer leads to the file held
+}
+
+int OsTryLock(OsFile file, bool& busy) {
+  busy = false;
+  if (faulted("lock", pathOf(file))) return dosError(errno, true);
+  // A lock of the open file itself (not of the process, as fcntl's are), so
+  // that closing another handle of the same file keeps it.
+  while (flock(fd(file), LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) {
+      busy = true;
+      return 0;
+    }
+    if (errno != EINTR) return dosError(errno, true);
+  }
+  return 0;
+}
+
+int OsSameFile(OsFile file, const Directory& dir, const std::string& name, bool& same) {
+  same = false;
+  if (faulted("stat", FilePath(dir, name))) return dosError(errno);
+  struct stat held, named;
+  if (fstat(fd(file), &held) != 0) return dosError(errno);
+  if (fstatat(dirFd(dir), name.c_str(), &named, 0) != 0) return missing(errno) ? 0 : dosError(errno);
+  same = sameFile(held, named);
+  return 0;
+}
+
+int OsCreateNew(const Directory& dir, const std::string& name, OsFile& file) {
+  file = NoOsFile;
+  const std::string path = FilePath(dir, name);
+  if (faulted("create", path)) return dosError(errno, true);
+  int handle =
+      openat(dirFd(dir), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+  if (handle < 0) return dosError(errno, true);
+  file = opened(handle, path);
+  return 0;
+}
+
+int OsOwnedByUserOrRoot(OsFile file, bool& owned) {
+  owned = false;
+  struct stat info;
+  if (fstat(fd(file), &info) != 0) return dosError(errno);
+  owned = info.st_uid == geteuid() || info.st_uid == 0;
+  return 0;
+}
+
+int OsMayWrite(const Directory& dir, const std::string& name, bool& may) {
+  may = false;
+  if (faulted("stat", FilePath(dir, name))) return dosError(errno);
+  if (faccessat(dirFd(dir), name.empty() ? "." : name.c_str(), W_OK, AT_EACCESS) == 0) {
+    may = true;
+    return 0;
+  }
+  if (errno == EACCES || errno == EROFS || errno == EPERM) return 0;
+  return missing(errno) ? 0 : dosError(errno);
+}
+
+int OsRead(OsFile file, std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) {
+  got = 0;
+  if (faulted("read", pathOf(file))) return dosError(errno);
+  for (;;) {
+    ssize_t n = pread(fd(file), buffer, size, static_cast<off_t>(offset));
+    if (n >= 0) {
+      got = static_cast<std::size_t>(n);
+      return 0;
+    }
+    if (errno != EINTR) return dosError(errno);
+  }
+}
+
+int OsWrite(OsFile file, std::uint64_t offset, const char* data, std::size_t size, std::size_t& done) {
+  done = 0;
+  bool shortWrite = false;
+  if (faulted("write", pathOf(file), &shortWrite)) return dosError(errno, true);
+  if (shortWrite) size /= 2;
+  for (;;) {
+    ssize_t n = pwrite(fd(file), data, size, static_cast<off_t>(offset));
+    if (n >= 0) {
+      done = static_cast<std::size_t>(n);
+      return 0;
+    }
+    if (errno != EINTR) return dosError(errno, true);
+  }
+}
+
+int OsAppend(OsFile file, const char* data, std::size_t size, std::size_t& done) {
+  done = 0;
+  bool shortWrite = false;
+  if (faulted("write", pathOf(file), &shortWrite)) return dosError(errno, true);
+  if (shortWrite) size /= 2;
+  const int flags = fcntl(fd(file), F_GETFL);
+  if (flags < 0 || fcntl(fd(file), F_SETFL, flags | O_APPEND) != 0) return dosError(errno, true);
+  ssize_t n;
+  do n = write(fd(file), data, size);
+  while (n < 0 && errno == EINTR);
+  const int error = errno;
+  fcntl(fd(file), F_SETFL, flags);
+  if (n < 0) return dosError(error, true);
+  done = static_cast<std::size_t>(n);
+  return 0;
+}
+
+int OsSize(OsFile file, std::uint64_t& size) {
+  size = 0;
+  if (faulted("size", pathOf(file))) return dosError(errno);
+  struct stat info;
+  if (fstat(fd(file), &info) != 0) return dosError(errno);
+  size = static_cast<std::uint64_t>(info.st_size);
+  return 0;
+}
+
+int OsStampOf(OsFile file, OsStamp& stamp) {
+  stamp = OsStamp{};
+  if (faulted("size", pathOf(file))) return dosError(errno);
+  struct stat info;
+  if (fstat(fd(file), &info) != 0) return dosError(errno);
+  stamp.size = static_cast<std::uint64_t>(info.st_size);
+  stamp.changed = static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+  return 0;
+}
+
+int OsTruncate(OsFile file, std::uint64_t size) {
+  if (faulted("truncate", pathOf(file))) return dosError(errno, true);
+  if (ftruncate(fd(file), static_cast<off_t>(size)) != 0) return dosError(errno, true);
+  return 0;
+}
+
+int OsSync(OsFile file) {
+  if (faulted("sync", pathOf(file))) return dosError(errno, true);
+  if (fsync(fd(file)) != 0) return dosError(errno, true);
+  return 0;
+}
+
+int OsClose(OsFile file) {
+  if (file == NoOsFile) return 0;
+  const bool fail = faulted("close", pathOf(file));
+  const int error = errno;
+  openPaths.erase(fd(file));
+  if (fail) {
+    close(fd(file));  // the handle goes in any case
+    return dosError(error, true);
+  }
+  if (close(fd(file)) != 0 && errno != EINTR) return dosError(errno, true);
+  return 0;
+}
+
+int OsCopyAccess(OsFile model, OsFile file) {
+  if (faulted("chmod", pathOf(model))) return dosError(errno, true);
+  struct stat info;
+  if (fstat(fd(model), &info) != 0) return dosError(errno);
+  // The owner first: a change of owner may clear permission bits. Only root
+  // may give a file away; anyone may keep its group when a member of it, and
+  // the group matters to LORD's user when the owners differ.
+  if (geteuid() != 0 || fchown(fd(file), info.st_uid, info.st_gid) != 0) {
+    if (fchown(fd(file), static_cast<uid_t>(-1), info.st_gid) != 0) {
+      // not a member of the group: the new file keeps the creator's
+    }
+  }
+  // Set-id and sticky bits are never passed on: a planted set-id file must
+  // not become one of root's.
+  if (fchmod(fd(file), info.st_mode & 0777) != 0) return dosError(errno, true);
+  return 0;
+}
+
+int OsDelete(const Directory& dir, const std::string& name) {
+  if (faulted("delete", FilePath(dir, name))) return dosError(errno, true);
+  if (unlinkat(dirFd(dir), name.c_str(), 0) != 0) return dosError(errno, true);
+  return 0;
+}
+
+int OsRename(const Directory& dir, const std::string& from, const std::string& to) {
+  if (faulted("rename", FilePath(dir, from))) return dosError(errno, true);
+  if (renameat(dirFd(dir), from.c_str(), dirFd(dir), to.c_str()) != 0) return dosError(errno, true);
+  return 0;
+}
+
+int OsSyncDirectory(const Directory& dir) {
+  const std::string shown = dir.path.empty() ? std::string("./") : dir.path;
+  if (faulted("syncdir", shown)) return dosError(errno, true);
+  const int handle = openItself(dir);
+  if (handle < 0) return dosError(errno);
+  int result = 0;
+  // Some file systems cannot flush a directory; the rename stands anyway.
+  if (fsync(handle) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EROFS) result = dosError(errno, true);
+  close(handle);
+  return result;
+}
+
+bool OsRenameReplacesOpenFiles() { return true; }
+
+int OsDirectoryPath(const Directory& dir, std::string& path) {
+  path.clear();
+  if (faulted("stat", dir.path.empty() ? std::string("./") : dir.path)) return dosError(errno);
+  std::vector<char> buffer(PATH_MAX + 1);
+  const std::string self = "/proc/self/fd/" + std::to_string(dirFd(dir));
+  ssize_t length = readlink(self.c_str(), buffer.data(), buffer.size() - 1);
+  if (length > 0 && buffer[0] == '/') {
+    path.assign(buffer.data(), static_cast<std::size_t>(length));
+  } else {
+    // Without /proc: the working directory moved there for a moment.
+    const int here = open(".", DirectoryHandle);
+    if (here < 0) return dosError(errno);
+    int error = 0;
+    if (fchdir(dirFd(dir)) != 0 || !getcwd(buffer.data(), buffer.size())) error = dosError(errno);
+    if (fchdir(here) != 0 && error == 0) error = dosError(errno);
+    close(here);
+    if (error != 0) return error;
+    path = buffer.data();
+  }
+  if (path.empty() || path.back() != '/') path.push_back('/');
+  return 0;
+}

@@ -1,0 +1,24 @@
+// What the program needs to know of the system it runs on.
+#pragma once
+
+#include <string>
+
+// Paths here are in the system's bytes.
+//
+// The path the program was started by: argument 0 when it names a path that
+// leads to the very file running (relative to the working directory when
+// relative), a symbolic link at its end not resolved, so that a program
+// linked into the module's directory belongs there; the running file's own
+// path otherwise (a forged argument 0 counts for nothing). Empty when the
+// system tells none.
+std::string ProgramPath();
+// Full path of the running program's file itself, every link resolved.
+std::string ProgramImagePath();
+// The working directory, ending in the separator; empty when unknown.
+std::string WorkingDirectory();
+// The name of the user the program runs as (its number where the user
+// database has none), from the system, never the environment.
+std::string RunningUserName();
+// That user's home directory from the user database, ending in the
+// separator; empty where there is none (and on Windows).
+std::string HomeDirectory();

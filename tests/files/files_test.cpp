@@ -1,0 +1,677 @@
+// The file layer: probes, the text-line rules, appending with the Ctrl-Z cut,
+// replacing in one step, name matching, and the failures with their DOS
+// numbers, each with the files checked afterwards.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <limits>
+#include <new>
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "console/console.h"
+#include "files/faults.h"
+#include "files/files.h"
+#include "support/file_fixtures.h"
+#include "support/memory_console.h"
+#include "system/paths.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+std::vector<std::string> AllLines(TextFile file) {
+  std::vector<std::string> lines;
+  while (!TextEnded(file)) lines.emplace_back(ReadTextLine(file));
+  return lines;
+}
+
+#ifdef _WIN32
+int OpenDescriptors() { return OpenHandleCount(); }
+#else
+int OpenDescriptors() { return static_cast<int>(Entries("/proc/self/fd/").size()); }
+#endif
+
+// ---- Text lines ---------------------------------------------------------
+
+TEST(TextLines, LineEndsAndTheEndMark) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"empty file", "", {}},
+      {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
+      {"no line end after the last line", "one\r\ntwo", {"one", "two"}},
+      {"lone CR", "one\rtwo\r", {"one", "two"}},
+      {"lone LF", "one\ntwo\n", {"one", "two"}},
+      {"mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
+      {"empty lines kept", "\r\n\r\nx\r\n", {"", "", "x"}},
+      {"Ctrl-Z ends the text", "a\r\nb\x1a\r\nc\r\n", {"a", "b"}},
+      {"trailing Ctrl-Z", "a\r\n\x1a", {"a"}},
+      {"Ctrl-Z first",
+       "\x1a"
+       "a\r\n",
+       {}},
+      {"long line whole", std::string(300, 'x') + "\r\ny", {std::string(300, 'x'), "y"}},
+      {"other control bytes are characters", std::string("a\tb\0c\x1b[0m", 9), {std::string("a\tb\0c\x1b[0m", 9)}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AllLines(TextFromBytes(c.bytes)), c.lines) << c.name;
+    TextFile file = TextFromBytes(c.bytes);
+    for (std::size_t i = 0; i < c.lines.size(); ++i) ReadTextLine(file);
+    EXPECT_TRUE(TextEnded(file)) << c.name;
+    EXPECT_EQ(ReadTextLine(file), "") << c.name << ": reading past the end";
+  }
+}
+
+TEST(TextLines, WrittenWithCrLf) {
+  EXPECT_EQ(TextLinesBytes({"a", "", "b"}), "a\r\n\r\nb\r\n");
+  EXPECT_EQ(TextLinesBytes({}), "");
+}
+
+// ---- Probes -------------------------------------------------------------
+
+TEST(FileExists, Answers) {
+  TempDir dir;
+  WriteBytes(dir / "LORD.EXE", "MZ");
+  WriteBytes(dir / "readonly.dat", "x");
+  chmod((dir / "readonly.dat").c_str(), 0444);
+  std::filesystem::create_directory(dir / "SUB");
+  std::string deep = dir.path;
+  while (deep.size() < 200) {
+    deep += "a_rather_long_directory_name/";
+    std::filesystem::create_directory(deep);
+  }
+  WriteBytes(deep + "3RDPARTY.DAT", "");
+  std::error_code noLinks;  // where making a link takes privileges
+  std::filesystem::create_directory_symlink(dir / "SUB", dir / "SUBLINK", noLinks);
+  std::filesystem::create_symlink(dir / "nothing", dir / "DANGLING", noLinks);
+  const Directory top = dir.Open();
+  const Directory far = dir.Open(deep.substr(dir.path.size()));  // a path far beyond 64 characters
+  struct Case {
+    const Directory& dir;
+    std::string name;
+    bool exists;
+  } cases[] = {
+      {top, "LORD.EXE", true},     {top, "lord.exe", true},  // letter case does not matter
+      {top, "Lord.Exe", true},     {top, "LORD.EX", false},  // a name that merely starts alike
+      {top, "missing.dat", false}, {top, "", false},
+      {top, "SUB", false},  // a directory is not a file
+      {top, "readonly.dat", true}, {far, "3rdparty.dat", true},
+      {far, "3RDPARTY.DA", false},
+  };
+  int before = OpenDescriptors();
+  for (const auto& c : cases) {
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(FileExists(c.dir, c.name), c.exists) << c.dir.path << c.name;
+  }
+  if (!noLinks) {
+    EXPECT_FALSE(FileExists(top, "SUBLINK")) << "a link to a directory is no file either";
+    EXPECT_FALSE(FileExists(top, "DANGLING")) << "a link to nothing";
+  }
+  EXPECT_EQ(OpenDescriptors(), before) << "a probe left a file open";
+}
+
+// A probe answers "absent" only for what is missing: taken for absent, a
+// file the system failed to look at would be created anew or passed over.
+TEST(FileExists, OnlyWhatIsMissingIsAbsentAndOtherFailuresAreFatal) {
+  TempDir dir;
+  WriteBytes(dir / "bar.txt", "x");
+  const Directory d = dir.Open();
+  struct Case {
+    const char* name;
+    int osError;
+    int exitCode;  // -1: the probe answers false and the program goes on
+  } cases[] = {
+      {"missing", ENOENT, -1},      {"not a directory", ENOTDIR, -1},
+      {"I/O error", EIO, 30},       {"too many open files", EMFILE, 4},
+      {"access denied", EACCES, 5}, {"name too long", ENAMETOOLONG, 3},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunFiles([&] {
+                InjectFileFault("open", 1, FileFaultAction::Fail, c.osError);
+                EXPECT_FALSE(FileExists(d, "bar.txt")) << c.name;
+                EXPECT_TRUE(FileExists(d, "bar.txt")) << c.name;
+              }),
+              c.exitCode)
+        << c.name;
+    if (c.exitCode > 0) {
+      EXPECT_THAT(ScreenDump(), HasSubstr(Report(c.exitCode, "open of " + dir / "bar.txt"))) << c.name << "\n"
+                                                                                             << ScreenDump();
+    }
+  }
+  // The system's own refusal, not an injected one: a name beyond its limit.
+  const std::string tooLong(300, 'x');
+  EXPECT_EQ(RunFiles([&] { FileExists(d, tooLong); }), 3);
+  EXPECT_THAT(ScreenDump(), HasSubstr("Runtime error 3 at open of " + dir / "xxxx")) << ScreenDump();
+}
+
+TEST(DeleteIfExists, DeletesOnlyWhatIsThere) {
+  TempDir dir;
+  WriteBytes(dir / "GLIX.DAT", "x");
+  WriteBytes(dir / "keep.txt", "k");
+  std::filesystem::create_directory(dir / "gone");
+  const Directory d = dir.Open();
+  Directory gone = OpenDir(dir / "gone/");
+  std::filesystem::remove(dir / "gone");
+  EXPECT_EQ(RunFiles([&] {
+              DeleteIfExists(d, "missing.dat");
+              DeleteIfExists(gone, "x");      // its directory removed since it was opened
+              DeleteIfExists(d, "GLIX.dat");  // finds GLIX.DAT
+            }),
+            -1);
+  // Windows takes a removed directory's name away when its last handle closes.
+  CloseDirectory(gone);
+  EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"keep.txt"});
+}
+
+TEST(DeleteIfExists, RefusedDeletionIsFatal) {
+  TempDir dir;
+  WriteBytes(dir / "GLIX.DAT", "x");
+  const Directory d = dir.Open();
+  EXPECT_EQ(RunFiles([&] {
+              InjectFileFault("delete", 1, FileFaultAction::Fail, EACCES);
+              DeleteIfExists(d, "GLIX.DAT");
+            }),
+            5);
+  EXPECT_THAT(ScreenDump(), HasSubstr(Report(5, "delete of " + dir / "GLIX.DAT"))) << ScreenDump();
+  EXPECT_EQ(ReadBytes(dir / "GLIX.DAT"), "x");
+}
+
+// ---- Names that differ only in case -------------------------------------
+
+TEST(FileNames, ExistingFilesKeepTheirOwnName) {
+  TempDir dir;
+  WriteBytes(dir / "3RDPARTY.DAT", "old\r\n");
+  WriteBytes(dir / "bar.txt", "b\r\n");
+  const Directory d = dir.Open();
+  RunFiles([&] {
+    EXPECT_EQ(AllLines(ReadTextFile(d, "3rdparty.dat")), std::vector<std::string>{"old"});
+    ReplaceFile(d, "3rdparty.dat", "3RDPARTY.HOL", "new\r\n");
+    AppendFile file = OpenForAppend(d, "3rdParty.Dat");
+    AppendLine(file, "more");
+    EXPECT_TRUE(CloseAppend(file));
+    ReplaceFile(d, "BAR.TXT", "BAR1.BAK", "c\r\n");
+    ReplaceFile(d, "GLIXCFG.CFG", "GLIXCFG.TMP", "x\r\n");  // a new file: the name given
+  });
+  EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"3RDPARTY.DAT", "GLIXCFG.CFG", "bar.txt"}));
+  EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), "new\r\nmore\r\n");
+  EXPECT_EQ(ReadBytes(dir / "bar.txt"), "c\r\n");
+}
+
+TEST(FileNames, TwoEntriesDifferingOnlyInCaseAreRefused) {
+  if (FileNamesIgnoreCase()) GTEST_SKIP() << "such names are one and the same file here";
+  TempDir dir;
+  WriteBytes(dir / "bar.txt", "lower\r\n");
+  WriteBytes(dir / "BAR.TXT", "upper\r\n");
+  const std::string names = "(BAR.TXT and bar.txt differ only in case)";
+  const Directory d = dir.Open();
+  struct Case {
+    const char* name;
+    std::function<void()> operation;
+    std::string place;
+  } cases[] = {
+      {"read", [&] { ReadTextFile(d, "bar.txt"); }, "open of " + dir / "bar.txt"},
+      {"append", [&] { OpenForAppend(d, "Bar.txt"); }, "open of " + dir / "Bar.txt"},
+      {"replace", [&] { ReplaceFile(d, "bar.txt", "BAR1.BAK", "x\r\n"); }, "rename of " + dir / "bar.txt"},
+      {"delete", [&] { DeleteIfExists(d, "BAR.TXT"); }, "delete of " + dir / "BAR.TXT"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunFiles(c.operation), 5) << c.name;
+    EXPECT_THAT(ScreenDump(), HasSubstr("Runtime error 5 at " + c.place)) << c.name << "\n" << ScreenDump();
+    EXPECT_THAT(ScreenDump(), HasSubstr(names.substr(0, 20))) << c.name << "\n" << ScreenDump();
+    EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"BAR.TXT", "bar.txt"})) << c.name;
+    EXPECT_EQ(ReadBytes(dir / "bar.txt"), "lower\r\n") << c.name;
+    EXPECT_EQ(ReadBytes(dir / "BAR.TXT"), "upper\r\n") << c.name;
+  }
+  EXPECT_TRUE(FileExists(d, "bar.txt"));
+}
+
+// ---- Appending ----------------------------------------------------------
+
+TEST(Append, CutsAtTheFirstCtrlZAndEndsTheLastLine) {
+  const std::string early = "a\x1a" + std::string(200, 'x') + "\r\n";  // its 26 lies before the last 128 bytes
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"empty file", "", "L1\r\nL2\r\n"},
+      {"plain", "old\r\n", "old\r\nL1\r\nL2\r\n"},
+      {"no line end at the end", "old", "old\r\nL1\r\nL2\r\n"},
+      {"an LF end is a line end", "old\n", "old\nL1\r\nL2\r\n"},
+      {"a lone CR is a line end", "old\r", "old\rL1\r\nL2\r\n"},
+      {"no line end before the Ctrl-Z", "old\x1a", "old\r\nL1\r\nL2\r\n"},
+      {"trailing Ctrl-Z", "old\r\n\x1a", "old\r\nL1\r\nL2\r\n"},
+      {"first of several, with bytes after it", "old\r\n\x1a junk \x1a more", "old\r\nL1\r\nL2\r\n"},
+      {"Ctrl-Z only", "\x1a", "L1\r\nL2\r\n"},
+      {"Ctrl-Z before the last 128 bytes", early, "a\r\nL1\r\nL2\r\n"},
+      {"Ctrl-Z 129 bytes from the end", "o\r\n\x1a" + std::string(128, 'y'), "o\r\nL1\r\nL2\r\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteBytes(dir / "LOGNOW.TXT", c.before);
+    const Directory d = dir.Open();
+    EXPECT_EQ(RunFiles([&] {
+                AppendFile file = OpenForAppend(d, "LOGNOW.TXT");
+                AppendLine(file, "L1");
+                AppendLine(file, "L2");
+                EXPECT_TRUE(CloseAppend(file));
+              }),
+              -1)
+        << c.name;
+    EXPECT_EQ(ReadBytes(dir / "LOGNOW.TXT"), c.after) << c.name;
+  }
+}
+
+// ---- Replacing ----------------------------------------------------------
+
+TEST(Replace, NewAndExistingFilesAndLeftovers) {
+  TempDir dir;
+  WriteBytes(dir / "bar.txt", "old\r\n");
+  chmod((dir / "bar.txt").c_str(), 0640);
+  WriteBytes(dir / "BAR1.BAK", std::string(5000, 'z'));  // left over from an earlier run
+  const Directory d = dir.Open();
+  RunFiles([&] {
+    ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
+    ReplaceFile(d, "GLIXCFG.CFG", "GLIXCFG.TMP", "C:\\LORD\\\r\n");
+  });
+  EXPECT_EQ(Entries(dir.path), (std::vector<std::string>{"GLIXCFG.CFG", "bar.txt"}));
+  EXPECT_EQ(ReadBytes(dir / "bar.txt"), "new\r\n");
+  EXPECT_EQ(ReadBytes(dir / "GLIXCFG.CFG"), "C:\\LORD\\\r\n");
+#ifndef _WIN32  // no permission bits there
+  struct stat info;
+  ASSERT_EQ(stat((dir / "bar.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u) << "the new file keeps the old one's permissions";
+#endif
+}
+
+// Planted before the pass (where a leftover of an earlier run would be), or
+// in the moment between the pass's look at the name and its creation.
+TEST(Replace, NeverFollowsWhatIsPlantedAtTheTemporaryName) {
+  std::error_code made;  // how planting the name went
+  struct Case {
+    const char* name;
+    std::function<void(const TempDir&)> plant;
+    int error;  // planted before the pass; at the creation it is always 80, the name taken
+  } cases[] = {
+      {"symbolic link", [&](const TempDir& d) { std::filesystem::create_symlink(d / "victim", d / "BAR1.BAK", made); },
+       5},
+      {"dangling symbolic link",
+       [&](const TempDir& d) { std::filesystem::create_symlink(d / "nothing", d / "BAR1.BAK", made); }, 5},
+      {"directory", [&](const TempDir& d) { std::filesystem::create_directory(d / "BAR1.BAK", made); }, 5},
+      {"hard link", [&](const TempDir& d) { std::filesystem::create_hard_link(d / "victim", d / "BAR1.BAK", made); },
+       -1},
+  };
+  for (const auto& c : cases) {
+    for (const bool atTheCreation : {false, true}) {
+      const std::string label = std::string(c.name) + (atTheCreation ? ", at the creation" : ", before the pass");
+      TempDir dir;
+      WriteBytes(dir / "bar.txt", "old\r\n");
+      WriteBytes(dir / "victim", "precious");
+      if (!atTheCreation) c.plant(dir);
+      if (made) continue;  // a kind of link this system cannot make
+      const Directory d = dir.Open();
+      const int error = atTheCreation ? 80 : c.error;
+      EXPECT_EQ(RunFiles([&] {
+                  if (atTheCreation) InjectFileAction("create", 1, [&] { c.plant(dir); });
+                  ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
+                }),
+                error)
+          << label;
+      if (made) continue;
+      EXPECT_EQ(ReadBytes(dir / "victim"), "precious") << label;
+      EXPECT_FALSE(PathExists(dir / "nothing")) << label;
+      if (error > 0) {
+        EXPECT_THAT(ScreenDump(), HasSubstr(Report(error, "create of " + dir / "BAR1.BAK"))) << label << "\n"
+                                                                                             << ScreenDump();
+        EXPECT_EQ(ReadBytes(dir / "bar.txt"), "old\r\n") << label;
+        EXPECT_TRUE(PathExists(dir / "BAR1.BAK")) << label << ": what was planted stays";
+      } else {
+        EXPECT_EQ(ReadBytes(dir / "bar.txt"), "new\r\n") << label;
+        EXPECT_FALSE(PathExists(dir / "BAR1.BAK")) << label;
+      }
+    }
+  }
+}
+
+// A link of this user's is followed: the file it leads to is replaced
+// beside itself and the link stays; a dangling one becomes a plain file.
+TEST(Replace, ALinkOfOursKeepsLeadingToItsReplacedTarget) {
+  for (bool dangling : {false, true}) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "other");
+    if (!dangling) WriteBytes(dir / "other/elsewhere", "linked\r\n");
+    std::error_code noLinks;  // where making a link takes privileges
+    std::filesystem::create_symlink(dir / "other/elsewhere", dir / "GLIXCFG.CFG", noLinks);
+    if (noLinks) continue;
+    const Directory d = dir.Open();
+    EXPECT_EQ(RunFiles([&] { ReplaceFile(d, "GLIXCFG.CFG", "GLIXCFG.TMP", "new\r\n"); }), -1) << dangling << "\n"
+                                                                                              << ScreenDump();
+    EXPECT_EQ(ReadBytes(dir / "GLIXCFG.CFG"), "new\r\n");
+    EXPECT_EQ(std::filesystem::is_symlink(dir / "GLIXCFG.CFG"), !dangling);
+    EXPECT_EQ(ReadBytes(dir / "other/elsewhere"), dangling ? "<missing>" : "new\r\n");
+    EXPECT_EQ(Entries(dir / "other"), dangling ? std::vector<std::string>{} : std::vector<std::string>{"elsewhere"});
+  }
+}
+
+// ---- Failures -----------------------------------------------------------
+
+TEST(Failures, MissingFileAndDirectory) {
+  TempDir dir;
+  WriteBytes(dir / "file", "f");
+  std::filesystem::create_directory(dir / "gone");
+  const Directory d = dir.Open();
+  Directory gone = OpenDir(dir / "gone/");
+  std::filesystem::remove(dir / "gone");
+  auto open = [&](const std::string& sub) { OpenDirectoryOrFail(dir / sub, dir / sub); };
+  struct Case {
+    const char* name;
+    std::function<void()> operation;
+    int error;
+    std::string place;
+  } cases[] = {
+      {"read of a missing file", [&] { ReadTextFile(d, "3RDPARTY.DAT"); }, 2, "open of " + dir / "3RDPARTY.DAT"},
+      {"append to a missing file", [&] { OpenForAppend(d, "LOGNOW.TXT"); }, 2, "open of " + dir / "LOGNOW.TXT"},
+      {"a missing directory", [&] { open("no/"); }, 3, "open of " + dir / "no/"},
+      {"a directory in a missing one", [&] { open("no/lord/"); }, 3, "open of " + dir / "no/lord/"},
+      {"a file for a directory", [&] { open("file"); }, 3, "open of " + dir / "file"},
+      {"a path through a file", [&] { open("file/x/"); }, 3, "open of " + dir / "file/x/"},
+      // The directory removed since it was opened: its files are missing.
+      {"read in a removed directory", [&] { ReadTextFile(gone, "3RDPARTY.DAT"); }, 2,
+       "open of " + dir / "gone/3RDPARTY.DAT"},
+      {"append in a removed directory", [&] { OpenForAppend(gone, "LOGNOW.TXT"); }, 2,
+       "open of " + dir / "gone/LOGNOW.TXT"},
+#ifndef _WIN32  // Windows removes a directory held open only at its last close; wine makes files in it until then
+      {"replace in a removed directory", [&] { ReplaceFile(gone, "GLIXCFG.CFG", "GLIXCFG.TMP", "x"); }, 2,
+       "create of " + dir / "gone/GLIXCFG.TMP"},
+#endif
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunFiles(c.operation), c.error) << c.name;
+    EXPECT_THAT(ScreenDump(), HasSubstr(Report(c.error, c.place))) << c.name << "\n" << ScreenDump();
+  }
+  CloseDirectory(gone);  // the removed directory's name goes with it on Windows
+  EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"file"});
+}
+
+TEST(Failures, ReadOnlyDirectory) {
+  TempDir dir;
+  WriteBytes(dir / "bar.txt", "old\r\n");
+  Means means = MakeReadOnly(dir.path);
+  const Directory d = dir.Open();  // opened after the mount that makes it read-only
+  EXPECT_EQ(RunFiles([&] {
+              if (means == Means::Seam) InjectFileFault("create", 1, FileFaultAction::Fail, EACCES);
+              ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
+            }),
+            5);
+  EXPECT_THAT(ScreenDump(), HasSubstr(Report(5, "create of " + dir / "BAR1.BAK"))) << ScreenDump();
+  EXPECT_EQ(ReadBytes(dir / "bar.txt"), "old\r\n");
+  EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"bar.txt"});
+}
+
+TEST(Failures, FullDisk) {
+  // A file whose last page is full, ending in Ctrl-Z: the append overwrites
+  // the 26 and then needs a new page.
+  const std::string log = std::string(4095, 'n') + "\x1a";
+  const std::string bar = "old bar\r\n";
+  TempDir outer;
+  const std::string disk = outer / "disk/";
+  std::filesystem::create_directory(disk);
+  Means means = MakeFullDisk(disk, {{"LOGNOW.TXT", log}, {"bar.txt", bar}});
+  auto entriesBefore = Entries(disk);
+  const Directory d = outer.Open("disk/");  // the small file system mounted there
+
+  EXPECT_EQ(RunFiles([&] {
+              if (means == Means::Seam) InjectFileFault("write", 1, FileFaultAction::Fail, ENOSPC);
+              ReplaceFile(d, "bar.txt", "BAR1.BAK", std::string(20000, 'b'));
+            }),
+            101);
+  EXPECT_THAT(ScreenDump(), HasSubstr(Report(101, "write of " + disk + "BAR1.BAK"))) << ScreenDump();
+
+  EXPECT_EQ(RunFiles([&] {
+              if (means == Means::Seam) InjectFileFault("write", 1, FileFaultAction::ShortWrite);
+              AppendFile file = OpenForAppend(d, "LOGNOW.TXT");
+              AppendLine(file, std::string(6000, 'a'));
+              CloseAppend(file);
+            }),
+            101);
+  EXPECT_THAT(ScreenDump(), HasSubstr(Report(101, "write of " + disk + "LOGNOW.TXT"))) << ScreenDump();
+
+  EXPECT_EQ(ReadBytes(disk + "LOGNOW.TXT"), log) << "the append is undone, its Ctrl-Z put back";
+  EXPECT_EQ(ReadBytes(disk + "bar.txt"), bar);
+  EXPECT_EQ(Entries(disk), entriesBefore) << "no temporary file is left behind";
+}
+
+TEST(Failures, ErrorNumbers) {
+  TempDir dir;
+  WriteBytes(dir / "bar.txt", "old\r\n");
+  const Directory d = dir.Open();
+  struct Case {
+    const char* kind;
+    int osError;
+    int dosError;
+    const char* operation;
+  } cases[] = {
+      {"open", ENOENT, 2, "open"},       {"open", EACCES, 5, "open"},      {"open", EPERM, 5, "open"},
+      {"open", EMFILE, 4, "open"},       {"open", ENFILE, 4, "open"},      {"read", EIO, 30, "read"},
+      {"create", EROFS, 5, "create"},    {"create", EEXIST, 80, "create"},
+#ifdef EDQUOT
+      {"create", EDQUOT, 101, "create"},
+#endif
+      {"write", EIO, 29, "write"},       {"write", EFBIG, 101, "write"},   {"sync", EIO, 29, "sync"},
+      {"rename", EACCES, 5, "rename"},   {"rename", EXDEV, 17, "rename"},  {"rename", ENOMEM, 8, "rename"},
+      {"close", EINVAL, 87, "close"},    {"open", 9999, 31, "open"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunFiles([&] {
+                InjectFileFault(c.kind, 1, FileFaultAction::Fail, c.osError);
+                TextFile file = ReadTextFile(d, "bar.txt");
+                ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
+              }),
+              c.dosError)
+        << c.kind << " " << c.osError;
+    std::string file = std::string(c.kind) == "open" || std::string(c.kind) == "read" || std::string(c.kind) == "close"
+                           ? "bar.txt"
+                           : "BAR1.BAK";
+    EXPECT_THAT(ScreenDump(), HasSubstr(Report(c.dosError, std::string(c.operation) + " of " + dir / file)))
+        << ScreenDump();
+    EXPECT_EQ(ReadBytes(dir / "bar.txt"), "old\r\n");
+    EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"bar.txt"}) << c.kind << " " << c.osError;
+  }
+}
+
+// Every look at the size of the file a pass replaces is reported as the
+// file's own: when it was read, before its content is taken for the new
+// file and, after the rename, for what was appended in the last moment.
+TEST(Failures, TheSizesOfAReplacedFileAreTheFilesOwn) {
+  TempDir dir;
+  const Directory d = dir.Open();
+  // The 4th look comes after the rename, where the old file is still held;
+  // Windows' rename cannot replace a file held open, so the pass lets it go
+  // before the rename and looks at it no more.
+  const std::vector<std::string> after = {
+      "old\r\n",
+      "old\r\n",
+      "old\r\n",
+#ifndef _WIN32
+      "new\r\n",
+#endif
+  };
+  for (int nth = 1; nth <= static_cast<int>(after.size()); ++nth) {
+    WriteBytes(dir / "bar.txt", "old\r\n");
+    EXPECT_EQ(RunFiles([&] {
+                InjectFileFault("size", nth, FileFaultAction::Fail, EACCES);
+                ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
+              }),
+              5)
+        << nth;
+    EXPECT_THAT(ScreenDump(), HasSubstr(Report(5, "size of " + dir / "bar.txt"))) << nth << "\n" << ScreenDump();
+    EXPECT_EQ(ReadBytes(dir / "bar.txt"), after[nth - 1]) << nth;
+    EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"bar.txt"}) << nth;
+  }
+}
+
+#ifndef _WIN32  // a child process killed midway: fork
+TEST(Failures, KilledBetweenTheTemporaryFileAndTheRename) {
+  TempDir dir;
+  WriteBytes(dir / "3RDPARTY.DAT", "old\r\n");
+  const Directory d = dir.Open();
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    StartMemoryConsole();
+    InjectFileFault("rename", 1, FileFaultAction::Kill);
+    ExitCodeOf([&] { ReplaceFile(d, "3rdparty.dat", "3RDPARTY.HOL", "new\r\n"); });
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), "old\r\n");
+  EXPECT_EQ(ReadBytes(dir / "3RDPARTY.HOL"), "new\r\n") << "the temporary file was complete before the rename";
+
+  // The next run clears the leftover and completes.
+  EXPECT_EQ(RunFiles([&] { ReplaceFile(d, "3rdparty.dat", "3RDPARTY.HOL", "newer\r\n"); }), -1);
+  EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"});
+  EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), "newer\r\n");
+}
+#endif
+
+TEST(FaultSeam, TextForms) {
+  TempDir dir;
+  WriteBytes(dir / "bar.txt", "x\r\n");
+  const Directory d = dir.Open();
+  // What another program does at that moment: bar.txt goes, just before
+  // the operation.
+#ifdef _WIN32
+  std::string remove = "del \"" + dir / "bar.txt" + "\"";
+  std::replace(remove.begin(), remove.end(), '/', '\\');
+#else
+  const std::string remove = "rm '" + dir / "bar.txt" + "'";
+#endif
+  struct Case {
+    std::string text;
+    std::string command;  // for "run"
+    bool valid;
+    int exitCode;       // of three reads of bar.txt in a row
+    std::string place;  // of the report
+  } cases[] = {
+      {"open:2:13", "", true, 5, "open of " + dir / "bar.txt"},
+      {"read:1:5", "", true, 30, "read of " + dir / "bar.txt"},
+      {"5:28", "", true, 101, "read of " + dir / "bar.txt"},          // list, open, two sizes, then the read
+      {"rename:1:13", "", true, -1, ""},                              // no rename among them
+      {"open:2:run", remove, true, 2, "open of " + dir / "bar.txt"},  // the second read's open then finds nothing
+      {"open:2:run", "", false, -1, ""},                              // nothing to run
+      {"", "", false, -1, ""},
+      {"open", "", false, -1, ""},
+      {"open:0:13", "", false, -1, ""},
+      {"open:x:13", "", false, -1, ""},
+      {"open:1:", "", false, -1, ""},
+      {"open:1:bogus", "", false, -1, ""},
+      {"open:1:13:4", "", false, -1, ""},
+      {"-1:13", "", false, -1, ""},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(dir / "bar.txt", "x\r\n");
+    int code = RunFiles([&] {
+      EXPECT_EQ(ArmFileFault(c.text, c.command), c.valid) << c.text;
+      for (int i = 0; i < 3; ++i) ReadTextFile(d, "bar.txt");
+    });
+    EXPECT_EQ(code, c.exitCode) << c.text;
+    if (code > 0) {
+      EXPECT_THAT(ScreenDump(), HasSubstr(Report(code, c.place))) << c.text << "\n" << ScreenDump();
+    }
+  }
+}
+
+// ---- The end of the memory ----------------------------------------------
+// The address sanitizer ends the program itself when an allocation fails,
+// before anything of the program's can answer it.
+#if defined(__SANITIZE_ADDRESS__)
+#define GLIX_ALLOCATIONS_FAIL_FOR_REAL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GLIX_ALLOCATIONS_FAIL_FOR_REAL 0
+#endif
+#endif
+#ifndef GLIX_ALLOCATIONS_FAIL_FOR_REAL
+#define GLIX_ALLOCATIONS_FAIL_FOR_REAL 1
+#endif
+
+// Once the program has armed ReportOutOfMemory, an allocation that fails is
+// DOS's error 8 at "memory allocation", whatever it was for; only code in
+// a MemoryMayRunShort scope gets the std::bad_alloc to answer itself.
+TEST(OutOfMemory, IsRuntimeError8AtMemoryAllocationOutsideAScope) {
+  if (!GLIX_ALLOCATIONS_FAIL_FOR_REAL) GTEST_SKIP() << "the address sanitizer ends the program itself";
+  volatile std::size_t absurd = std::numeric_limits<std::size_t>::max() / 4;  // beyond any address space
+  auto allocate = [&] { ::operator delete(::operator new(absurd)); };
+
+  EXPECT_EQ(RunFiles([&] {
+              ReportOutOfMemory();
+              allocate();
+            }),
+            8);
+  const std::string report = Report(8, "memory allocation") + "\n";
+  EXPECT_EQ(ScreenDump().substr(0, report.size()), report) << ScreenDump();
+
+  bool answered = false;
+  EXPECT_EQ(RunFiles([&] {
+              ReportOutOfMemory();
+              {
+                MemoryMayRunShort scope;
+                try {
+                  allocate();
+                } catch (const std::bad_alloc&) {
+                  answered = true;
+                }
+              }
+              // And after the scope the report is armed again.
+              allocate();
+            }),
+            8);
+  EXPECT_TRUE(answered);
+  EXPECT_THAT(ScreenDump(), HasSubstr(Report(8, "memory allocation"))) << ScreenDump();
+  std::set_new_handler(nullptr);
+}
+
+#ifndef _WIN32  // a child process with little memory: fork
+// A file too large for the memory is the read's own error 8, answered by
+// the file layer: the report names the file, not the memory.
+TEST(OutOfMemory, AFileTooLargeForTheMemoryIsError8AtItsRead) {
+  if (!GLIX_ALLOCATIONS_FAIL_FOR_REAL) GTEST_SKIP() << "the address sanitizer ends the program itself";
+  TempDir dir;
+  WriteBytes(dir / "3RDPARTY.DAT", "");
+  if (truncate((dir / "3RDPARTY.DAT").c_str(), std::int64_t{1} << 40) != 0)
+    GTEST_SKIP() << "no file system here for a sparse file of 1 TiB";
+  const Directory d = dir.Open();
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // However the system promises memory, 1 TiB is beyond what the child may have.
+    const rlimit little = {rlim_t{16} << 30, rlim_t{16} << 30};
+    if (setrlimit(RLIMIT_AS, &little) != 0) _exit(90);
+    const int code = RunFiles([&] {
+      ReportOutOfMemory();
+      ReadTextFile(d, "3RDPARTY.DAT");
+    });
+    const bool reported = ScreenDump().find(Report(8, "read of " + dir / "3RDPARTY.DAT")) != std::string::npos;
+    _exit(code == 8 && reported ? 0 : code == 8 ? 91 : 92);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "91: reported elsewhere than the read; 92: another exit code";
+}
+#endif
+
+}  // namespace
