@@ -46,7 +46,7 @@ objdump=${compiler%-g++-posix}-objdump
 # The functions the Windows headers the program includes declare for a
 # version of Windows (_WIN32_WINNT): names followed by their parameters.
 declared() {
-  { echo '#include <windows.h>'; grep -ho '^#include <[a-z0-9_]*\.h>' src/platform/*_windows.*; } |
+  { echo '#include <windows.h>'; grep -ho '^#include <[a-z0-9_]*\.h>' src/*/*_windows.*; } |
     "$compiler" -x c++ -E -P -D_WIN32_WINNT="$1" -DWINVER="$1" - |
     tr '\n' ' ' | grep -oE '[A-Za-z_][A-Za-z0-9_]*[[:space:]]*\(' | tr -d ' (' | sort -u
 }

@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int DiskFull = 101;
 // A link Windows does not follow from where it is (XP's headers lack it).
 constexpr DWORD StoppedOnSymlink = 681;
 
@@ -38,7 +37,7 @@ int dosNumber(DWORD error, bool writing) {
       return 31;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-      return DiskFull;
+      return DosDiskFull;
     case ERROR_ALREADY_EXISTS:
       return 80;
     case ERROR_INVALID_NAME:
@@ -681,12 +680,14 @@ int OsRead(OsFile file, std::uint64_t offset, char* buffer, std::size_t size, st
   return 0;
 }
 
-int OsWrite(OsFile file, std::uint64_t offset, const char* data, std::size_t size, std::size_t& done) {
+namespace {
+
+// One write at place, through the fault seam; may store fewer bytes.
+int writeAt(OsFile file, OVERLAPPED place, const char* data, std::size_t size, std::size_t& done) {
   done = 0;
   bool shortWrite = false;
   if (int error = faulted("write", pathOf(file), true, &shortWrite)) return error;
   if (shortWrite) size /= 2;
-  OVERLAPPED place = at(offset);
   DWORD n = 0;
   if (!WriteFile(handleOf(file), data, static_cast<DWORD>(size < MaxTransfer ? size : MaxTransfer), &n, &place))
     return lastError(true);
@@ -694,20 +695,18 @@ int OsWrite(OsFile file, std::uint64_t offset, const char* data, std::size_t siz
   return 0;
 }
 
+}  // namespace
+
+int OsWrite(OsFile file, std::uint64_t offset, const char* data, std::size_t size, std::size_t& done) {
+  return writeAt(file, at(offset), data, size, done);
+}
+
 int OsAppend(OsFile file, const char* data, std::size_t size, std::size_t& done) {
-  done = 0;
-  bool shortWrite = false;
-  if (int error = faulted("write", pathOf(file), true, &shortWrite)) return error;
-  if (shortWrite) size /= 2;
   // This offset writes at the end of the file as it is at the moment.
   OVERLAPPED place{};
   place.Offset = 0xFFFFFFFF;
   place.OffsetHigh = 0xFFFFFFFF;
-  DWORD n = 0;
-  if (!WriteFile(handleOf(file), data, static_cast<DWORD>(size < MaxTransfer ? size : MaxTransfer), &n, &place))
-    return lastError(true);
-  done = n;
-  return 0;
+  return writeAt(file, place, data, size, done);
 }
 
 int OsSize(OsFile file, std::uint64_t& size) {
