@@ -613,7 +613,8 @@ TEST(FaultSeam, TextForms) {
 // a MemoryMayRunShort scope gets the std::bad_alloc to answer itself.
 TEST(OutOfMemory, IsRuntimeError8AtMemoryAllocationOutsideAScope) {
   if (!GLIX_ALLOCATIONS_FAIL_FOR_REAL) GTEST_SKIP() << "the address sanitizer ends the program itself";
-  volatile std::size_t absurd = std::numeric_limits<std::size_t>::max() / 4;  // beyond any address space
+  // More than PTRDIFF_MAX: no allocator gives it, on any size of address.
+  volatile std::size_t absurd = std::numeric_limits<std::size_t>::max() / 2 + 1;
   auto allocate = [&] { ::operator delete(::operator new(absurd)); };
 
   EXPECT_EQ(RunFiles([&] {
