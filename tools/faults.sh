@@ -97,9 +97,6 @@ damage() {
   done
 }
 
-# The screen text of a run's output: sequences and line ends taken out, and
-# spaces too, so that a message wrapped at column 80 reads whole.
-screen_text() { sed 's/\x1b\[[0-9;?]*[ -/]*[@-~]//g' "$1" | tr -d '\r\n '; }
 
 # ---- the flows ------------------------------------------------------------
 # Install: "I", Enter takes the remembered directory, "Y" announces, a key
@@ -155,7 +152,7 @@ one_point() {
   esac
   report="Runtime error $rc at $label of $path."
   [ "$kind" = chmod ] && report="Runtime error $rc at chmod of ${path%/*}/"
-  text="$(screen_text "$dir/out")"
+  text="$(output_text "$dir/out")"
   if [ "$rc" = 124 ]; then
     verdict="BAD"; detail="no end within 30 seconds"
   elif [ -n "$problems" ]; then
@@ -193,7 +190,7 @@ one_point() {
   echo "$flow $k $action $verdict $kind $path ${detail}"
   rm -rf "$dir"
 }
-export -f one_point run_program damage same same_text text_of screen_text
+export -f one_point run_program damage same same_text text_of output_text
 export work program restore install_keys uninstall_keys
 
 # The probes among the operations: an open (after the listing of its

@@ -93,8 +93,8 @@ int install(RunState& run, const Command& command) {
   if (int code = takeLordDirectory(run, command)) return code;
   if (!FileExists(run.LordDir, "LORD.EXE")) return refuse(ExitNoLord, "LORD.EXE isn't in " + run.GameDir + ".");
   if (!MayWrite(run.ModuleDir, ""))
-    return refuse(ExitNoPermission, RunningUserName() + " may not write GLIXCFG.CFG in " + run.OwnDir +
-                                        ". Nothing was changed.");
+    return refuse(ExitNoPermission, RunningUserName() + " may not write in " + run.OwnDir +
+                                        " (GLIXCFG.CFG is replaced there). Nothing was changed.");
   std::vector<std::string> changes;
   const PassMode mode{false, command.dryRun, &changes};
   WriteConfigFile(run.ModuleDir, run.GameDir, mode);
@@ -207,18 +207,6 @@ bool programThere(const Directory& lordDir, const std::string& commandLine) {
   return there;
 }
 
-// The length of the UTF-8 sequence at text[at], 0 when it is none.
-std::size_t utf8Length(const std::string& text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xF0 && lead <= 0xF4                   ? 4
-                                                                              : 0;
-  if (length == 0 || at + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k)
-    if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return 0;
-  return length;
-}
-
 // A text as a JSON string: UTF-8 kept, controls escaped, and each byte that
 // is no UTF-8 (a name the system keeps in another form) the replacement
 // character.
@@ -227,7 +215,8 @@ std::string jsonText(const std::string& text, bool codePage437) {
   std::string out = "\"";
   for (std::size_t at = 0; at < utf8.size();) {
     const auto ch = static_cast<unsigned char>(utf8[at]);
-    const std::size_t length = utf8Length(utf8, at);
+    char32_t unused = 0;
+    const std::size_t length = Utf8CharAt(utf8, at, unused);
     if (length == 0) {
       out += "\\ufffd";
       ++at;

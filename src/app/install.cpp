@@ -47,7 +47,7 @@ MenuOutcome InstallModule(RunState& run) {
   // for want of a permission halfway.
   if (!MayWrite(run.ModuleDir, "")) {
     ShowVerified();
-    PermissionNotice("GLIXCFG.CFG in " + run.OwnDir, "`0Nothing was changed.");
+    PermissionNotice("in " + run.OwnDir + " (GLIXCFG.CFG is replaced there)", "`0Nothing was changed.");
     return MenuOutcome::BackToMenu;
   }
   WriteConfigFile(run.ModuleDir, run.GameDir);
@@ -93,8 +93,8 @@ MenuOutcome InstallModule(RunState& run) {
     EndPass(registry.file);
     Notice({"  `%NOT SO FAST!`2", "", "  `0The module's program `%GLIX.EXE `0is not in `%" + run.OwnDir,
             "  `0so LORD could not start The Quarn Glix.  Please unpack the module's",
-            "  files there, beside glixcfg, and install again.  `2(See \"Where to put",
-            "  it\" in GLIXCFG.TXT.)", ""});
+            "  files there, beside this program, and install again.  `2(See \"Where",
+            "  to put it\" in GLIXCFG.TXT.)", ""});
     return MenuOutcome::BackToMenu;
   }
 

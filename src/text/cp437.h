@@ -16,6 +16,11 @@ std::string Cp437ToUtf8(std::uint8_t byte);
 // as control keys), nor does any character code page 437 lacks.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t ch);
 
+// The character of the UTF-8 text at byte at into ch, and how many bytes it
+// takes; 0 when the bytes there are no UTF-8 (cut short, overlong, a
+// surrogate, past Unicode).
+std::size_t Utf8CharAt(const std::string& text, std::size_t at, char32_t& ch);
+
 // Names on the file system against the program's texts. The system keeps
 // names in UTF-8 (on Windows its UTF-16 goes through UTF-8), the program, as
 // on the PC, in code page 437: what is typed and shown.

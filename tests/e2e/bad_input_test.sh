@@ -33,8 +33,6 @@ run_piped() {
   echo "$rc" > "$dir/rc"
 }
 
-screen_of() { sed 's/\x1b\[[0-9;?]*[ -/]*[@-~]//g' "$1" | tr -d '\r\n '; }
-
 # judge WHAT DIR: the end was orderly, LORD's files are all there and the
 # terminal was put back.
 judge() {
@@ -46,7 +44,7 @@ judge() {
     254)
       if grep -q "input ended while a key was awaited" "$dir/err"; then pass; else fail "$what: 254 without saying why"; fi ;;
     *)
-      if ((rc < 128)) && [[ "$(screen_of "$dir/out")" == *"Runtimeerror${rc}at"* ]]; then
+      if ((rc < 128)) && [[ "$(output_text "$dir/out")" == *"Runtimeerror${rc}at"* ]]; then
         pass
       else
         fail "$what: exit $rc without a report: $(tail -c 400 "$dir/err")"

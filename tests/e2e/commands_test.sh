@@ -47,8 +47,6 @@ cmd() {
   (cd "$dir" && "${runner[@]}" timeout -k 5 30 "$@" < /dev/null > "$work/$name.out" 2> "$work/$name.err") || rc=$?
   echo "$rc" > "$work/$name.rc"
 }
-# The screen text of a menu run: sequences, line ends and spaces taken out.
-shown() { sed 's/\x1b\[[0-9;?]*[ -/]*[@-~]//g' "$1" | tr -d '\r\n '; }
 # Every file under TOP: inode, size and modification time, and path. A
 # replace gives the name a new inode, so a rewrite with the same bytes shows
 # too.
@@ -201,9 +199,9 @@ no-glix-exe | install --announce | 44
 1 replace <L>/QG/GLIXCFG.CFG
 2 glixcfg: The module's program GLIX.EXE is not in <L>/QG/.
 unwritable | install | 45
-2 glixcfg: nobody may not write GLIXCFG.CFG in <L>/QG/. Nothing was changed.
+2 glixcfg: nobody may not write in <L>/QG/ (GLIXCFG.CFG is replaced there). Nothing was changed.
 unwritable | install --announce | 45
-2 glixcfg: nobody may not write GLIXCFG.CFG in <L>/QG/. Nothing was changed.
+2 glixcfg: nobody may not write in <L>/QG/ (GLIXCFG.CFG is replaced there). Nothing was changed.
 unwritable | uninstall | 45
 2 glixcfg: nobody may not write in ../ (3RDPARTY.DAT is replaced there). Nothing of LORD's was changed.
 unwritable | uninstall --delete-files | 45
@@ -397,7 +395,7 @@ start_menu() {  # start_menu TOP NAME
 keys() { printf '%b' "$1" >&7; }
 await() {  # await NAME TEXT: until the menu's screen shows TEXT (no spaces)
   local deadline=$((SECONDS + 20))
-  until [[ "$(shown "$work/$1.screen")" == *"$2"* ]]; do
+  until [[ "$(output_text "$work/$1.screen")" == *"$2"* ]]; do
     ((SECONDS < deadline)) || { fail "the menu never showed $2"; return 1; }
     sleep 0.05
   done

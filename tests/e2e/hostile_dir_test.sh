@@ -41,7 +41,7 @@ for name in bar.txt 3RDPARTY.DAT LOGNOW.TXT; do
     as_nobody ln -s "$work/outside/$target" "$lord/$name"
     run "$lord" "$install_keys" install
     check "install, $name -> $target: exit" 5 "$(cat "$work/install.rc")"
-    [[ "$(shown "$work/install.out")" == *"Runtimeerror5atopenof../$name."* ]] ||
+    [[ "$(output_text "$work/install.out")" == *"Runtimeerror5atopenof../$name."* ]] ||
       fail "install, $name -> $target: no report naming $name"
     [ -L "$lord/$name" ] || fail "install, $name -> $target: the link was replaced"
     no_special_bits "$lord" "install, $name -> $target"
@@ -79,7 +79,7 @@ make_nobodys_lord "$lord"
 ln -sf /dev/zero "$lord/3RDPARTY.DAT"  # root's own link: trusted, but not a file
 run "$lord" "$install_keys" install
 check "device: exit" 5 "$(cat "$work/install.rc")"
-[[ "$(shown "$work/install.out")" == *"Runtimeerror5atopenof../3RDPARTY.DAT."* ]] || fail "device: no report"
+[[ "$(output_text "$work/install.out")" == *"Runtimeerror5atopenof../3RDPARTY.DAT."* ]] || fail "device: no report"
 
 lord="$work/fifo"
 make_nobodys_lord "$lord"
@@ -87,7 +87,7 @@ rm "$lord/LOGNOW.TXT"
 as_nobody mkfifo "$lord/LOGNOW.TXT"
 run "$lord" "$install_keys" install
 check "FIFO: exit" 5 "$(cat "$work/install.rc")"
-[[ "$(shown "$work/install.out")" == *"Runtimeerror5atopenof../LOGNOW.TXT."* ]] || fail "FIFO: no report"
+[[ "$(output_text "$work/install.out")" == *"Runtimeerror5atopenof../LOGNOW.TXT."* ]] || fail "FIFO: no report"
 [ -p "$lord/LOGNOW.TXT" ] || fail "FIFO: replaced"
 
 lord="$work/huge"
@@ -95,8 +95,8 @@ make_nobodys_lord "$lord"
 if truncate -s 8T "$lord/3RDPARTY.DAT" 2> /dev/null; then
   run "$lord" "$install_keys" install
   check "8 TB registry: exit" 8 "$(cat "$work/install.rc")"
-  [[ "$(shown "$work/install.out")" == *"Runtimeerror8atreadof../3RDPARTY.DAT."* ]] ||
-    fail "8 TB registry: no report"$'\n'"$(shown "$work/install.out")"
+  [[ "$(output_text "$work/install.out")" == *"Runtimeerror8atreadof../3RDPARTY.DAT."* ]] ||
+    fail "8 TB registry: no report"$'\n'"$(output_text "$work/install.out")"
 fi
 
 # ---- two runs at once ----------------------------------------------------
@@ -108,7 +108,7 @@ run "$lord" "$install_keys" first & first=$!
 wait "$first"
 check "two installs: entries" 1 "$(grep -c 'GLIX.EXE' "$lord/3RDPARTY.DAT")"
 for run_name in first second; do
-  [[ "$(shown "$work/$run_name.out")" != *"Runtimeerror"* ]] || fail "two installs: $run_name reported an error"
+  [[ "$(output_text "$work/$run_name.out")" != *"Runtimeerror"* ]] || fail "two installs: $run_name reported an error"
 done
 run "$lord" "$uninstall_keys" first & first=$!
 (cd "$lord/Q2" && printf '%s' "$uninstall_keys" | timeout -k 5 60 ./glixcfg > "$work/second.out" 2> /dev/null)
@@ -116,7 +116,7 @@ wait "$first"
 check "two uninstalls: entries left" 0 "$(grep -c 'GLIX.EXE' "$lord/3RDPARTY.DAT")"
 grep -q 'Area A' "$lord/3RDPARTY.DAT" || fail "two uninstalls: the other module's entry went"
 for run_name in first second; do
-  [[ "$(shown "$work/$run_name.out")" != *"Runtimeerror"* ]] || fail "two uninstalls: $run_name reported an error"
+  [[ "$(output_text "$work/$run_name.out")" != *"Runtimeerror"* ]] || fail "two uninstalls: $run_name reported an error"
 done
 [ ! -e "$lord/3RDPARTY.HOL" ] || fail "two uninstalls: 3RDPARTY.HOL left"
 

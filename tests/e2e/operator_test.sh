@@ -346,8 +346,8 @@ registry read-only           | 777  | 644          | 666        | 666     | nobo
 LORD's directory read-only   | 755  | 666          | 666        | 666     | nobody's               | no         | I\rY | BAR1.BAK in ../                         | The Quarn Glix is installed, but it was not announced. | yes
 and the uninstall there      | 755  | 666          | 666        | 666     | nobody's               | yes        | U    | in ../ (3RDPARTY.DAT is replaced there) | Nothing of LORD's was changed.                         | yes
 news read-only               | 777  | 666          | 644        | 666     | nobody's               | no         | I\rY | LOGNOW.TXT in ../                       | The Quarn Glix is installed, but it was not announced. | yes
-module's directory read-only | 777  | 666          | 666        | 666     | root's, no GLIXCFG.CFG | no         | I\r  | GLIXCFG.CFG in MODULE                   | Nothing was changed.                                   | no
-and GLIXCFG.CFG root's       | 777  | 666          | 666        | 666     | root's                 | no         | I\r  | GLIXCFG.CFG in MODULE                   | Nothing was changed.                                   | no
+module's directory read-only | 777  | 666          | 666        | 666     | root's, no GLIXCFG.CFG | no         | I\r  | in MODULE (GLIXCFG.CFG is replaced there) | Nothing was changed.                                   | no
+and GLIXCFG.CFG root's       | 777  | 666          | 666        | 666     | root's                 | no         | I\r  | in MODULE (GLIXCFG.CFG is replaced there) | Nothing was changed.                                   | no
 TABLE
   )
 }

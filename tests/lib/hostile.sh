@@ -29,8 +29,6 @@ check() {  # check DESCRIPTION EXPECTED ACTUAL
 }
 as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }
 source "$(dirname "${BASH_SOURCE[0]}")/lord_files.sh"
-# The screen text of a run: sequences, line ends and spaces taken out.
-shown() { sed 's/\x1b\[[0-9;?]*[ -/]*[@-~]//g' "$1" | tr -d '\r\n '; }
 
 # A LORD directory of nobody's at $1, with the module in $1/QG; everything
 # in it nobody's, as the hostile user left it.

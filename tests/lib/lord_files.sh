@@ -7,6 +7,11 @@ lord_fixtures="$(cd "$(dirname "${BASH_SOURCE[0]}")/../fixtures" && pwd)"
 
 crlf() { sed 's/$/\r/'; }
 
+# The text of a run's output file: escape sequences (their intermediate
+# bytes are 0x20 to 0x2F), line ends and spaces taken out, so that a message
+# wrapped at column 80 reads whole.
+output_text() { sed 's/\x1b\[[0-9;?]*[ -/]*[@-~]//g' "$1" | tr -d '\r\n '; }
+
 # make_lord LORD: LORD.EXE, a registry with a comment and another module's
 # entry, a news file and an 18-line bar in the directory LORD (made if need
 # be).
