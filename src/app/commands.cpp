@@ -99,8 +99,8 @@ int takeLordDirectory(RunState& run, const Command& command) {
   if (!OpenLordDirectory(run))
     return refuse(command.kind == CommandKind::Uninstall ? ExitNoRegistry : ExitNoLord,
                   "there is no directory " + Cp437ToSystemName(run.GameDir) + ".");
-  // The answers name files by their full paths.
-  run.LordDir.path = Short(SystemNameToCp437(fullPathOf(run.LordDir)));
+  // A runtime error names files by their full paths, however long.
+  run.LordDir.path = SystemNameToCp437(fullPathOf(run.LordDir));
   return 0;
 }
 

@@ -71,6 +71,15 @@ registered | uninstall | 0
 1 remove <L>/3RDPARTY.DAT: \033]0;owned\007QG\GLIX.EXE *\033[2J\010
 1 remove <L>/3RDPARTY.DAT: \033[2J\010\037Glix\177
 1 uninstalled
+registered | uninstall --delete-files --dry-run | 0
+1 would remove <L>/3RDPARTY.DAT: \033]0;owned\007QG\GLIX.EXE *\033[2J\010
+1 would remove <L>/3RDPARTY.DAT: \033[2J\010\037Glix\177
+1 would delete <L>/QG/GLIX.EXE
+1 would delete <L>/QG/GLIX.DOC
+1 would delete <L>/QG/FILE_ID.DIZ
+1 would delete <L>/QG/glixcfg
+1 would delete <L>/QG/GLIXCFG.CFG
+1 dry run: nothing was changed
 registered | install --dry-run | 40
 1 would replace <L>/QG/GLIXCFG.CFG
 2 glixcfg: The Quarn Glix appears to already be installed.
