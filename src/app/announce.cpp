@@ -31,7 +31,7 @@ void postNews(const Directory& lordDir, const PassMode& mode) {
   if (!FileExists(lordDir, "LOGNOW.TXT")) return;
   AppendFile file = OpenForAppend(lordDir, "LOGNOW.TXT");
   for (const std::string& line : NewsItem) {
-    if (mode.changes) mode.changes->push_back("append " + file.file.path + ": " + line);
+    if (mode.changes) mode.changes->push_back({"append", file.file.dir, file.file.name, line});
     AppendLine(file, line);
   }
   if (mode.dryRun)
@@ -54,7 +54,7 @@ std::string rotated(TextFile& old) {
 void rotateBar(const Directory& lordDir, const PassMode& mode) {
   if (!FileExists(lordDir, "bar.txt")) return;
   TextFile old = LockTextFile(lordDir, "bar.txt");
-  if (mode.changes) mode.changes->push_back("replace " + old.path);
+  if (mode.changes) mode.changes->push_back({"replace", old.dir, old.name, std::nullopt});
   if (mode.dryRun)
     EndPass(old);
   else

@@ -19,6 +19,7 @@
 #include "system/process.h"
 #include "system/streams.h"
 #include "text/cp437.h"
+#include "text/escaped.h"
 
 namespace {
 
@@ -34,11 +35,14 @@ bool kindOf(const std::string& word, CommandKind& kind) {
 
 // ---- Answers --------------------------------------------------------------
 
-void say(const std::string& line) { WriteStandardOutput(line + "\n"); }
+// The answers are the system's text (code page 437 texts, such as the
+// registry's lines, turned into it first), and reach the operator's terminal
+// as text whatever bytes a name or a line holds.
+void say(const std::string& line) { WriteStandardOutput(EscapedText(line) + "\n"); }
 
 // An outcome other than success: its words on standard error, its code.
 int refuse(int code, const std::string& words) {
-  WriteStandardError("glixcfg: " + Cp437ToSystemName(words) + "\n");
+  WriteStandardError("glixcfg: " + EscapedText(words) + "\n");
   return code;
 }
 
@@ -49,11 +53,23 @@ std::string fullPathOf(const Directory& dir) {
   return DirectoryFullPath(dir, path) ? path : Cp437ToSystemName(dir.path);
 }
 
+// LORD's directory as the refusals name it: its full path when --lord gave
+// it, else as GLIXCFG.CFG or the proposal has it; the system's bytes either
+// way, as the directory was opened.
+std::string lordNamed(const RunState& run, const Command& command) {
+  return command.lordDir ? fullPathOf(run.LordDir) : Cp437ToSystemName(run.GameDir);
+}
+
 // The changes a step made, or that a dry run would make, one line each,
 // said as soon as the step is done: a run that stops later has said what
-// it changed.
-void sayChanges(std::vector<std::string>& changes, bool dryRun) {
-  for (const std::string& change : changes) say((dryRun ? "would " : "") + Cp437ToSystemName(change));
+// it changed. Each file is named by its directory's full path and its own
+// name, as they are on the disk.
+void sayChanges(std::vector<PassChange>& changes, bool dryRun) {
+  for (const PassChange& change : changes) {
+    std::string line = (dryRun ? "would " : "") + change.action + " " + fullPathOf(change.dir) + change.name;
+    if (change.line) line += ": " + Cp437ToSystemName(*change.line);
+    say(line);
+  }
   changes.clear();
 }
 
@@ -69,7 +85,7 @@ int takeLordDirectory(RunState& run, const Command& command) {
     Directory dir;
     if (OpenDirectory(given, SystemNameToCp437(given), dir) != 0)
       return refuse(command.kind == CommandKind::Uninstall ? ExitNoRegistry : ExitNoLord,
-                    "there is no directory " + SystemNameToCp437(given) + ".");
+                    "there is no directory " + given + ".");
     run.GameDir = TypedDirectory(Short(SystemNameToCp437(fullPathOf(dir))), FileNamesIgnoreCase(), PathSeparator());
     run.LordDir = dir;
     run.LordDir.path = run.GameDir;
@@ -77,13 +93,14 @@ int takeLordDirectory(RunState& run, const Command& command) {
   }
   TakeRememberedDirectory(run);
   if (!run.GameDirBelieved)
-    return refuse(ExitConfigDoubted, "GLIXCFG.CFG in " + run.OwnDir +
+    return refuse(ExitConfigDoubted, "GLIXCFG.CFG in " + fullPathOf(run.ModuleDir) +
                                          " is neither yours nor root's, so it is not believed: give LORD's directory "
                                          "with --lord.");
-  if (!OpenLordDirectory(run)) return refuse(command.kind == CommandKind::Uninstall ? ExitNoRegistry : ExitNoLord,
-                                             "there is no directory " + run.GameDir + ".");
-  // The answers name files by their full paths.
-  run.LordDir.path = Short(SystemNameToCp437(fullPathOf(run.LordDir)));
+  if (!OpenLordDirectory(run))
+    return refuse(command.kind == CommandKind::Uninstall ? ExitNoRegistry : ExitNoLord,
+                  "there is no directory " + Cp437ToSystemName(run.GameDir) + ".");
+  // A runtime error names files by their full paths, however long.
+  run.LordDir.path = SystemNameToCp437(fullPathOf(run.LordDir));
   return 0;
 }
 
@@ -91,23 +108,25 @@ int takeLordDirectory(RunState& run, const Command& command) {
 
 int install(RunState& run, const Command& command) {
   if (int code = takeLordDirectory(run, command)) return code;
-  if (!FileExists(run.LordDir, "LORD.EXE")) return refuse(ExitNoLord, "LORD.EXE isn't in " + run.GameDir + ".");
+  const std::string lordPath = lordNamed(run, command);
+  const std::string modulePath = fullPathOf(run.ModuleDir);
+  if (!FileExists(run.LordDir, "LORD.EXE")) return refuse(ExitNoLord, "LORD.EXE isn't in " + lordPath + ".");
   if (!MayWrite(run.ModuleDir, ""))
-    return refuse(ExitNoPermission, RunningUserName() + " may not write in " + run.OwnDir +
+    return refuse(ExitNoPermission, RunningUserName() + " may not write in " + modulePath +
                                         " (GLIXCFG.CFG is replaced there). Nothing was changed.");
-  std::vector<std::string> changes;
+  std::vector<PassChange> changes;
   const PassMode mode{false, command.dryRun, &changes};
   WriteConfigFile(run.ModuleDir, run.GameDir, mode);
   sayChanges(changes, command.dryRun);
   if (!FileExists(run.LordDir, "3rdparty.dat")) {
     sayChanges(changes, command.dryRun);
-    return refuse(ExitNoRegistry, "No 3RDPARTY.DAT file found in " + run.GameDir +
-                                      ". LORDBOOT.EXE makes it when LORD is first played.");
+    return refuse(ExitNoRegistry,
+                  "No 3RDPARTY.DAT file found in " + lordPath + ". LORDBOOT.EXE makes it when LORD is first played.");
   }
   if (!MayWrite(run.LordDir, "3RDPARTY.DAT")) {
     sayChanges(changes, command.dryRun);
-    return refuse(ExitNoPermission,
-                  RunningUserName() + " may not write 3RDPARTY.DAT in " + run.GameDir + ". Nothing of LORD's was changed.");
+    return refuse(ExitNoPermission, RunningUserName() + " may not write 3RDPARTY.DAT in " + lordPath +
+                                        ". Nothing of LORD's was changed.");
   }
   AppendFile registry;
   if (ScanRegistry(run.LordDir, registry, mode)) {
@@ -121,7 +140,7 @@ int install(RunState& run, const Command& command) {
     if (!entry.undosDir.empty())
       return refuse(ExitRefusedLayout, "DOS has no name for the directory " + entry.undosDir +
                                            ", so LORD could never start The Quarn Glix from there.");
-    return refuse(ExitRefusedLayout, "The module's program GLIX.EXE is not in " + run.OwnDir + ".");
+    return refuse(ExitRefusedLayout, "The module's program GLIX.EXE is not in " + modulePath + ".");
   }
   if (!AppendEntry(registry, entry.line, ModuleDisplayName, mode)) {
     return refuse(ExitEntryLost, "Another program put a new 3RDPARTY.DAT in place while the entry was being "
@@ -132,7 +151,7 @@ int install(RunState& run, const Command& command) {
     const ShortText unwritable = UnwritableForAnnouncements(run.LordDir);
     if (!unwritable.empty()) {
       sayChanges(changes, command.dryRun);
-      return refuse(ExitNoPermission, RunningUserName() + " may not write " + unwritable + " in " + run.GameDir +
+      return refuse(ExitNoPermission, RunningUserName() + " may not write " + unwritable + " in " + lordPath +
                                           ". The Quarn Glix is installed, but it was not announced.");
     }
     SetFatalErrorNote("The Quarn Glix is registered in 3RDPARTY.DAT, but not announced.");
@@ -146,23 +165,25 @@ int install(RunState& run, const Command& command) {
 
 int uninstall(RunState& run, const Command& command) {
   if (int code = takeLordDirectory(run, command)) return code;
+  const std::string lordPath = lordNamed(run, command);
   if (!FileExists(run.LordDir, "3rdparty.dat"))
-    return refuse(ExitNoRegistry, "3RDPARTY.DAT isn't in " + run.GameDir + ".");
+    return refuse(ExitNoRegistry, "3RDPARTY.DAT isn't in " + lordPath + ".");
   if (!MayWrite(run.LordDir, ""))
-    return refuse(ExitNoPermission, RunningUserName() + " may not write in " + run.GameDir +
+    return refuse(ExitNoPermission, RunningUserName() + " may not write in " + lordPath +
                                         " (3RDPARTY.DAT is replaced there). Nothing of LORD's was changed.");
-  std::vector<std::string> changes;
+  std::vector<PassChange> changes;
   const PassMode mode{false, command.dryRun, &changes};
   const FilterOutcome filtered = FilterRegistry(run.LordDir, mode);
   if (!filtered.found) return refuse(ExitNotInstalled, "The Quarn Glix has not been installed yet!");
   if (filtered.lateBytes > 0)
-    changes.push_back("keep " + FilePath(run.LordDir, "3RDPARTY.DAT") + ": lines another program added meanwhile");
+    changes.push_back(
+        {"keep", run.LordDir, OwnFileName(run.LordDir, "3RDPARTY.DAT"), "lines another program added meanwhile"});
   sayChanges(changes, command.dryRun);
   if (command.deleteFiles) {
     for (const ModuleFile& file : ModuleFiles(run)) {
       if (!FileExists(*file.dir, file.name)) continue;
       // Named as it is on the disk, not as the list spells it.
-      changes.push_back("delete " + FilePath(*file.dir, OwnFileName(*file.dir, file.name)));
+      changes.push_back({"delete", *file.dir, OwnFileName(*file.dir, file.name), std::nullopt});
       if (!command.dryRun) DeleteIfExists(*file.dir, file.name);
       sayChanges(changes, command.dryRun);
     }
@@ -207,16 +228,17 @@ bool programThere(const Directory& lordDir, const std::string& commandLine) {
   return there;
 }
 
-// A text as a JSON string: UTF-8 kept, controls escaped, and each byte that
-// is no UTF-8 (a name the system keeps in another form) the replacement
-// character.
+// A text as a JSON string: UTF-8 kept, controls escaped (DEL and the C1
+// controls too, so that the line is text to a terminal as well), and each
+// byte that is no UTF-8 (a name the system keeps in another form) the
+// replacement character.
 std::string jsonText(const std::string& text, bool codePage437) {
   const std::string utf8 = codePage437 ? Cp437ToSystemName(text) : text;
   std::string out = "\"";
   for (std::size_t at = 0; at < utf8.size();) {
     const auto ch = static_cast<unsigned char>(utf8[at]);
-    char32_t unused = 0;
-    const std::size_t length = Utf8CharAt(utf8, at, unused);
+    char32_t cp = 0;
+    const std::size_t length = Utf8CharAt(utf8, at, cp);
     if (length == 0) {
       out += "\\ufffd";
       ++at;
@@ -225,9 +247,9 @@ std::string jsonText(const std::string& text, bool codePage437) {
     if (ch == '"' || ch == '\\') {
       out += '\\';
       out += static_cast<char>(ch);
-    } else if (ch < 0x20) {
+    } else if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {
       char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", ch);
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(cp));
       out += escaped;
     } else {
       out.append(utf8, at, length);
@@ -254,13 +276,14 @@ int status(RunState& run, const Command& command) {
   std::vector<StatusField> fields;
   int code = takeLordDirectory(run, command);
   bool installed = false;
+  const std::string lordPath = code == 0 ? lordNamed(run, command) : "";
   if (code == 0) {
     fields.push_back(textField("lord", fullPathOf(run.LordDir)));
-    if (!FileExists(run.LordDir, "LORD.EXE")) code = refuse(ExitNoLord, "LORD.EXE isn't in " + run.GameDir + ".");
+    if (!FileExists(run.LordDir, "LORD.EXE")) code = refuse(ExitNoLord, "LORD.EXE isn't in " + lordPath + ".");
   }
   if (code == 0) {
     if (!FileExists(run.LordDir, "3rdparty.dat")) {
-      code = refuse(ExitNoRegistry, "3RDPARTY.DAT isn't in " + run.GameDir + ".");
+      code = refuse(ExitNoRegistry, "3RDPARTY.DAT isn't in " + lordPath + ".");
     } else {
       fields.push_back(textField("registry", fullPathOf(run.LordDir) + "3RDPARTY.DAT"));
       if (const std::optional<ModuleEntry> entry = FindModuleEntry(run.LordDir)) {
@@ -279,7 +302,7 @@ int status(RunState& run, const Command& command) {
     std::string object = "{";
     for (std::size_t i = 0; i < fields.size(); ++i)
       object += (i ? ", " : "") + jsonText(fields[i].name, false) + ": " + fields[i].json;
-    say(object + "}");
+    WriteStandardOutput(object + "}\n");  // text already: JSON's escapes
   } else {
     for (const StatusField& field : fields) say(field.name + ": " + field.plain);
   }

@@ -34,9 +34,7 @@ EntryCommand ModuleCommandLine(const Directory& moduleDir, const Directory& lord
   const std::string lord = fullPathOf(lordDir);
   // Steps are compared in the system's bytes; only DOS names, which are
   // ASCII, reach the line.
-  EntryCommand command = CommandLineFor(module, lord, ShortPathName(module), PathSeparator(), FileNamesIgnoreCase());
-  command.undosDir = SystemNameToCp437(command.undosDir);
-  return command;
+  return CommandLineFor(module, lord, ShortPathName(module), PathSeparator(), FileNamesIgnoreCase());
 }
 
 MenuOutcome InstallModule(RunState& run) {
@@ -80,7 +78,7 @@ MenuOutcome InstallModule(RunState& run) {
   if (!command.undosDir.empty()) {
     // No file of LORD's stays locked while the notice waits for a key.
     EndPass(registry.file);
-    Notice({"  `%NOT SO FAST!`2", "", "  `0DOS has no name for the directory `%" + command.undosDir,
+    Notice({"  `%NOT SO FAST!`2", "", "  `0DOS has no name for the directory `%" + SystemNameToCp437(command.undosDir),
             "  `0so LORD could never start The Quarn Glix from there.  Please rename",
             "  it to a DOS name such as `%QG `0(1 to 8 letters or digits), best inside",
             "  LORD's directory, and install again.  `2(See \"Where to put it\" in",

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/waits.h"
@@ -89,8 +90,8 @@ std::string filtered(TextFile& file) {
   return kept;
 }
 
-void noteChange(const PassMode& mode, const std::string& line) {
-  if (mode.changes) mode.changes->push_back(line);
+void noteChange(const PassMode& mode, PassChange change) {
+  if (mode.changes) mode.changes->push_back(std::move(change));
 }
 
 }  // namespace
@@ -106,11 +107,11 @@ std::optional<RememberedDirectory> ReadConfigFile(const Directory& moduleDir) {
 }
 
 void WriteConfigFile(const Directory& moduleDir, const ShortText& gameDir, const PassMode& mode) {
-  noteChange(mode, std::string(FileExists(moduleDir, "GLIXCFG.CFG") ? "replace " : "create ") +
-                       FilePath(moduleDir, "GLIXCFG.CFG"));
+  const bool there = FileExists(moduleDir, "GLIXCFG.CFG");
+  noteChange(mode, {there ? "replace" : "create", moduleDir, OwnFileName(moduleDir, "GLIXCFG.CFG"), std::nullopt});
   if (mode.dryRun) {
     // The lock of the pass, as the real replace takes it.
-    if (FileExists(moduleDir, "GLIXCFG.CFG")) {
+    if (there) {
       TextFile held = LockTextFile(moduleDir, "GLIXCFG.CFG");
       EndPass(held);
     }
@@ -155,7 +156,7 @@ std::vector<std::string> EntryLines(TextFile& registry, const ShortText& command
 
 bool AppendEntry(AppendFile& file, const ShortText& commandLine, const ShortText& displayName, const PassMode& mode) {
   const std::vector<std::string> lines = EntryLines(file.file, commandLine, displayName);
-  for (const std::string& line : lines) noteChange(mode, "append " + file.file.path + ": " + line);
+  for (const std::string& line : lines) noteChange(mode, {"append", file.file.dir, file.file.name, line});
   if (mode.dryRun) {
     EndPass(file.file);
     return true;
@@ -181,7 +182,7 @@ FilterOutcome FilterRegistry(const Directory& lordDir, const PassMode& mode) {
       if (mode.onScreen) WriteCodesLn(listingLine(static_cast<int>(item.firstLine + i + 1), item.lines[i]));
       if (!item.module) continue;
       if (mode.onScreen && i == 0) WriteCodesLn("  `4** `%BINGO!  Found what to delete... `4**");
-      noteChange(mode, "remove " + file.path + ": " + std::string(item.lines[i]));
+      noteChange(mode, {"remove", file.dir, file.name, std::string(item.lines[i])});
     }
     outcome.found = outcome.found || item.module;
   }

@@ -22,15 +22,25 @@ struct RememberedDirectory {
 // The directory remembered in GLIXCFG.CFG in moduleDir; none when there is
 // no such file.
 std::optional<RememberedDirectory> ReadConfigFile(const Directory& moduleDir);
+// A change a pass made, or that a dry run would make: what is done
+// ("append", "remove", "replace", "create", "delete", "keep"), to the file
+// name (its own name, the system's bytes) of dir, and the line it concerns
+// where there is one, as the file holds it. The file is named by its
+// directory, not by a text, so that a report can give the system's bytes.
+struct PassChange {
+  std::string action;
+  Directory dir;
+  std::string name;
+  std::optional<std::string> line;
+};
 // How a pass goes: on the menu's screen, with its listing and its pace, or
 // quietly for a command; a dry run changes nothing (the locks are taken and
 // let go as for the real one). Each change made, or that would be made, is
-// added to changes when given, as a line "append PATH: LINE", "remove PATH:
-// LINE", "replace PATH", "create PATH" or "delete PATH".
+// added to changes when given.
 struct PassMode {
   bool onScreen = true;
   bool dryRun = false;
-  std::vector<std::string>* changes = nullptr;
+  std::vector<PassChange>* changes = nullptr;
 };
 
 // Remembers gameDir in GLIXCFG.CFG in moduleDir.
