@@ -1,23 +1,27 @@
 #!/usr/bin/env bash
 # File faults on the real program: keys piped on standard input drive (a) a
 # full install with announcements and (b) an uninstall with the Auto Deletion,
-# each in a LORD directory of its own with the module in a subdirectory. A
-# clean run of each, traced (GLIX_FILE_TRACE), counts its file operations;
-# then for every operation k:
+# and the commands (c) `install --lord .. --announce` and (d) `uninstall` do
+# the same without the screen, each in a LORD directory of its own with the
+# module in a subdirectory. A clean run of each, traced (GLIX_FILE_TRACE),
+# counts its file operations; then for every operation k:
 #
 #   1. k fails with EIO, ENOSPC, EACCES in turn, and then as a short write:
 #      the program must end with "Runtime error N at KIND of PATH." naming
 #      operation k, exit code N (EIO 29 or 30, ENOSPC 101, EACCES 5, a short
 #      write 101), and the terminal put back (its output ends with the
 #      restore sequence: the alternate screen left, the cursor shown, no mode
-#      of the program's left set). A failed probe (the open that only asks
+#      of the program's left set); a command says the report on standard
+#      error and never its success ("installed", "uninstalled") on standard
+#      output. A failed probe (the open that only asks
 #      whether a file is there) means "not there": the program goes on and
 #      ends as that makes it end.
 #   2. the process is killed (SIGKILL) at k.
 #
 # After every run, fault or kill: each of 3RDPARTY.DAT, bar.txt and
 # GLIXCFG.CFG is byte for byte its old or its new content (new: as the clean
-# run left it, which for the uninstall's GLIXCFG.CFG is deleted), LOGNOW.TXT's
+# run left it, which for the uninstall's GLIXCFG.CFG is deleted, and for the
+# command's install names the run's own LORD directory), LOGNOW.TXT's
 # text (up to its Ctrl-Z, which the append cuts away with the stale bytes
 # after it) is its old or its new text, and none of LORD's files is missing.
 # The lock of each pass is among the operations failed and killed. The
@@ -54,10 +58,12 @@ make_tree() {
   printf 'another module\r\n' > "$1/L/OTHER.DAT"
 }
 
-# Runs the program in tree $1 (a copy is made at $2) with keys $3 and the
-# fault $4 (empty for none); leaves out, err, rc (124 on a hang) in $2.
+# Runs the program in tree $1 (a copy is made at $2) with keys $3, the
+# fault $4 (empty for none) and the arguments of flow $5 (a command's, or
+# none for the menu); leaves out, err, rc (124 on a hang) in $2.
 run_program() {
-  local from="$1" dir="$2" keys="$3" fault="$4"
+  local from="$1" dir="$2" keys="$3" fault="$4" arguments=()
+  read -r -a arguments <<< "$(flow_arguments "$5")"
   rm -rf "$dir"
   cp -a "$from" "$dir"
   local rc=0
@@ -66,7 +72,7 @@ run_program() {
     if [ -n "$fault" ]; then export GLIX_FILE_FAULT="$fault"; fi
     if [ -n "${TRACE:-}" ]; then export GLIX_FILE_TRACE="$dir/trace"; fi
     # timeout's 124 is a hang; the seam's own kill is 137.
-    printf '%s' "$keys" | timeout -k 5 30 ./glixcfg > "$dir/out" 2> "$dir/err"
+    printf '%s' "$keys" | timeout -k 5 30 ./glixcfg "${arguments[@]}" > "$dir/out" 2> "$dir/err"
   ) 2> /dev/null || rc=$?
   echo "$rc" > "$dir/rc"
 }
@@ -85,9 +91,15 @@ same_text() { cmp -s <(text_of "$1") <(text_of "$2"); }
 # prints what is damaged, nothing when all is well.
 damage() {
   local run="$1/L" old="$2/L" new="$3/L" name
-  for name in 3RDPARTY.DAT bar.txt QG/GLIXCFG.CFG; do
+  for name in 3RDPARTY.DAT bar.txt; do
     same "$run/$name" "$old/$name" || same "$run/$name" "$new/$name" || echo "$name is neither old nor new"
   done
+  # The command's install remembers LORD's directory as its full path: the
+  # run's own tree's.
+  name=QG/GLIXCFG.CFG
+  same "$run/$name" "$old/$name" || same "$run/$name" "$new/$name" ||
+    { [ -e "$run/$name" ] && [ -e "$new/$name" ] && cmp -s "$run/$name" <(sed "s|$3/|$1/|g" "$new/$name"); } ||
+    echo "$name is neither old nor new"
   if [ -e "$run/LOGNOW.TXT" ]; then
     same_text "$run/LOGNOW.TXT" "$old/LOGNOW.TXT" || same_text "$run/LOGNOW.TXT" "$new/LOGNOW.TXT" ||
       echo "LOGNOW.TXT's text is neither old nor new"
@@ -103,24 +115,58 @@ damage() {
 # for "<MORE>". Uninstall: "U", a key for "<MORE>", "$" for the deletion.
 install_keys='I'$'\r''Y '
 uninstall_keys='U $'
+# The keys and the arguments of each flow: the menu's take keys, the
+# commands arguments (read from no terminal).
+flow_keys() {
+  case "$1" in
+    install) echo "$install_keys" ;;
+    uninstall) echo "$uninstall_keys" ;;
+  esac
+}
+flow_arguments() {
+  case "$1" in
+    install-command) echo "install --lord .. --announce" ;;
+    uninstall-command) echo "uninstall" ;;
+  esac
+}
+flows="install uninstall install-command uninstall-command"
+
+# clean_run FLOW OLD: the flow traced on a copy of the tree OLD, left at
+# $work/FLOW.new, with OLD copied to $work/FLOW.old.
+clean_run() {
+  local flow="$1"
+  if [ "$2" != "$work/$flow.old" ]; then
+    rm -rf "$work/$flow.old"
+    cp -a "$2" "$work/$flow.old"
+    rm -f "$work/$flow.old/"{trace,out,err,rc}
+  fi
+  TRACE=1 run_program "$work/$flow.old" "$work/$flow.new" "$(flow_keys "$flow")" "" "$flow"
+  [ "$(cat "$work/$flow.new/rc")" = 0 ] ||
+    { echo "faults.sh: the clean $flow failed" >&2; cat "$work/$flow.new/err" >&2; exit 1; }
+}
 
 make_tree "$work/install.old"
-TRACE=1 run_program "$work/install.old" "$work/install.new" "$install_keys" ""
-[ "$(cat "$work/install.new/rc")" = 0 ] || { echo "faults.sh: the clean install failed" >&2; cat "$work/install.new/err" >&2; exit 1; }
-rm -rf "$work/uninstall.old"
-cp -a "$work/install.new" "$work/uninstall.old"
-rm -f "$work/uninstall.old/"{trace,out,err,rc}
-TRACE=1 run_program "$work/uninstall.old" "$work/uninstall.new" "$uninstall_keys" ""
-[ "$(cat "$work/uninstall.new/rc")" = 0 ] || { echo "faults.sh: the clean uninstall failed" >&2; cat "$work/uninstall.new/err" >&2; exit 1; }
-grep -q 'GLIX.EXE' "$work/uninstall.old/L/3RDPARTY.DAT" && ! grep -q 'GLIX.EXE' "$work/uninstall.new/L/3RDPARTY.DAT" ||
-  { echo "faults.sh: the clean runs did not install and uninstall" >&2; exit 1; }
+clean_run install "$work/install.old"
+clean_run uninstall "$work/install.new"
+clean_run install-command "$work/install.old"
+# The menu's install remembers LORD's directory as "../", so a copy of its
+# tree stays a tree of its own.
+clean_run uninstall-command "$work/install.new"
+for flow in install install-command; do
+  cmp -s "$work/$flow.new/L/3RDPARTY.DAT" "$work/uninstall.old/L/3RDPARTY.DAT" ||
+    { echo "faults.sh: the clean $flow did not register the module" >&2; exit 1; }
+done
+for flow in uninstall uninstall-command; do
+  ! grep -q 'GLIX.EXE' "$work/$flow.new/L/3RDPARTY.DAT" ||
+    { echo "faults.sh: the clean $flow did not uninstall" >&2; exit 1; }
+done
 
 # One fault point: flow, k, action. Prints one result line:
 #   flow k action verdict [detail]
 # verdict: ok, absorbed (see below), kill, or BAD.
 one_point() {
   local flow="$1" k="$2" action="$3" keys
-  [ "$flow" = install ] && keys="$install_keys" || keys="$uninstall_keys"
+  keys="$(flow_keys "$flow")"
   local dir="$work/run.$flow.$k.$action"
   local fault="$k:$action" expect=""
   case "$action" in
@@ -130,7 +176,7 @@ one_point() {
     short) fault="$k:short"; expect="101" ;;
     kill) fault="$k:kill" ;;
   esac
-  run_program "$work/$flow.old" "$dir" "$keys" "$fault"
+  run_program "$work/$flow.old" "$dir" "$keys" "$fault" "$flow"
   local rc problems verdict="ok" detail=""
   rc="$(cat "$dir/rc")"
   problems="$(damage "$dir" "$work/$flow.old" "$work/$flow.new")"
@@ -153,6 +199,8 @@ one_point() {
   report="Runtime error $rc at $label of $path."
   [ "$kind" = chmod ] && report="Runtime error $rc at chmod of ${path%/*}/"
   text="$(output_text "$dir/out")"
+  # A command's report is on standard error.
+  [ -z "$(flow_arguments "$flow")" ] || text="$(output_text "$dir/err")"
   if [ "$rc" = 124 ]; then
     verdict="BAD"; detail="no end within 30 seconds"
   elif [ -n "$problems" ]; then
@@ -169,8 +217,11 @@ one_point() {
     # told keeps the new file's own permissions, a LORD directory that
     # cannot be opened at the directory question is not there. The run
     # must still end well: normally, or with a report whose number is its
-    # exit code.
-    if [ "$rc" = 0 ] || [ "$rc" = 254 ] || [[ "$text" == *"Runtimeerror${rc}at"* ]]; then
+    # exit code, or (a command) with its refusal: one of its own exit codes
+    # and its words, as a directory or file not there makes it answer.
+    if [ "$rc" = 0 ] || [ "$rc" = 254 ] || [[ "$text" == *"Runtimeerror${rc}at"* ]] ||
+       { [ -n "$(flow_arguments "$flow")" ] && [[ " 40 41 42 43 44 45 46 47 " == *" $rc "* ]] &&
+         grep -q '^glixcfg: ' "$dir/err"; }; then
       verdict="absorbed"; detail="exit $rc"
     else
       verdict="BAD"; detail="exit $rc without a report"
@@ -178,9 +229,14 @@ one_point() {
   else
     verdict="BAD"; detail="exit $rc, expected ${expect// / or } and the report naming $label of $path"
   fi
+  # A command that did not end well never says it did.
+  if [ -n "$(flow_arguments "$flow")" ]; then
+    if [ "$rc" != 0 ] && grep -qx 'installed\|uninstalled' "$dir/out"; then
+      verdict="BAD"; detail="exit $rc reported as success; $detail"
+    fi
   # Every end but the kill puts the terminal back: the restore sequence
   # comes after the last switch to the alternate screen.
-  if [ "$action" != kill ] && [ "$rc" != 124 ]; then
+  elif [ "$action" != kill ] && [ "$rc" != 124 ]; then
     local out
     out="$(cat "$dir/out")"
     if [[ "$out" != *"$restore"* ]] || [[ "$out" == *"$restore"*$'\e[?1049h'* ]]; then
@@ -190,7 +246,7 @@ one_point() {
   echo "$flow $k $action $verdict $kind $path ${detail}"
   rm -rf "$dir"
 }
-export -f one_point run_program damage same same_text text_of output_text
+export -f one_point run_program damage same same_text text_of output_text flow_keys flow_arguments
 export work program restore install_keys uninstall_keys
 
 # The probes among the operations: an open (after the listing of its
@@ -205,11 +261,11 @@ find_probes() {
                if (kind[i + 1] == "close" && path[i + 1] == path[i]) print i + 1
              } }' "$1"
 }
-for flow in install uninstall; do find_probes "$work/$flow.new/trace" > "$work/$flow.probes"; done
+for flow in $flows; do find_probes "$work/$flow.new/trace" > "$work/$flow.probes"; done
 
 points="$work/points"
 : > "$points"
-for flow in install uninstall; do
+for flow in $flows; do
   count="$(wc -l < "$work/$flow.new/trace")"
   echo "$flow: $count file operations"
   for k in $(seq 1 "$count"); do

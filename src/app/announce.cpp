@@ -27,17 +27,18 @@ const std::vector<std::string> BarMessage = {
 // The conversation is nine two-line messages, oldest first.
 constexpr int BarLinesKept = 16;
 
-void postNews(const Directory& lordDir, const PassMode& mode) {
-  if (!FileExists(lordDir, "LOGNOW.TXT")) return;
+Posted postNews(const Directory& lordDir, const PassMode& mode) {
+  if (!FileExists(lordDir, "LOGNOW.TXT")) return Posted::NoFile;
   AppendFile file = OpenForAppend(lordDir, "LOGNOW.TXT");
-  for (const std::string& line : NewsItem) {
-    if (mode.changes) mode.changes->push_back({"append", file.file.dir, file.file.name, line});
-    AppendLine(file, line);
-  }
+  for (const std::string& line : NewsItem) AppendLine(file, line);
   if (mode.dryRun)
     EndPass(file.file);
-  else
-    CloseAppend(file);
+  else if (!CloseAppend(file))
+    return Posted::Lost;
+  // Said only of the file at the name, where LORD reads the news.
+  if (mode.changes)
+    for (const std::string& line : NewsItem) mode.changes->push_back({"append", file.file.dir, file.file.name, line});
+  return Posted::Landed;
 }
 
 // Drops the oldest message and everything after the eighteenth line, and
@@ -51,21 +52,41 @@ std::string rotated(TextFile& old) {
   return bytes;
 }
 
-void rotateBar(const Directory& lordDir, const PassMode& mode) {
-  if (!FileExists(lordDir, "bar.txt")) return;
+Posted rotateBar(const Directory& lordDir, const PassMode& mode) {
+  if (!FileExists(lordDir, "bar.txt")) return Posted::NoFile;
   TextFile old = LockTextFile(lordDir, "bar.txt");
-  if (mode.changes) mode.changes->push_back({"replace", old.dir, old.name, std::nullopt});
-  if (mode.dryRun)
+  const Directory dir = old.dir;
+  const std::string name = old.name;
+  if (mode.dryRun) {
     EndPass(old);
-  else
-    ReplaceText(old, "BAR1.BAK", rotated);
+  } else {
+    std::string written;
+    ReplaceText(old, "BAR1.BAK", [&](TextFile& text) { return written = rotated(text); });
+    // The rename puts the new file where the one locked was, which the
+    // name may no longer lead to (a link pointed elsewhere, a new file
+    // renamed in): the message counts as posted only when the file at the
+    // name starts with what was written.
+    if (!FileExists(lordDir, "bar.txt") || !ReadTextFile(lordDir, "bar.txt").text.starts_with(written))
+      return Posted::Lost;
+  }
+  if (mode.changes) mode.changes->push_back({"replace", dir, name, std::nullopt});
+  return Posted::Landed;
 }
 
 }  // namespace
 
-void PostAnnouncements(const Directory& lordDir, const PassMode& mode) {
-  postNews(lordDir, mode);
-  rotateBar(lordDir, mode);
+Announcement PostAnnouncements(const Directory& lordDir, const PassMode& mode) {
+  Announcement announced;
+  announced.news = postNews(lordDir, mode);
+  announced.bar = rotateBar(lordDir, mode);
+  return announced;
+}
+
+std::vector<LostPart> LostParts(const Announcement& announced) {
+  std::vector<LostPart> lost;
+  if (announced.news == Posted::Lost) lost.push_back({"LOGNOW.TXT", "the news item"});
+  if (announced.bar == Posted::Lost) lost.push_back({"bar.txt", "the bar message"});
+  return lost;
 }
 
 ShortText UnwritableForAnnouncements(const Directory& lordDir) {

@@ -155,8 +155,18 @@ int install(RunState& run, const Command& command) {
                                           ". The Quarn Glix is installed, but it was not announced.");
     }
     SetFatalErrorNote("The Quarn Glix is registered in 3RDPARTY.DAT, but not announced.");
-    PostAnnouncements(run.LordDir, mode);
+    const std::vector<LostPart> lost = LostParts(PostAnnouncements(run.LordDir, mode));
     SetFatalErrorNote("");
+    if (!lost.empty()) {
+      sayChanges(changes, command.dryRun);
+      std::string words, parts;
+      for (const LostPart& part : lost) {
+        words += "Another program put a new " + part.file + " in place while " + part.part +
+                 " was being written: it went into the file that was there before, which LORD no longer reads. ";
+        parts += (parts.empty() ? "" : " and ") + part.part;
+      }
+      return refuse(ExitNoPermission, words + "The Quarn Glix is installed, but " + parts + " did not reach LORD.");
+    }
   }
   sayChanges(changes, command.dryRun);
   say(command.dryRun ? "dry run: nothing was changed" : "installed");

@@ -2,6 +2,8 @@
 // LORD's 3RDPARTY.DAT and offer to announce it.
 #include "app/install.h"
 
+#include <vector>
+
 #include "app/announce.h"
 #include "app/command_line.h"
 #include "app/prompts.h"
@@ -127,6 +129,7 @@ MenuOutcome InstallModule(RunState& run) {
   if (answer == KeyEnter) answer = 'Y';
   answer = UpperText(ShortText(1, answer))[0];
   WriteCodesLn(ShortText(1, answer));
+  std::vector<LostPart> lost;
   if (answer == 'Y') {
     const ShortText unwritable = UnwritableForAnnouncements(run.LordDir);
     if (!unwritable.empty()) {
@@ -136,13 +139,24 @@ MenuOutcome InstallModule(RunState& run) {
     } else {
       // A failure from here on leaves the entry in place: the report says so.
       SetFatalErrorNote("The Quarn Glix is registered in 3RDPARTY.DAT, but not announced.");
-      PostAnnouncements(run.LordDir);
+      lost = LostParts(PostAnnouncements(run.LordDir));
       SetFatalErrorNote("");
     }
   }
 
   WriteCodesLn("");
-  WriteCodesLn("  `%Successfully installed The Quarn Glix. `2(Yes, it's that easy!)");
+  if (lost.empty()) {
+    WriteCodesLn("  `%Successfully installed The Quarn Glix. `2(Yes, it's that easy!)");
+  } else {
+    ShortText parts;
+    for (const LostPart& part : lost) {
+      WriteCodesLn("  `2Another program put a new `%" + part.file + " `2in place while " + part.part + " was");
+      WriteCodesLn("  being written: it went into the file that was there before, which LORD");
+      WriteCodesLn("  no longer reads.  The new one was left as it was.");
+      parts += (parts.empty() ? "" : " and ") + part.part;
+    }
+    WriteCodesLn("  `%Installed, `2but " + parts + " did not reach LORD.");
+  }
   WriteCodesLn("");
   WriteCodesLn("  `0To try it out locally, play LORD, probably like this:");
   WriteCodesLn("  `%START.BAT 1 /L  `0<- From the `4LORD `0directory of course!");

@@ -340,6 +340,8 @@ make_pair_tree() {
   printf 'game data' > "$top/L/GLIX.DAT"
   printf 'the operator' > "$top/L/QG/NOTES.TXT"
   [ "$1" = installed ] && register_module "$top/L"
+  [ "$1" = no-cfg ] && rm "$top/L/QG/GLIXCFG.CFG"
+  return 0
 }
 for ((i = 0; i < ${#pairs[@]}; i += 4)); do
   keys="${pairs[i]//<L>/$top/L}" arguments="${pairs[i + 1]}" from="${pairs[i + 2]}" tree="${pairs[i + 3]}"
@@ -363,7 +365,7 @@ done
 
 # STATE | ARGUMENTS: a dry run of ARGUMENTS over a tree with stale temporary
 # files of an earlier run beside LORD's and the module's files.
-for dry in "fresh|install --announce" "installed|uninstall --delete-files"; do
+for dry in "fresh|install --announce" "no-cfg|install --announce" "installed|uninstall --delete-files"; do
   IFS='|' read -r tree arguments <<< "$dry"
   what="$arguments --dry-run"
   top="$work/dry"
