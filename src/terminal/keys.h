@@ -12,12 +12,15 @@
 #include <span>
 #include <string>
 
+#include "text/utf8.h"
+
 // An Esc followed by this much silence is the Esc key, not the start of a
 // sequence.
 constexpr int LoneEscapeMs = 50;
 
 struct KeyDecoder {
-  std::string pending;     // an escape sequence or a UTF-8 character begun
+  std::string pending;     // an escape sequence begun
+  Utf8Decoder utf8;        // a UTF-8 character begun
   bool tooLong = false;    // the begun sequence outgrew pending: no key
   bool inString = false;   // inside an OSC, APC or PM string
   bool stringEsc = false;  // ... right after an Esc in it
