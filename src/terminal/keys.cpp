@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "console/dos_keys.h"
+#include "terminal/key_table.h"
 #include "text/cp437.h"
 
 namespace {

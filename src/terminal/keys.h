@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include "text/utf8.h"
@@ -46,12 +45,3 @@ void KeyInputEnded(KeyDecoder& decoder, DecodedKeys& out);
 // How long to wait for the rest of a begun sequence before KeySilence
 // settles it; -1 when nothing is begun.
 int KeyWaitMs(const KeyDecoder& decoder);
-
-// The known sequences, without their leading Esc, and the key each gives:
-// the character ch, or when ch is 0 the extended key scan.
-struct KeySequence {
-  const char* bytes;
-  std::uint8_t scan;
-  std::uint8_t ch = 0;
-};
-std::span<const KeySequence> KeySequences();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/dos_keys.h"
+#include "terminal/key_table.h"
 
 namespace {
 
