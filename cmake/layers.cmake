@@ -10,7 +10,15 @@
 function(glix_show_headers target scope folder)
   string(TOLOWER ${scope} face)
   set(root ${PROJECT_BINARY_DIR}/layers/${target}/${face})
-  foreach(header ${ARGN})
+  # A header no longer shown here goes from an existing build tree too.
+  set(headers ${ARGN})
+  file(GLOB shown RELATIVE ${root}/${folder} ${root}/${folder}/*)
+  foreach(header ${shown})
+    if(NOT header IN_LIST headers)
+      file(REMOVE ${root}/${folder}/${header})
+    endif()
+  endforeach()
+  foreach(header ${headers})
     file(CONFIGURE OUTPUT ${root}/${folder}/${header}
          CONTENT "#include \"${PROJECT_SOURCE_DIR}/src/${folder}/${header}\"\n" @ONLY)
   endforeach()
