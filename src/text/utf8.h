@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <string_view>
 
+// Strict is UTF-8 itself. Wtf8 takes each surrogate, U+D800 to U+DFFF, in
+// its three bytes for a character; pairing a high one with a low one is the
+// caller's (Windows' UTF-16 does it).
 enum class Utf8Variant : std::uint8_t { Strict, Wtf8 };
 
 struct Utf8Decoder {
