@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "fuzz_check.h"
 #include "output/ansi.h"
+#include "output/ansi_state.h"
 #include "output/writer.h"
 #include "support/memory_console.h"
 

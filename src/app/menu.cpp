@@ -42,37 +42,18 @@ constexpr int MenuTitleRow = 3;  // where the clear code leaves the cursor
 static_assert(MenuTitleRow + std::size(MenuBody) + 1 == MenuLastRow);
 static_assert(MenuTitleRow + 2 == MenuOptionsRow);
 
-[[noreturn]] void shutDown() {
-  CursorUnderline();
-  WriteCodes("`r0`c");
-  RestoreScreen();
-  EndProgram(0, EndKind::Restored);
-}
+// What a key does at the check-mark selector: move the mark, end the choice
+// with a result (an option's key, or Esc), or nothing.
+enum class HotkeyStep { Ignore, MarkUp, MarkDown, Choose };
+struct HotkeyAction {
+  HotkeyStep step = HotkeyStep::Ignore;
+  char result = 0;
+};
 
-}  // namespace
-
-void DrawMenu(const ShortText& ownDir) {
-  WriteCodesLn("`r0`c              `2-=-=-=-=`%T`@he `%Q`@uarn `%G`@lix`% V1.0`2=-=-=-=-");
-  for (const char* line : MenuBody) WriteCodesLn(line);
-  WriteCodesLn(Short("  `0Current Directory is `%" + ownDir + "`0."));
-}
-
-ShortText DirectoryOfProgram(const std::string& programPath, char separator, const std::string& workingDir) {
-  const PathParts parts = SplitPath(programPath, separator);
-  return parts.dir.empty() ? workingDir : parts.dir;
-}
-
-void OpenModuleDirectory(RunState& run) {
-  const PathParts program = SplitPath(ProgramPath());
-  run.ProgramName = program.name;
-  run.ModuleDir = OpenDirectoryOrFail(program.dir, SystemNameToCp437(program.dir));
-  // Shown as the system resolves it: where the handle is.
-  std::string full;
-  if (DirectoryFullPath(run.ModuleDir, full)) run.ModuleDir.path = SystemNameToCp437(full);
-  run.OwnDir = Short(run.ModuleDir.path);
-}
-
-HotkeyAction HotkeyActionOf(const ShortText& keys, int menuIndex, int key, int scan) {
+// The action of a key read at the selector over keys (one upper-case key per
+// option) with the mark on option menuIndex (1-based); for an extended key
+// (key 0) scan is its scan code.
+HotkeyAction hotkeyActionOf(const ShortText& keys, int menuIndex, int key, int scan) {
   char ch = upperKey(key);
   if (ch == 0) {
     // Scan codes compare upper-cased too, so Alt-F1 ("h") moves up and
@@ -91,6 +72,31 @@ HotkeyAction HotkeyActionOf(const ShortText& keys, int menuIndex, int key, int s
   return {HotkeyStep::Ignore};
 }
 
+[[noreturn]] void shutDown() {
+  CursorUnderline();
+  WriteCodes("`r0`c");
+  RestoreScreen();
+  EndProgram(0, EndKind::Restored);
+}
+
+}  // namespace
+
+void DrawMenu(const ShortText& ownDir) {
+  WriteCodesLn("`r0`c              `2-=-=-=-=`%T`@he `%Q`@uarn `%G`@lix`% V1.0`2=-=-=-=-");
+  for (const char* line : MenuBody) WriteCodesLn(line);
+  WriteCodesLn(Short("  `0Current Directory is `%" + ownDir + "`0."));
+}
+
+void OpenModuleDirectory(RunState& run) {
+  const PathParts program = SplitPath(ProgramPath());
+  run.ProgramName = program.name;
+  run.ModuleDir = OpenDirectoryOrFail(program.dir, SystemNameToCp437(program.dir));
+  // Shown as the system resolves it: where the handle is.
+  std::string full;
+  if (DirectoryFullPath(run.ModuleDir, full)) run.ModuleDir.path = SystemNameToCp437(full);
+  run.OwnDir = Short(run.ModuleDir.path);
+}
+
 char ChooseHotkey(const ShortText& keys, int column, int row, int start, std::int16_t& menuIndex) {
   if (start != 0) menuIndex = static_cast<std::int16_t>(start);
   if (keys.empty()) return KeyEscape;  // nothing to choose from: as if Esc was pressed
@@ -101,7 +107,7 @@ char ChooseHotkey(const ShortText& keys, int column, int row, int start, std::in
     HotkeyAction action;
     do {
       const int key = NextKey();
-      action = HotkeyActionOf(keys, menuIndex, key, key == 0 ? NextKey() : 0);
+      action = hotkeyActionOf(keys, menuIndex, key, key == 0 ? NextKey() : 0);
     } while (action.step == HotkeyStep::Ignore);
     eraseMark();
     switch (action.step) {

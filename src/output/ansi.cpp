@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/pc_colours.h"
+#include "output/ansi_state.h"
 
 namespace {
 

@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "text/short_text.h"
-
 // Called by the writer at the start of every call and at the clear code.
 void ResetEscapeState();
 // The writer met an escape character (27).
@@ -24,9 +22,3 @@ void CollectEscape(std::uint8_t ch);
 // Puts the whole interpreter state to its program-start values: no sequence
 // gathered, no code seen, the saved cursor position at its start.
 void StartEscapeInterpreter();
-
-// Looks at what the interpreter holds, for checks of its bounds: the ANSI
-// number (0-7) of the last foreground code, and what has been gathered
-// since an escape ("[" first, then the parameters).
-int LastForegroundCode();
-const ShortText& GatheredSequence();

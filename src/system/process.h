@@ -14,8 +14,6 @@
 std::string ProgramPath();
 // Full path of the running program's file itself, every link resolved.
 std::string ProgramImagePath();
-// The working directory, ending in the separator; empty when unknown.
-std::string WorkingDirectory();
 // The name of the user the program runs as (its number where the user
 // database has none), from the system, never the environment.
 std::string RunningUserName();

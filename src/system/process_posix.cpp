@@ -1,4 +1,4 @@
-// The running program's path and the working directory, on POSIX systems.
+// The running program's path and its user, on POSIX systems.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <limits.h>
@@ -63,14 +63,6 @@ std::string ProgramPath() {
   for (std::size_t at; (at = path.find("/./")) != std::string::npos;) path.erase(at, 2);
   if (path.rfind("./", 0) == 0 && path.size() > 2) path.erase(0, 2);
   return path;
-}
-
-std::string WorkingDirectory() {
-  std::vector<char> buffer(PATH_MAX + 1);
-  if (!getcwd(buffer.data(), buffer.size())) return {};
-  std::string dir = buffer.data();
-  if (dir.empty() || dir.back() != '/') dir.push_back('/');
-  return dir;
 }
 
 namespace {

@@ -1,4 +1,4 @@
-// The running program's path and the working directory, on Windows, in the
+// The running program's path and its user, on Windows, in the
 // system's bytes (the UTF-8 of the UTF-16 names, see wide_windows.h).
 #include <windows.h>
 // After windows.h, which it needs.
@@ -87,18 +87,6 @@ std::string ProgramPath() {
   // to the very file running.
   if (!sameFile(path, image)) return ProgramImagePath();
   return NarrowText(path);
-}
-
-std::string WorkingDirectory() {
-  DWORD needed = GetCurrentDirectoryW(0, nullptr);
-  if (needed == 0) return {};
-  std::vector<wchar_t> buffer(needed);
-  DWORD length = GetCurrentDirectoryW(needed, buffer.data());
-  if (length == 0 || length >= needed) return {};
-  std::string dir = NarrowText(std::wstring(buffer.data(), length));
-  if (dir.empty()) return {};
-  if (dir.back() != '\\' && dir.back() != '/') dir.push_back('\\');
-  return dir;
 }
 
 std::string RunningUserName() {

@@ -5,31 +5,21 @@
 
 #include <cstdint>
 
+#include "text/utf8.h"
+
 namespace {
 
 constexpr char32_t Replacement = 0xFFFD;
 
-// The character at bytes[at], and how many bytes it takes; surrogates are
-// taken as characters of their own.
+// The character at bytes[at], and how many bytes it takes: WTF-8, so a
+// surrogate is a character of its own; a byte that is no UTF-8 is one
+// U+FFFD.
 char32_t decode(std::string_view bytes, std::size_t at, std::size_t& length) {
-  const auto lead = static_cast<std::uint8_t>(bytes[at]);
+  char32_t ch = 0;
+  length = DecodeUtf8At(bytes, at, ch, Utf8Variant::Wtf8);
+  if (length != 0) return ch;
   length = 1;
-  if (lead < 0x80) return lead;
-  const std::size_t size = lead >= 0xC2 && lead <= 0xDF   ? 2
-                           : lead >= 0xE0 && lead <= 0xEF ? 3
-                           : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                          : 0;
-  if (size == 0 || at + size > bytes.size()) return Replacement;
-  char32_t ch = lead & (0x7F >> size);
-  for (std::size_t k = 1; k < size; ++k) {
-    const auto next = static_cast<std::uint8_t>(bytes[at + k]);
-    if ((next & 0xC0) != 0x80) return Replacement;
-    ch = (ch << 6) | (next & 0x3F);
-  }
-  const char32_t least = size == 2 ? 0x80 : size == 3 ? 0x800 : 0x10000;
-  if (ch < least || ch > 0x10FFFF) return Replacement;
-  length = size;
-  return ch;
+  return Replacement;
 }
 
 void encode(char32_t ch, std::string& out) {

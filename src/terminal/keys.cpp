@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "console/dos_keys.h"
+#include "terminal/key_table.h"
 #include "text/cp437.h"
 
 namespace {
@@ -235,6 +236,9 @@ Match matchEscape(std::string_view pending) {
 
 void feedPlain(KeyDecoder& d, std::uint8_t byte, DecodedKeys& out);
 
+// Something begun that silence settles.
+bool begun(const KeyDecoder& d) { return !d.pending.empty() || d.inString || Utf8Begun(d.utf8); }
+
 void give(const KeySequence& key, DecodedKeys& out) {
   if (key.ch != 0) {
     out.codes.push_back(static_cast<char>(key.ch));
@@ -309,22 +313,23 @@ void feedString(KeyDecoder& d, std::uint8_t byte, DecodedKeys& out) {
   }
 }
 
-std::size_t utf8Length(std::uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-void finishUtf8(KeyDecoder& d, DecodedKeys& out) {
-  const std::string& s = d.pending;
-  auto lead = static_cast<std::uint8_t>(s[0]);
-  char32_t cp = lead & (s.size() == 2 ? 0x1F : s.size() == 3 ? 0x0F : 0x07);
-  for (std::size_t i = 1; i < s.size(); ++i) cp = (cp << 6) | (static_cast<std::uint8_t>(s[i]) & 0x3F);
-  d.pending.clear();
-  // Overlong forms of ASCII are not characters.
-  if (cp < 0x80) return;
-  if (auto byte = UnicodeToCp437(cp)) out.codes.push_back(static_cast<char>(*byte));
+// A character typed in UTF-8 gives its code page 437 byte, and none when
+// code page 437 lacks it. Bytes that are no UTF-8 give no key, as a byte
+// that starts no character always has: the byte that breaks a character
+// off is decoded afresh, so an Esc or an Enter right after half a
+// character still counts.
+void feedUtf8(KeyDecoder& d, std::uint8_t byte, DecodedKeys& out) {
+  switch (FeedUtf8(d.utf8, byte)) {
+    case Utf8Step::More:
+    case Utf8Step::Stray:
+      return;
+    case Utf8Step::Char:
+      if (auto cp437 = UnicodeToCp437(d.utf8.ch)) out.codes.push_back(static_cast<char>(*cp437));
+      return;
+    case Utf8Step::Broken:
+      feedPlain(d, byte, out);
+      return;
+  }
 }
 
 void feedPlain(KeyDecoder& d, std::uint8_t byte, DecodedKeys& out) {
@@ -351,12 +356,10 @@ void feedPlain(KeyDecoder& d, std::uint8_t byte, DecodedKeys& out) {
       d.pending.push_back(27);
       return;
     default:
-      if (byte < 0x80) {
+      if (byte < 0x80)
         out.codes.push_back(static_cast<char>(byte));
-      } else if (utf8Length(byte) != 0) {
-        d.pending.push_back(static_cast<char>(byte));
-      }
-      // Anything else is no UTF-8 character start: dropped.
+      else
+        feedUtf8(d, byte, out);
   }
 }
 
@@ -368,27 +371,20 @@ void FeedKeyByte(KeyDecoder& d, std::uint8_t byte, DecodedKeys& out) {
     feedString(d, byte, out);
     return;
   }
+  if (Utf8Begun(d.utf8)) {
+    feedUtf8(d, byte, out);
+    return;
+  }
   if (d.pending.empty()) {
     feedPlain(d, byte, out);
     return;
   }
-  if (d.pending[0] == 27) {
-    feedEscape(d, byte, out);
-    return;
-  }
-  // Inside a UTF-8 character.
-  if ((byte & 0xC0) != 0x80) {
-    d.pending.clear();  // cut short: the broken character is dropped
-    feedPlain(d, byte, out);
-    return;
-  }
-  d.pending.push_back(static_cast<char>(byte));
-  if (d.pending.size() == utf8Length(static_cast<std::uint8_t>(d.pending[0]))) finishUtf8(d, out);
+  feedEscape(d, byte, out);
 }
 
 void KeySilence(KeyDecoder& d, int ms, DecodedKeys& out) {
   d.afterCR = false;
-  if (d.pending.empty() && !d.inString) return;
+  if (!begun(d)) return;
   d.quietMs += ms;
   if (d.quietMs < LoneEscapeMs) return;
   KeyInputEnded(d, out);
@@ -406,12 +402,13 @@ void KeyInputEnded(KeyDecoder& d, DecodedKeys& out) {
       give(KeySequence{"", AltScan('O')}, out);
   }
   clearEscape(d);
+  d.utf8 = Utf8Decoder{};
   d.inString = d.stringEsc = false;
   d.quietMs = 0;
 }
 
 int KeyWaitMs(const KeyDecoder& d) {
-  if (d.pending.empty() && !d.inString) return -1;
+  if (!begun(d)) return -1;
   return d.quietMs >= LoneEscapeMs ? 0 : LoneEscapeMs - d.quietMs;
 }
 

@@ -9,15 +9,17 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
+
+#include "text/utf8.h"
 
 // An Esc followed by this much silence is the Esc key, not the start of a
 // sequence.
 constexpr int LoneEscapeMs = 50;
 
 struct KeyDecoder {
-  std::string pending;     // an escape sequence or a UTF-8 character begun
+  std::string pending;     // an escape sequence begun
+  Utf8Decoder utf8;        // a UTF-8 character begun
   bool tooLong = false;    // the begun sequence outgrew pending: no key
   bool inString = false;   // inside an OSC, APC or PM string
   bool stringEsc = false;  // ... right after an Esc in it
@@ -43,12 +45,3 @@ void KeyInputEnded(KeyDecoder& decoder, DecodedKeys& out);
 // How long to wait for the rest of a begun sequence before KeySilence
 // settles it; -1 when nothing is begun.
 int KeyWaitMs(const KeyDecoder& decoder);
-
-// The known sequences, without their leading Esc, and the key each gives:
-// the character ch, or when ch is 0 the extended key scan.
-struct KeySequence {
-  const char* bytes;
-  std::uint8_t scan;
-  std::uint8_t ch = 0;
-};
-std::span<const KeySequence> KeySequences();

@@ -5,6 +5,8 @@
 #include <array>
 #include <utility>
 
+#include "text/utf8.h"
+
 namespace {
 
 // Glyph of every byte, 0 included (shown blank, as the PC's null cell).
@@ -78,26 +80,7 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
   return std::nullopt;
 }
 
-std::size_t Utf8CharAt(const std::string& text, std::size_t at, char32_t& ch) {
-  const auto lead = static_cast<std::uint8_t>(text[at]);
-  const std::size_t length = lead < 0x80                    ? 1
-                             : lead >= 0xC2 && lead <= 0xDF ? 2
-                             : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                            : 0;
-  if (length == 0 || at + length > text.size()) return 0;
-  char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<std::uint8_t>(text[at + k]);
-    if ((next & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (next & 0x3F);
-  }
-  // Overlong forms, surrogates and what lies past Unicode are no UTF-8.
-  const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : length == 4 ? 0x10000 : 0;
-  if (cp < least || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0;
-  ch = cp;
-  return length;
-}
+std::size_t Utf8CharAt(const std::string& text, std::size_t at, char32_t& ch) { return DecodeUtf8At(text, at, ch); }
 
 namespace {
 

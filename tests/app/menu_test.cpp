@@ -98,23 +98,6 @@ TEST(ChooseHotkey, HotkeyKeepsTheRememberedMark) {
   EXPECT_EQ(Choose(run.MenuIndex, " ", 3), 'Q');  // a start position moves it first
 }
 
-TEST(DirectoryOfProgram, IsTheDirectoryPartOfTheProgramPath) {
-  struct Case {
-    std::string path;
-    char separator;
-    std::string expected;
-  } cases[] = {
-      {"/home/bbs/lord/qg/glixcfg", '/', "/home/bbs/lord/qg/"},
-      {"/glixcfg", '/', "/"},
-      {"C:\\DOORS\\QG\\GLIXCFG.EXE", '\\', "C:\\DOORS\\QG\\"},
-      {"C:\\DOORS\\QG\\GLIXCF.EXE", '\\', "C:\\DOORS\\QG\\"},
-      {"C:/DOORS/QG/GLIXCFG.EXE", '\\', "C:/DOORS/QG/"},
-      {"", '/', "/srv/cwd/"},
-      {"glixcfg", '/', "/srv/cwd/"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(DirectoryOfProgram(c.path, c.separator, "/srv/cwd/"), c.expected) << c.path;
-}
-
 // The whole start-up, the menu and Quit.
 TEST(MainMenu, DrawsTheMenuAndQuitRestoresTheScreen) {
   StartMemoryConsole();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/dos_keys.h"
+#include "terminal/key_table.h"
 
 namespace {
 
@@ -216,6 +217,17 @@ TEST(KeyDecoder, PlainBytes) {
        "\xc1\x81"
        "a",
        "a", false},
+      // Overlong forms above ASCII, surrogates and what lies past Unicode are
+      // no characters either: no key, whatever character they would spell.
+      {"overlong form of a three-byte character", "\xe0\x83\x87", "", false},
+      {"overlong form of a four-byte character", "\xf0\x80\x83\x87", "", false},
+      {"surrogate", "\xed\xa0\x80", "", false},
+      {"past Unicode", "\xf4\x90\x80\x80", "", false},
+      {"key after bytes that are no character",
+       "\xe0\x83\x87"
+       "a",
+       "a", false},
+      {"escape sequence cuts a character short", "\xe2\x88\x1b[B", ext(ScanDown), false},
       {"character cut short",
        "\xc3"
        "a",
