@@ -26,6 +26,11 @@ namespace {
 #define GLIX_HEAP_FILLS_FOR_REAL 0
 #endif
 #endif
+// Under an emulator the address space holds the emulator too, which a cap
+// leaves without memory of its own.
+#if defined(GLIX_UNDER_EMULATOR)
+#define GLIX_HEAP_FILLS_FOR_REAL 0
+#endif
 #ifndef GLIX_HEAP_FILLS_FOR_REAL
 #define GLIX_HEAP_FILLS_FOR_REAL 1
 #endif
@@ -46,7 +51,7 @@ std::size_t mappedBytes() {
 // the smallest is left; then an allocation of the program's runs out. The
 // report needs memory of its own to be made, and must be made all the same.
 TEST(OutOfMemory, TheReportIsMadeWhenNoMemoryIsLeftAtAll) {
-  if (!GLIX_HEAP_FILLS_FOR_REAL) GTEST_SKIP() << "the address sanitizer ends the program itself";
+  if (!GLIX_HEAP_FILLS_FOR_REAL) GTEST_SKIP() << "the address sanitizer or the emulator ends the program itself";
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
