@@ -92,11 +92,10 @@ int takeLordDirectory(RunState& run, const Command& command) {
 // LORD's directory that GLIXCFG.CFG cannot keep as the next run must open
 // it: the words, named as the directory is on the disk, and the exit code.
 int refuseUnstorable(const RunState& run, DirectoryFit fit) {
-  const std::string why =
-      fit == DirectoryFit::NameLost
-          ? "code page 437 has no characters for its name"
-          : "neither its full path nor its way from the module's directory fits in " +
-                std::to_string(DirectoryFieldWidth) + " characters";
+  const std::string why = fit == DirectoryFit::NameLost
+                              ? "code page 437 has no characters for its name"
+                              : "neither its full path nor its way from the module's directory fits in " +
+                                    std::to_string(DirectoryFieldWidth) + " characters";
   WriteStandardError("glixcfg: GLIXCFG.CFG cannot remember LORD's directory " + fullPathOf(run.LordDir) + ": " + why +
                      ". Nothing was changed.\n");
   return ExitUnstorableDir;
@@ -350,7 +349,7 @@ int RunCommand(const Command& command) {
 }
 
 std::string CommandsHelpText() {
-  return std::string("Commands, for scripts (no screen, no waits; plain lines on standard output):\n"
+  return "Commands, for scripts (no screen, no waits; plain lines on standard output):\n"
          "  install [--lord DIR] [--announce | --no-announce] [--dry-run]\n"
          "             register the module in LORD's 3RDPARTY.DAT (and announce it)\n"
          "  uninstall [--lord DIR] [--delete-files] [--dry-run]\n"
@@ -367,6 +366,6 @@ std::string CommandsHelpText() {
          "--lord, or run as the directory's owner); 47 the entry did not land\n"
          "(another program replaced 3RDPARTY.DAT meanwhile); 48 GLIXCFG.CFG cannot\n"
          "remember LORD's directory (a name code page 437 cannot keep, or longer\n"
-         "than ") +
+         "than " +
          std::to_string(DirectoryFieldWidth) + " characters in full and from the module's directory).\n";
 }

@@ -86,9 +86,9 @@ DirectoryToKeep DirectoryToRemember(const RunState& run, const std::optional<Sho
   if (given) forms.push_back(Cp437ToSystemName(expandedHome(*given)));
   if (fullKnown) {
     forms.push_back(full);
-    const std::string way =
-        DirectoryFullPath(run.ModuleDir, module) ? RelativeDirectory(module, full, PathSeparator(), FileNamesIgnoreCase())
-                                                 : "";
+    const std::string way = DirectoryFullPath(run.ModuleDir, module)
+                                ? RelativeDirectory(module, full, PathSeparator(), FileNamesIgnoreCase())
+                                : "";
     if (!way.empty()) forms.push_back(way);
   }
   DirectoryToKeep kept;
