@@ -93,17 +93,24 @@ DirectoryToKeep DirectoryToRemember(const RunState& run, const std::optional<Sho
   }
   DirectoryToKeep kept;
   kept.fit = fullKnown && !SystemNameRoundTrips(full) ? DirectoryFit::NameLost : DirectoryFit::TooLong;
-  for (const std::string& form : forms) {
+  for (std::size_t i = 0; i < forms.size(); ++i) {
+    const std::string& form = forms[i];
     if (!SystemNameRoundTrips(form)) continue;
     const std::string text = TypedDirectory(SystemNameToCp437(form), FileNamesIgnoreCase(), PathSeparator());
     if (text.size() > static_cast<std::size_t>(DirectoryFieldWidth)) continue;
-    // Opened as the next run opens it, from the module's directory.
+    // Opened as the next run opens it, from the module's directory. The
+    // given text was opened so a moment ago: its failure now is the
+    // system's, never a reason to keep another text.
+    const bool givenForm = given && i == 0;
     Directory again;
-    if (OpenDirectoryFrom(run.ModuleDir, Cp437ToSystemName(expandedHome(text)), text, again) != 0) continue;
+    const int error = OpenDirectoryFrom(run.ModuleDir, Cp437ToSystemName(expandedHome(text)), text, again);
+    if (error != 0 && givenForm) FileOperationFailed(error, "open of " + (text.empty() ? std::string(".") : text));
+    if (error != 0) continue;
     std::string where;
-    const bool same = !fullKnown || (DirectoryFullPath(again, where) && where == full);
+    const bool told = !fullKnown || DirectoryFullPath(again, where);
     CloseDirectory(again);
-    if (same) return {text, DirectoryFit::Fits};
+    if (!told && givenForm) FileOperationFailed(DosPathNotFound, "open of " + (text.empty() ? std::string(".") : text));
+    if (!fullKnown || (told && where == full)) return {text, DirectoryFit::Fits};
   }
   return kept;
 }
