@@ -75,9 +75,9 @@ int OsSameFile(OsFile file, const Directory& dir, const std::string& name, bool&
 int OsCreateNew(const Directory& dir, const std::string& name, OsFile& file);
 // Whether no one but the user running the program and root could have
 // written the file of the handle, opened at name in dir: NoOtherWriter of
-// the file and dir, the name being the file itself and no link to it. On
-// Windows, whether the file belongs to that user, the Administrators or the
-// system (always true where files have no owners the program can tell).
+// the file and dir, the name being no link. On Windows, whether the file
+// belongs to that user, the Administrators or the system (always true
+// where files have no owners the program can tell).
 int OsNoOtherWriter(const Directory& dir, const std::string& name, OsFile file, bool& none);
 // Whether the user running the program may write name in dir (dir itself
 // when name is ""), as the system would judge an attempt.
