@@ -61,8 +61,9 @@ void sayChanges(std::vector<std::string>& changes, bool dryRun) {
 // ---- LORD's directory ---------------------------------------------------------
 
 // LORD's directory for a command: --lord DIR, from the working directory
-// (the install remembers it as DirectoryToRemember gives it); otherwise GLIXCFG.CFG's when it is to be
-// believed, or the proposal of the directory question. 0 when LordDir is
+// (the install remembers it as DirectoryToRemember gives it); otherwise
+// GLIXCFG.CFG's when it is to be believed, or the proposal of the directory
+// question. 0 when LordDir is
 // open, else the exit code (its words said).
 int takeLordDirectory(RunState& run, const Command& command) {
   if (command.lordDir) {

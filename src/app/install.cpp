@@ -56,8 +56,9 @@ MenuOutcome InstallModule(RunState& run) {
     else
       Notice({"  `%NOT SO FAST!`2", "", "  `0GLIXCFG.CFG could not remember that directory: its path is longer",
               Short("  than the field's " + std::to_string(DirectoryFieldWidth) +
-                    " characters, from here as well as in full.  Nothing"),
-              "  was changed.  Please move LORD or the module nearer, and install", "  again.", ""});
+                    " characters, both in full and from this program's"),
+              "  directory.  Nothing was changed.  Please move LORD or the module",
+              "  nearer each other, and install again.", ""});
     return MenuOutcome::BackToMenu;
   }
   // Each step starts only when it can be done whole: nothing is changed

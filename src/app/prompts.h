@@ -26,8 +26,9 @@ constexpr int DirectoryFieldWidth = 60;
 // The text GLIXCFG.CFG is to keep for LordDir (open): one that the next run
 // opens as this very directory and that fits the directory field: given
 // (GameDir as typed or read, where there is one) when it is such a text,
-// else LordDir's full path, else its way from the module's directory. fit says why there is
-// none: a name code page 437 cannot give back, or every form too long.
+// else LordDir's full path, else its way from the module's directory. fit
+// says why there is none: a name code page 437 cannot give back, or every
+// form too long.
 enum class DirectoryFit { Fits, NameLost, TooLong };
 struct DirectoryToKeep {
   ShortText text;
