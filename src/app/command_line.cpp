@@ -55,6 +55,20 @@ ShortText TypedDirectory(const ShortText& typed, bool namesIgnoreCase, char sepa
   return dir;
 }
 
+std::string RelativeDirectory(const std::string& from, const std::string& to, char separator, bool namesIgnoreCase) {
+  const std::vector<std::string> fromSteps = stepsOf(from, separator);
+  const std::vector<std::string> toSteps = stepsOf(to, separator);
+  auto [fromLeft, toLeft] =
+      std::mismatch(fromSteps.begin(), fromSteps.end(), toSteps.begin(), toSteps.end(),
+                    [&](const std::string& a, const std::string& b) { return sameName(a, b, namesIgnoreCase); });
+  // On Windows the first step is the drive or the server: nothing shared.
+  if (separator == '\\' && fromLeft == fromSteps.begin()) return "";
+  std::string way;
+  for (auto step = fromLeft; step != fromSteps.end(); ++step) way += std::string("..") + separator;
+  for (auto step = toLeft; step != toSteps.end(); ++step) way += *step + separator;
+  return way.empty() ? std::string(".") + separator : way;
+}
+
 bool IsDosName(const std::string& name) {
   if (name == "." || name == "..") return true;
   static const std::string forbidden = ".\"/\\[]:|<>+=;,*? ";

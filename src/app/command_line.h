@@ -13,6 +13,13 @@
 // module's directory.
 ShortText TypedDirectory(const ShortText& typed, bool namesIgnoreCase, char separator);
 
+// The way from the directory from to the directory to, both full paths in
+// the system's bytes: a ".." step for each step of from below what the two
+// share, then to's own steps, each ending in the separator ("." and the
+// separator for the same directory). Empty where there is no such way (on
+// Windows, another drive or server).
+std::string RelativeDirectory(const std::string& from, const std::string& to, char separator, bool namesIgnoreCase);
+
 // Whether DOS can use the name as one step of a path: 1 to 8 characters,
 // optionally a dot and 1 to 3 more, none of them a space, a control
 // character, a byte above 127 (the host's UTF-8 is not DOS's code page) or

@@ -4,6 +4,7 @@
 #include "app/commands.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/announce.h"
 #include "app/command_line.h"
@@ -76,8 +77,9 @@ void sayChanges(std::vector<PassChange>& changes, bool dryRun) {
 // ---- LORD's directory ---------------------------------------------------------
 
 // LORD's directory for a command: --lord DIR, from the working directory
-// and remembered as a full path; otherwise GLIXCFG.CFG's when it is to be
-// believed, or the proposal of the directory question. 0 when LordDir is
+// (the install remembers it as DirectoryToRemember gives it); otherwise
+// GLIXCFG.CFG's when it is to be believed, or the proposal of the directory
+// question. 0 when LordDir is
 // open, else the exit code (its words said).
 int takeLordDirectory(RunState& run, const Command& command) {
   if (command.lordDir) {
@@ -94,14 +96,26 @@ int takeLordDirectory(RunState& run, const Command& command) {
   TakeRememberedDirectory(run);
   if (!run.GameDirBelieved)
     return refuse(ExitConfigDoubted, "GLIXCFG.CFG in " + fullPathOf(run.ModuleDir) +
-                                         " is neither yours nor root's, so it is not believed: give LORD's directory "
-                                         "with --lord.");
+                                         " is not believed: someone other than you or root could have written it "
+                                         "(it or its directory is theirs, or theirs to write). Give LORD's directory "
+                                         "with --lord, or run glixcfg as the owner of that directory.");
   if (!OpenLordDirectory(run))
     return refuse(command.kind == CommandKind::Uninstall ? ExitNoRegistry : ExitNoLord,
                   "there is no directory " + Cp437ToSystemName(run.GameDir) + ".");
   // A runtime error names files by their full paths, however long.
   run.LordDir.path = SystemNameToCp437(fullPathOf(run.LordDir));
   return 0;
+}
+
+// LORD's directory that GLIXCFG.CFG cannot keep as the next run must open
+// it: the words, named as the directory is on the disk, and the exit code.
+int refuseUnstorable(const RunState& run, DirectoryFit fit) {
+  const std::string why = fit == DirectoryFit::NameLost
+                              ? "code page 437 has no characters for its name"
+                              : "neither its full path nor its way from the module's directory fits in " +
+                                    std::to_string(DirectoryFieldWidth) + " characters";
+  return refuse(ExitUnstorableDir, "GLIXCFG.CFG cannot remember LORD's directory " + fullPathOf(run.LordDir) + ": " +
+                                       why + ". Nothing was changed.");
 }
 
 // ---- The commands ---------------------------------------------------------------
@@ -111,12 +125,16 @@ int install(RunState& run, const Command& command) {
   const std::string lordPath = lordNamed(run, command);
   const std::string modulePath = fullPathOf(run.ModuleDir);
   if (!FileExists(run.LordDir, "LORD.EXE")) return refuse(ExitNoLord, "LORD.EXE isn't in " + lordPath + ".");
+  // GLIXCFG.CFG keeps only a text the next run opens as this very directory;
+  // a --lord directory is the working directory's, which that run's is not.
+  const DirectoryToKeep kept = DirectoryToRemember(run, command.lordDir ? std::nullopt : std::optional(run.GameDir));
+  if (kept.fit != DirectoryFit::Fits) return refuseUnstorable(run, kept.fit);
   if (!MayWrite(run.ModuleDir, ""))
     return refuse(ExitNoPermission, RunningUserName() + " may not write in " + modulePath +
                                         " (GLIXCFG.CFG is replaced there). Nothing was changed.");
   std::vector<PassChange> changes;
   const PassMode mode{false, command.dryRun, &changes};
-  WriteConfigFile(run.ModuleDir, run.GameDir, mode);
+  WriteConfigFile(run.ModuleDir, kept.text, mode);
   sayChanges(changes, command.dryRun);
   if (!FileExists(run.LordDir, "3rdparty.dat")) {
     sayChanges(changes, command.dryRun);
@@ -377,6 +395,10 @@ std::string CommandsHelpText() {
          "Their exit codes: 0 done (status: installed); 40 already installed;\n"
          "41 not installed; 42 LORD.EXE not found; 43 no 3RDPARTY.DAT; 44 refused\n"
          "layout (a directory without a DOS name, or no GLIX.EXE); 45 no permission;\n"
-         "46 GLIXCFG.CFG not believed (another user's; give --lord); 47 the entry\n"
-         "did not land (another program replaced 3RDPARTY.DAT meanwhile).\n";
+         "46 GLIXCFG.CFG not believed (another user could have written it; give\n"
+         "--lord, or run as the directory's owner); 47 the entry did not land\n"
+         "(another program replaced 3RDPARTY.DAT meanwhile); 48 GLIXCFG.CFG cannot\n"
+         "remember LORD's directory (a name code page 437 cannot keep, or longer\n"
+         "than " +
+         std::to_string(DirectoryFieldWidth) + " characters in full and from the module's directory).\n";
 }

@@ -2,6 +2,7 @@
 // LORD's 3RDPARTY.DAT and offer to announce it.
 #include "app/install.h"
 
+#include <string>
 #include <vector>
 
 #include "app/announce.h"
@@ -43,6 +44,22 @@ MenuOutcome InstallModule(RunState& run) {
   StartProcedure(run);
   // Until LORD.EXE is found.
   while (!AskForDirectory(run, "LORD.EXE", "LORD.EXE")) continue;
+  // GLIXCFG.CFG keeps only a text the next run opens as this very directory.
+  const DirectoryToKeep kept = DirectoryToRemember(run, run.GameDir);
+  if (kept.fit != DirectoryFit::Fits) {
+    ShowVerified();
+    if (kept.fit == DirectoryFit::NameLost)
+      Notice({"  `%NOT SO FAST!`2", "", "  `0GLIXCFG.CFG could not remember that directory: its name has",
+              "  characters code page 437 has no place for.  `0Nothing was changed.",
+              "  Please rename it, and install again.", ""});
+    else
+      Notice({"  `%NOT SO FAST!`2", "", "  `0GLIXCFG.CFG could not remember that directory: its path is longer",
+              Short("  than the field's " + std::to_string(DirectoryFieldWidth) +
+                    " characters, both in full and from this program's"),
+              "  directory.  Nothing was changed.  Please move LORD or the module",
+              "  nearer each other, and install again.", ""});
+    return MenuOutcome::BackToMenu;
+  }
   // Each step starts only when it can be done whole: nothing is changed
   // for want of a permission halfway.
   if (!MayWrite(run.ModuleDir, "")) {
@@ -50,7 +67,7 @@ MenuOutcome InstallModule(RunState& run) {
     PermissionNotice("in " + run.OwnDir + " (GLIXCFG.CFG is replaced there)", "`0Nothing was changed.");
     return MenuOutcome::BackToMenu;
   }
-  WriteConfigFile(run.ModuleDir, run.GameDir);
+  WriteConfigFile(run.ModuleDir, kept.text);
   ShowVerified();
   ShowExamination();
 

@@ -1,6 +1,8 @@
 // The procedures' shared start, directory prompt and notices.
 #include "app/prompts.h"
 
+#include <vector>
+
 #include "app/command_line.h"
 #include "app/menu.h"
 #include "app/registry.h"
@@ -16,10 +18,9 @@
 
 namespace {
 
-// The directory field: where the cursor stands after "  Directory :", wide
-// enough for 60 characters, white on blue.
+// The directory field: where the cursor stands after "  Directory :", white
+// on blue.
 constexpr int FieldAtCursor = 0;
-constexpr int DirectoryFieldWidth = 60;
 constexpr int DirectoryFieldBackground = 1;   // blue
 constexpr int DirectoryFieldForeground = 15;  // white
 
@@ -76,6 +77,42 @@ bool OpenLordDirectory(RunState& run) {
   // Missing, not a directory, or not the operator's to search: not there.
   if (error == DosFileNotFound || error == DosPathNotFound || error == DosAccessDenied) return false;
   FileOperationFailed(error, "open of " + (run.GameDir.empty() ? std::string(".") : run.GameDir));
+}
+
+DirectoryToKeep DirectoryToRemember(const RunState& run, const std::optional<ShortText>& given) {
+  std::string full, module;
+  const bool fullKnown = DirectoryFullPath(run.LordDir, full);
+  std::vector<std::string> forms;  // the system's bytes, in the order tried
+  if (given) forms.push_back(Cp437ToSystemName(expandedHome(*given)));
+  if (fullKnown) {
+    forms.push_back(full);
+    const std::string way = DirectoryFullPath(run.ModuleDir, module)
+                                ? RelativeDirectory(module, full, PathSeparator(), FileNamesIgnoreCase())
+                                : "";
+    if (!way.empty()) forms.push_back(way);
+  }
+  DirectoryToKeep kept;
+  kept.fit = fullKnown && !SystemNameRoundTrips(full) ? DirectoryFit::NameLost : DirectoryFit::TooLong;
+  for (std::size_t i = 0; i < forms.size(); ++i) {
+    const std::string& form = forms[i];
+    if (!SystemNameRoundTrips(form)) continue;
+    const std::string text = TypedDirectory(SystemNameToCp437(form), FileNamesIgnoreCase(), PathSeparator());
+    if (text.size() > static_cast<std::size_t>(DirectoryFieldWidth)) continue;
+    // Opened as the next run opens it, from the module's directory. The
+    // given text was opened so a moment ago: its failure now is the
+    // system's, never a reason to keep another text.
+    const bool givenForm = given && i == 0;
+    Directory again;
+    const int error = OpenDirectoryFrom(run.ModuleDir, Cp437ToSystemName(expandedHome(text)), text, again);
+    if (error != 0 && givenForm) FileOperationFailed(error, "open of " + (text.empty() ? std::string(".") : text));
+    if (error != 0) continue;
+    std::string where;
+    const bool told = !fullKnown || DirectoryFullPath(again, where);
+    CloseDirectory(again);
+    if (!told && givenForm) FileOperationFailed(DosPathNotFound, "open of " + (text.empty() ? std::string(".") : text));
+    if (!fullKnown || (told && where == full)) return {text, DirectoryFit::Fits};
+  }
+  return kept;
 }
 
 bool AskForDirectory(RunState& run, const ShortText& shownName, const ShortText& testedName) {

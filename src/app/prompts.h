@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 
 #include "app/state.h"
 #include "text/short_text.h"
@@ -17,6 +18,23 @@ void TakeRememberedDirectory(RunState& run);
 // Opens GameDir as LordDir, which every later step of the procedure works
 // in; false when there is no such directory the operator may search.
 bool OpenLordDirectory(RunState& run);
+
+// The directory field's width: the longest directory GLIXCFG.CFG keeps, so
+// that what it proposes is always whole in the field.
+constexpr int DirectoryFieldWidth = 60;
+
+// The text GLIXCFG.CFG is to keep for LordDir (open): one that the next run
+// opens as this very directory and that fits the directory field: given
+// (GameDir as typed or read, where there is one) when it is such a text,
+// else LordDir's full path, else its way from the module's directory. fit
+// says why there is none: a name code page 437 cannot give back, or every
+// form too long.
+enum class DirectoryFit { Fits, NameLost, TooLong };
+struct DirectoryToKeep {
+  ShortText text;
+  DirectoryFit fit = DirectoryFit::Fits;
+};
+DirectoryToKeep DirectoryToRemember(const RunState& run, const std::optional<ShortText>& given);
 
 // Asks once for the directory that holds the file shownName (as the texts
 // name it; testedName is the name looked for) and makes the answer GameDir.

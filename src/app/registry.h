@@ -13,8 +13,9 @@
 extern const ShortText ModuleDisplayName;
 
 // The LORD directory remembered in GLIXCFG.CFG, and whether it is to be
-// believed: only a file of the running user's or root's is, so that nobody
-// else's planted GLIXCFG.CFG steers the run to another LORD.
+// believed: only a file no one but the running user and root could have
+// written is (NoOtherWriter), so that a GLIXCFG.CFG someone else planted or
+// rewrote never steers the run to another LORD.
 struct RememberedDirectory {
   ShortText dir;
   bool believed = true;

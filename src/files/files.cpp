@@ -322,7 +322,14 @@ int readInto(OsFile handle, TextFile& file, const char*& operation) {
 
 }  // namespace
 
-TextFile ReadTextFile(const Directory& dir, const std::string& name, bool* ownedByUserOrRoot) {
+bool NoOtherWriter(const WriteAccess& file, const WriteAccess& dir, std::uint32_t user) {
+  const std::uint32_t othersWrite = user == 0 ? 0022 : 0002;
+  for (const WriteAccess& access : {file, dir})
+    if ((access.owner != 0 && access.owner != user) || (access.mode & othersWrite) != 0) return false;
+  return true;
+}
+
+TextFile ReadTextFile(const Directory& dir, const std::string& name, bool* noOtherWriter) {
   TextFile file = fileOf(dir, ownName(dir, name, "open"));
   OsFile handle = NoOsFile;
   check(OsOpenFile(dir, file.name, OsOpen::Read, handle), "open", file.path);
@@ -330,8 +337,8 @@ TextFile ReadTextFile(const Directory& dir, const std::string& name, bool* owned
     OsClose(handle);
     fail(error, operation, file.path);
   };
-  if (ownedByUserOrRoot)
-    if (int error = OsOwnedByUserOrRoot(handle, *ownedByUserOrRoot)) giveUp(error, "open");
+  if (noOtherWriter)
+    if (int error = OsNoOtherWriter(dir, file.name, handle, *noOtherWriter)) giveUp(error, "open");
   const char* operation = "read";
   if (int error = readInto(handle, file, operation)) giveUp(error, operation);
   check(OsClose(handle), "close", file.path);

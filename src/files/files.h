@@ -100,9 +100,24 @@ struct TextFile {
 };
 
 // Opens, reads whole and closes the file. A file too large for the memory
-// is the fatal I/O error 8. ownedByUserOrRoot, when given, tells whether the
-// file belongs to the user running the program or to root.
-TextFile ReadTextFile(const Directory& dir, const std::string& name, bool* ownedByUserOrRoot = nullptr);
+// is the fatal I/O error 8. noOtherWriter, when given, tells whether no one
+// but the user running the program and root could have written the file
+// (NoOtherWriter).
+TextFile ReadTextFile(const Directory& dir, const std::string& name, bool* noOtherWriter = nullptr);
+
+// The owner and the permission bits (sticky bit included) of a file or a
+// directory, as NoOtherWriter judges them.
+struct WriteAccess {
+  std::uint32_t owner = 0;
+  std::uint32_t mode = 0;
+};
+// Whether no one but user and root could have written file, an entry of dir
+// itself: both belong to the one or the other, and others may write neither.
+// A group's write counts only for root's run: a user's group is that user's
+// own business. Others' write on a sticky directory counts too: they may put
+// the name there before the file exists. Where the system has no such bits
+// (Windows), the file's owner alone is judged.
+bool NoOtherWriter(const WriteAccess& file, const WriteAccess& dir, std::uint32_t user);
 // Starts a read-modify-write pass that replaces the file: opens the existing
 // file for reading under an advisory exclusive lock, waiting a few seconds for
 // another program's pass to end (else the fatal I/O error 33, "lock of

@@ -73,9 +73,12 @@ int OsSameFile(OsFile file, const Directory& dir, const std::string& name, bool&
 // A new file of dir, for writing. Fails when anything at all has the name,
 // a symbolic link included, which is never followed.
 int OsCreateNew(const Directory& dir, const std::string& name, OsFile& file);
-// Whether the file belongs to the user running the program or to root
-// (always true where files have no owners the program can tell).
-int OsOwnedByUserOrRoot(OsFile file, bool& owned);
+// Whether no one but the user running the program and root could have
+// written the file of the handle, opened at name in dir: NoOtherWriter of
+// the file and dir, the name being no link. On Windows, whether the file
+// belongs to that user, the Administrators or the system (always true
+// where files have no owners the program can tell).
+int OsNoOtherWriter(const Directory& dir, const std::string& name, OsFile file, bool& none);
 // Whether the user running the program may write name in dir (dir itself
 // when name is ""), as the system would judge an attempt.
 int OsMayWrite(const Directory& dir, const std::string& name, bool& may);

@@ -359,11 +359,23 @@ int OsCreateNew(const Directory& dir, const std::string& name, OsFile& file) {
   return 0;
 }
 
-int OsOwnedByUserOrRoot(OsFile file, bool& owned) {
-  owned = false;
-  struct stat info;
-  if (fstat(fd(file), &info) != 0) return dosError(errno);
-  owned = info.st_uid == geteuid() || info.st_uid == 0;
+int OsNoOtherWriter(const Directory& dir, const std::string& name, OsFile file, bool& none) {
+  none = false;
+  struct stat held, named, holder;
+  if (fstat(fd(file), &held) != 0 || fstat(dirFd(dir), &holder) != 0) return dosError(errno);
+  // Through a link the file is another directory's entry, which dir's bits
+  // say nothing about. (Another run may have renamed a new file to the name
+  // since the open: what only the running user and root may change, no one
+  // else swapped.)
+  if (fstatat(dirFd(dir), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (!missing(errno)) return dosError(errno);
+  } else if (S_ISLNK(named.st_mode)) {
+    return 0;
+  }
+  const auto access = [](const struct stat& info) {
+    return WriteAccess{static_cast<std::uint32_t>(info.st_uid), static_cast<std::uint32_t>(info.st_mode & 07777)};
+  };
+  none = NoOtherWriter(access(held), access(holder), static_cast<std::uint32_t>(geteuid()));
   return 0;
 }
 

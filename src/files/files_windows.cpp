@@ -638,9 +638,6 @@ int OsCreateNew(const Directory& dir, const std::string& name, OsFile& file) {
   return 0;
 }
 
-// Whether the file's owner is the user running the program, the owner its
-// token gives new files, the Administrators group or the system; true
-// where the file system keeps no owners.
 int OsMayWrite(const Directory& dir, const std::string& name, bool& may) {
   may = false;
   if (int error = faulted("stat", FilePath(dir, name))) return error;
@@ -658,12 +655,15 @@ int OsMayWrite(const Directory& dir, const std::string& name, bool& may) {
   return statusError(status);
 }
 
-int OsOwnedByUserOrRoot(OsFile file, bool& owned) {
-  owned = false;
+// Whether the file's owner is the user running the program, the owner its
+// token gives new files, the Administrators group or the system; true
+// where the file system keeps no owners.
+int OsNoOtherWriter(const Directory&, const std::string&, OsFile file, bool& none) {
+  none = false;
   Sid owner;
   if (DWORD error = ownerOf(handleOf(file), owner); error != ERROR_SUCCESS) return dosNumber(error, false);
-  owned = owner.empty() || isRootOwner(owner);
-  for (const Sid& own : ownSids()) owned = owned || own == owner;
+  none = owner.empty() || isRootOwner(owner);
+  for (const Sid& own : ownSids()) none = none || own == owner;
   return 0;
 }
 

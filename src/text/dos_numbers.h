@@ -36,8 +36,9 @@ constexpr int ExitNoLord = 42;          // LORD.EXE not found
 constexpr int ExitNoRegistry = 43;      // no 3RDPARTY.DAT
 constexpr int ExitRefusedLayout = 44;   // the module's directory no DOS name, or GLIX.EXE missing
 constexpr int ExitNoPermission = 45;    // the running user may not write what a step changes
-constexpr int ExitConfigDoubted = 46;   // GLIXCFG.CFG another user's, and no --lord given
+constexpr int ExitConfigDoubted = 46;   // GLIXCFG.CFG others could have written, and no --lord given
 constexpr int ExitEntryLost = 47;       // another program replaced 3RDPARTY.DAT during the append
+constexpr int ExitUnstorableDir = 48;   // GLIXCFG.CFG cannot keep LORD's directory as the next run must open it
 
 // The report of runtime error N, "Runtime error N at PLACE.", without a
 // line end.

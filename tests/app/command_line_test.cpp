@@ -26,6 +26,31 @@ TEST(TypedDirectory, KeptAsTypedOrUpperCasedAndEndingInTheSeparator) {
   for (const auto& c : cases) EXPECT_EQ(TypedDirectory(c.typed, c.ignoreCase, c.separator), c.expected) << c.typed;
 }
 
+TEST(RelativeDirectory, TheWayFromOneDirectoryToAnother) {
+  struct Case {
+    const char* from;
+    const char* to;
+    char separator;
+    bool ignoreCase;
+    const char* way;
+  } cases[] = {
+      {"/srv/bbs/lord/qg/", "/srv/bbs/lord/", '/', false, "../"},
+      {"/srv/bbs/lord/", "/srv/bbs/lord/", '/', false, "./"},
+      {"/srv/bbs/lord/", "/srv/bbs/lord/doors/qg/", '/', false, "doors/qg/"},
+      {"/srv/a/b/qg/", "/srv/x/lord/", '/', false, "../../../x/lord/"},
+      {"/qg/", "/", '/', false, "../"},
+      // A step that starts like another is not shared.
+      {"/srv/lord2/qg/", "/srv/lord/", '/', false, "../../lord/"},
+      {"/srv/LORD/qg/", "/srv/lord/", '/', false, "../../lord/"},
+      {"C:\\LORD\\QG\\", "c:\\lord\\", '\\', true, "..\\"},
+      {"C:\\DOORS\\QG\\", "C:\\GAMES\\LORD\\", '\\', true, "..\\..\\GAMES\\LORD\\"},
+      {"D:\\QG\\", "C:\\LORD\\", '\\', true, ""},
+      {"\\\\server\\doors\\qg\\", "C:\\LORD\\", '\\', true, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RelativeDirectory(c.from, c.to, c.separator, c.ignoreCase), c.way) << c.from << " to " << c.to;
+}
+
 TEST(IsDosName, EightDotThreeWithoutWhatDosForbids) {
   struct Case {
     const char* name;

@@ -455,22 +455,47 @@ TEST(ConfigFile, Read) {
 }
 
 #ifndef _WIN32
-// Only a GLIXCFG.CFG of the running user's or root's is believed: anyone
-// else's may have been planted to steer the run to another LORD.
-TEST(ConfigFile, BelievedOnlyFromTheRunningUserOrRoot) {
+// Only a GLIXCFG.CFG no one but the running user and root could have
+// written is believed: anyone else's, or one others may write or put in
+// place, may have been planted to steer the run to another LORD.
+TEST(ConfigFile, BelievedOnlyWhereNoOneElseCouldHaveWrittenIt) {
   if (geteuid() != 0) GTEST_SKIP() << "files of other users take root to make";
   struct Case {
     const char* name;
     uid_t owner;
+    mode_t mode;
+    uid_t dirOwner;
+    mode_t dirMode;
+    bool linked;  // GLIXCFG.CFG a link to a file of a directory beside
     bool believed;
-  } cases[] = {{"root's", 0, true}, {"nobody's", 65534, false}, {"another user's", 1, false}};
+  } cases[] = {
+      {"root's", 0, 0644, 0, 0755, false, true},
+      {"nobody's", 65534, 0644, 0, 0755, false, false},
+      {"another user's", 1, 0644, 0, 0755, false, false},
+      {"root's, others may write it", 0, 0666, 0, 0755, false, false},
+      {"root's, in nobody's directory", 0, 0644, 65534, 0755, false, false},
+      {"root's, in a directory others may write", 0, 0644, 0, 0777, false, false},
+      {"root's, a group may write it", 0, 0664, 0, 0755, false, false},
+      {"root's, reached through root's link", 0, 0644, 0, 0755, true, false},
+  };
   for (const auto& c : cases) {
-    TempDir dir;
-    WriteBytes(dir / "GLIXCFG.CFG", "C:\\LORD\\\r\n");
-    ASSERT_EQ(chown((dir / "GLIXCFG.CFG").c_str(), c.owner, c.owner), 0);
+    TempDir top;
+    const std::string dir = top / "QG", beside = top / "V";
+    std::filesystem::create_directory(dir);
+    std::filesystem::create_directory(beside);
+    const std::string file = (c.linked ? beside : dir) + "/GLIXCFG.CFG";
+    WriteBytes(file, "C:\\LORD\\\r\n");
+    if (c.linked) std::filesystem::create_symlink(file, dir + "/GLIXCFG.CFG");
+    ASSERT_EQ(chown(file.c_str(), c.owner, c.owner), 0);
+    ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+    ASSERT_EQ(chown(dir.c_str(), c.dirOwner, c.dirOwner), 0);
+    ASSERT_EQ(chmod(dir.c_str(), c.dirMode), 0);
     Start();
     std::optional<RememberedDirectory> read;
-    EXPECT_EQ(ExitCodeOf([&] { read = ReadConfigFile(dir.Open()); }), -1) << c.name;
+    Directory opened;
+    ASSERT_EQ(OpenDirectory(dir, dir + "/", opened), 0) << c.name;
+    EXPECT_EQ(ExitCodeOf([&] { read = ReadConfigFile(opened); }), -1) << c.name;
+    CloseDirectory(opened);
     ASSERT_TRUE(read) << c.name;
     EXPECT_EQ(read->dir, "C:\\LORD\\") << c.name << ": its text stays, for a proposal";
     EXPECT_EQ(read->believed, c.believed) << c.name;

@@ -217,19 +217,19 @@ unwritable | status | 0
 unwritable | status --json | 0
 1 {"installed": true, "lord": "<L>/", "registry": "<L>/3RDPARTY.DAT", "entry-line": 4, "command-line": "QG\\GLIX.EXE *", "display-name": "`%T`@he `%Q`@uarn `%G`@lix", "program-found": true}
 others-cfg | install | 46
-2 glixcfg: GLIXCFG.CFG in <L>/QG/ is neither yours nor root's, so it is not believed: give LORD's directory with --lord.
+2 glixcfg: GLIXCFG.CFG in <L>/QG/ is not believed: someone other than you or root could have written it (it or its directory is theirs, or theirs to write). Give LORD's directory with --lord, or run glixcfg as the owner of that directory.
 others-cfg | install --announce | 46
-2 glixcfg: GLIXCFG.CFG in <L>/QG/ is neither yours nor root's, so it is not believed: give LORD's directory with --lord.
+2 glixcfg: GLIXCFG.CFG in <L>/QG/ is not believed: someone other than you or root could have written it (it or its directory is theirs, or theirs to write). Give LORD's directory with --lord, or run glixcfg as the owner of that directory.
 others-cfg | uninstall | 46
-2 glixcfg: GLIXCFG.CFG in <L>/QG/ is neither yours nor root's, so it is not believed: give LORD's directory with --lord.
+2 glixcfg: GLIXCFG.CFG in <L>/QG/ is not believed: someone other than you or root could have written it (it or its directory is theirs, or theirs to write). Give LORD's directory with --lord, or run glixcfg as the owner of that directory.
 others-cfg | uninstall --delete-files | 46
-2 glixcfg: GLIXCFG.CFG in <L>/QG/ is neither yours nor root's, so it is not believed: give LORD's directory with --lord.
+2 glixcfg: GLIXCFG.CFG in <L>/QG/ is not believed: someone other than you or root could have written it (it or its directory is theirs, or theirs to write). Give LORD's directory with --lord, or run glixcfg as the owner of that directory.
 others-cfg | status | 46
 1 installed: no
-2 glixcfg: GLIXCFG.CFG in <L>/QG/ is neither yours nor root's, so it is not believed: give LORD's directory with --lord.
+2 glixcfg: GLIXCFG.CFG in <L>/QG/ is not believed: someone other than you or root could have written it (it or its directory is theirs, or theirs to write). Give LORD's directory with --lord, or run glixcfg as the owner of that directory.
 others-cfg | status --json | 46
 1 {"installed": false}
-2 glixcfg: GLIXCFG.CFG in <L>/QG/ is neither yours nor root's, so it is not believed: give LORD's directory with --lord.
+2 glixcfg: GLIXCFG.CFG in <L>/QG/ is not believed: someone other than you or root could have written it (it or its directory is theirs, or theirs to write). Give LORD's directory with --lord, or run glixcfg as the owner of that directory.
 others-cfg | install --lord .. | 0
 1 replace <L>/QG/GLIXCFG.CFG
 1 append <L>/3RDPARTY.DAT: QG\GLIX.EXE *
@@ -510,7 +510,8 @@ check "--help: exit code" 0 "$(cat "$work/help.rc")"
 for shown_text in "install [--lord DIR] [--announce | --no-announce] [--dry-run]" \
   "uninstall [--lord DIR] [--delete-files] [--dry-run]" "status [--lord DIR] [--json]" \
   "40 already installed" "41 not installed" "42 LORD.EXE not found" "43 no 3RDPARTY.DAT" "44 refused" \
-  "45 no permission" "46 GLIXCFG.CFG not believed" "47 the entry did not land"; do
+  "45 no permission" "46 GLIXCFG.CFG not believed" "47 the entry did not land" \
+  "48 GLIXCFG.CFG cannot remember LORD's directory"; do
   [[ "$help" == *"$shown_text"* ]] || fail "--help does not show: $shown_text"
 done
 usage="$(sed -n '/^usage:/,/^$/p' "$work/help.out" | sed '$d')"

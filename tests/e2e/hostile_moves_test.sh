@@ -327,5 +327,85 @@ rc=0
 check "nobody's own link, run by nobody: exit" 0 "$rc"
 grep -q Stranger "$top/T/bar" || fail "nobody's own link, run by nobody: the bar was not rotated through it"
 
+# ---- 10. GLIXCFG.CFG another user could have written; the directory kept in it -----------
+# These run the commands, which the fault program does not take: the module
+# gets the program itself.
+commands_program="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+# A fingerprint of a whole tree: names, owners, modes and contents.
+tree_state() { (cd "$1" && find . -printf '%p %u %m\n' | LC_ALL=C sort && find . -type f -exec md5sum {} + | LC_ALL=C sort); }
+# run_command NAME DIR ARGUMENTS...: the commands run from DIR by root; output,
+# errors and exit code in $work/NAME.out, NAME.err and NAME.rc.
+run_command() {
+  local name="$1" dir="$2" rc=0
+  shift 2
+  (cd "$dir" && timeout -k 5 60 ./glixcfg "$@" > "$work/$name.out" 2> "$work/$name.err") || rc=$?
+  echo "$rc" > "$work/$name.rc"
+}
+
+# A root-owned LOGNOW.TXT of mode 0666 in nobody's LORD, written by nobody
+# with the directory of a board only root may enter, and renamed into
+# nobody's module directory as GLIXCFG.CFG: still root's, and not believed.
+top="$work/ten"
+make_case "$top"
+mkdir -m 700 "$top/R"
+make_lord "$top/R"
+register_module "$top/R"
+printf 'players\r\n' > "$top/R/GLIX.DAT"
+chown root:root "$top/L/LOGNOW.TXT"
+chmod 666 "$top/L/LOGNOW.TXT"
+as_nobody sh -c "printf '%s/R/\\r\\n' '$top' > '$top/L/LOGNOW.TXT' && mv '$top/L/LOGNOW.TXT' '$top/L/QG/GLIXCFG.CFG'"
+check "planted 0666 GLIXCFG.CFG: its owner and mode" "root 666" "$(stat -c '%U %a' "$top/L/QG/GLIXCFG.CFG")"
+cp "$commands_program" "$top/L/QG/glixcfg"
+before="$(tree_state "$top")"
+run_command tendelete "$top/L/QG" uninstall --delete-files
+check "planted 0666 GLIXCFG.CFG, uninstall --delete-files: exit" 46 "$(cat "$work/tendelete.rc")"
+grep -q "LORD's directory with --lord, or run glixcfg as the owner" "$work/tendelete.err" || fail "planted 0666 GLIXCFG.CFG: no advice"
+check "planted 0666 GLIXCFG.CFG, uninstall --delete-files: the trees" "$before" "$(tree_state "$top")"
+run "$top/L" 'U' tenmenu
+check "planted 0666 GLIXCFG.CFG, the menu's uninstall: exit (it asks)" 254 "$(cat "$work/tenmenu.rc")"
+says tenmenu "Pleasespecifywhichdirectory3RDPARTY.DATisin." || fail "planted 0666 GLIXCFG.CFG: no question"
+says tenmenu "Directory:$top/R/" || fail "planted 0666 GLIXCFG.CFG: its text not proposed"
+check "planted 0666 GLIXCFG.CFG, the menu's uninstall: the trees" "$before" "$(tree_state "$top")"
+
+# GLIXCFG.CFG of root's (0644) in root's module directory is still believed.
+top="$work/ten.own"
+make_case "$top"
+chown -R root:root "$top/L"
+register_module "$top/L"
+cp "$commands_program" "$top/L/QG/glixcfg"
+run_command tenown "$top/L/QG" status
+check "root's own GLIXCFG.CFG: exit" 0 "$(cat "$work/tenown.rc")"
+grep -qx "lord: $top/L/" "$work/tenown.out" || fail "root's own GLIXCFG.CFG: not the LORD it names"
+
+# A --lord directory GLIXCFG.CFG cannot keep as the next run must open it:
+# a name that is no UTF-8, a path too long for the field in full and from
+# the module's directory. Refused before anything changes.
+for lord_name in "l"$'\xf6'"rd" "$(printf 'd%.0s' $(seq 1 70))/LORD"; do
+  top="$work/ten.lord"
+  make_case "$top"
+  lord="$top/$lord_name"
+  make_lord "$lord"
+  cp "$commands_program" "$top/L/QG/glixcfg"
+  before="$(tree_state "$top")"
+  run_command tenlord "$top/L/QG" install --lord "$lord" --no-announce
+  check "--lord ${lord_name:0:8}: exit" 48 "$(cat "$work/tenlord.rc")"
+  grep -q "GLIXCFG.CFG cannot remember LORD's directory" "$work/tenlord.err" || fail "--lord ${lord_name:0:8}: no words"
+  check "--lord ${lord_name:0:8}: the trees" "$before" "$(tree_state "$top")"
+done
+
+# A long LORD directory with the module inside it is kept as the way from
+# the module's directory, and the next run opens that very directory.
+top="$work/ten.near"
+rm -rf "$top"
+long="$top/$(printf 'd%.0s' $(seq 1 70))/LORD"
+make_lord "$long"
+make_module "$long/QG" "$commands_program"
+run_command tennear "$long/QG" install --lord "$long" --no-announce
+check "a long LORD around the module: exit" 0 "$(cat "$work/tennear.rc")"
+check "a long LORD around the module: GLIXCFG.CFG" "../" "$(tr -d '\r' < "$long/QG/GLIXCFG.CFG")"
+run_command tennearnext "$long/QG" status
+check "a long LORD around the module, the next run: exit" 0 "$(cat "$work/tennearnext.rc")"
+grep -qx "lord: $long/" "$work/tennearnext.out" || fail "a long LORD around the module: the next run's LORD"
+
 echo "hostile_moves_test: $failures failures"
 [ "$failures" = 0 ]
