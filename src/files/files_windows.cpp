@@ -419,6 +419,10 @@ int OsOpenDirectory(std::intptr_t base, const std::string& path, const std::stri
   return 0;
 }
 
+int OsOpenProgramDirectory(const std::string& path, const std::string& trace, std::intptr_t& handle) {
+  return OsOpenDirectory(-1, path, trace, handle);
+}
+
 int OsCloseDirectory(std::intptr_t handle) {
   if (handle != -1 && !CloseHandle(reinterpret_cast<HANDLE>(handle))) return lastError();
   return 0;
