@@ -121,8 +121,18 @@ void refuseIfJudged(const WayEnd& end) {
 int OsOpenDirectory(std::intptr_t base, const std::string& path, const std::string& trace, std::intptr_t& handle) {
   handle = -1;
   if (faulted("opendir", trace.empty() ? std::string(".") : trace)) return DosErrorOfErrno(errno, true, false);
+  // Steps are named as the reports name the directory: trace is the base's
+  // name followed by path's text.
+  auto trimmed = [](std::string text) {
+    while (!text.empty() && text.back() == '/') text.pop_back();
+    return text;
+  };
+  const std::string shownPath = trimmed(SystemNameToCp437(path)), shownWhole = trimmed(trace);
+  const bool named = !path.empty() && path[0] != '/' && shownWhole.size() >= shownPath.size() &&
+                     shownWhole.compare(shownWhole.size() - shownPath.size(), shownPath.size(), shownPath) == 0;
   WayEnd end;
-  const int error = WalkWay(base, "", path.empty() ? std::string(".") : path, WayTo::Directory, true, end);
+  const int error = WalkWay(base, named ? shownWhole.substr(0, shownWhole.size() - shownPath.size()) : std::string(),
+                            path.empty() ? std::string(".") : path, WayTo::Directory, true, end);
   refuseIfJudged(end);
   return walkedDirectory(error, end, handle);
 }

@@ -8,6 +8,7 @@
 #include <windows.h>
 // After windows.h, which they need.
 #include <aclapi.h>
+#include <sddl.h>
 #include <winternl.h>
 
 #include <cerrno>
@@ -18,6 +19,7 @@
 #include "files/faults.h"
 #include "files/files.h"
 #include "files/files_os.h"
+#include "files/walk.h"
 #include "system/ntdll_windows.h"
 #include "system/paths.h"
 #include "system/process.h"
@@ -287,6 +289,64 @@ std::vector<Sid> ownSids() {
   return sids;
 }
 
+// ---- The walker's owners ------------------------------------------------------
+
+// An owner as the walker's rule compares them: the SID's text, root being
+// the Administrators group, SYSTEM or TrustedInstaller; named for the
+// words of a refusal.
+Owner walkOwner(const Sid& sid, bool named = false) {
+  Owner owner;
+  if (sid.empty()) {
+    // A file system that keeps no owners (FAT): no one but the system's.
+    owner.id = "-";
+    owner.root = true;
+    owner.name = "no owner";
+    return owner;
+  }
+  PSID psid = const_cast<unsigned char*>(sid.data());
+  char* text = nullptr;
+  if (ConvertSidToStringSidA(psid, &text)) {
+    owner.id = text;
+    LocalFree(text);
+  }
+  owner.root = RootOwnerSid(owner.id);
+  if (named) {
+    char name[256], domain[256];
+    DWORD nameSize = sizeof name, domainSize = sizeof domain;
+    SID_NAME_USE use;
+    if (LookupAccountSidA(nullptr, psid, name, &nameSize, domain, &domainSize, &use)) owner.name = name;
+  }
+  return owner;
+}
+
+// The owner of the handle's object (asked through a handle of its own,
+// opened for READ_CONTROL); false where Windows cannot tell.
+bool ownerOfObject(HANDLE handle, ULONG options, Sid& owner) {
+  Held control;
+  return reopen(handle, READ_CONTROL | SYNCHRONIZE, options, control) >= 0 &&
+         ownerOf(control.get(), owner) == ERROR_SUCCESS;
+}
+
+// A reparse point at name in dir that Windows followed to target: judged
+// as the walker judges a link, by the owners' SIDs. Where Windows cannot
+// tell an owner, the link is followed as before.
+void judgeReparsePoint(const Directory& dir, const std::string& name, HANDLE link, HANDLE target, bool endFile) {
+  Sid linkSid, targetSid, dirSid;
+  if (!ownerOfObject(link, FILE_OPEN_REPARSE_POINT, linkSid) || !ownerOfObject(target, 0, targetSid)) return;
+  const std::vector<Sid> own = ownSids();
+  if (own.empty()) return;
+  const Owner runner = walkOwner(own.front());
+  const Owner linkOwner = walkOwner(linkSid), targetOwner = walkOwner(targetSid);
+  const std::string shown = FilePath(dir, name);
+  if (!MayFollow(linkOwner, targetOwner, runner))
+    RefuseStep(shown, RefusedLinkNote(shown, walkOwner(linkSid, true), walkOwner(targetSid, true),
+                                      walkOwner(own.front(), true)));
+  if (endFile || !ownerOfObject(dirHandle(dir), FILE_DIRECTORY_FILE, dirSid)) return;
+  if (!MayLead(walkOwner(dirSid), targetOwner, runner))
+    RefuseStep(shown, RefusedStepNote(shownDirectory(dir), walkOwner(dirSid, true), shown,
+                                      walkOwner(targetSid, true)));
+}
+
 // ---- The running program's own file -------------------------------------------
 
 // The running program's file, as opened by its path when first asked.
@@ -511,13 +571,16 @@ int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFil
   Entry what;
   if (status = describe(named.get(), what); status < 0) return statusError(status);
   if (what.link) {
-    // A link is followed, whoever made it (see OsOpenDirectory).
+    // Followed as Windows follows it, then judged by who owns the link and
+    // what it led to.
+    Held link(named.release());
     status = openIn(dir, name, LookAccess, FILE_OPEN, Follow, named);
     if (status < 0) {
       const DWORD error = nt::Win32ErrorOf(status);
       return error == ERROR_CANT_RESOLVE_FILENAME ? 5 : statusError(status);
     }
     if (status = describe(named.get(), what); status < 0) return statusError(status);
+    judgeReparsePoint(dir, name, link.get(), named.get(), !what.directory);
   }
   if (what.directory || what.link || !isDiskFile(named.get())) return 5;
   Held handle;
@@ -544,7 +607,7 @@ int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFil
     const bool allowed = reopen(dirHandle(dir), READ_CONTROL | SYNCHRONIZE, FILE_DIRECTORY_FILE, directory) >= 0 &&
                          ownerOf(directory.get(), dirOwner) == ERROR_SUCCESS &&
                          ownerOf(handle.get(), fileOwner) == ERROR_SUCCESS && !dirOwner.empty() &&
-                         (dirOwner == fileOwner || isRootOwner(dirOwner));
+                         MayChangeLinkedFile(walkOwner(dirOwner), walkOwner(fileOwner));
     if (!allowed) return 5;
   }
   file = opened(handle.release(), path);

@@ -167,6 +167,35 @@ TEST(Links, FollowedOnlyWhenTheLinkIsTrusted) {
   }
 }
 
+// Links lead on from link to link up to a bound; past it, or round in a
+// loop, the way is refused as a link not followed, and says why.
+TEST(Links, FollowedUpToTheirBoundOnOneWay) {
+  const struct {
+    const char* name;
+    int links;  // a chain of links to the file; 0: a link to itself
+    int code;
+  } cases[] = {{"40 links", 40, -1}, {"41 links", 41, 5}, {"a loop", 0, 5}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteBytes(dir / "bar.real", "bar\r\n");
+    std::string to = c.links == 0 ? "bar.txt" : "bar.real";
+    for (int i = 1; i < c.links; ++i) {
+      const std::string link = "bar." + std::to_string(i);
+      std::filesystem::create_symlink(to, dir / link);
+      to = link;
+    }
+    std::filesystem::create_symlink(to, dir / "bar.txt");
+    const Directory d = dir.Open();
+    std::string text;
+    EXPECT_EQ(RunFiles([&] { text = ReadTextFile(d, "bar.txt").text; }), c.code) << c.name << "\n" << ScreenDump();
+    if (c.code == -1) {
+      EXPECT_EQ(text, "bar\r\n") << c.name;
+      continue;
+    }
+    EXPECT_THAT(ScreenDump(), HasSubstr("More than 40 links lead on")) << c.name << "\n" << ScreenDump();
+  }
+}
+
 // A link swapped in while the pass held the file would otherwise lead the
 // replacement, made beside its target, into another directory.
 TEST(Links, AReplaceKeepsToTheFileItLocked) {
