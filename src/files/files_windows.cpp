@@ -327,24 +327,24 @@ bool ownerOfObject(HANDLE handle, ULONG options, Sid& owner) {
          ownerOf(control.get(), owner) == ERROR_SUCCESS;
 }
 
-// A reparse point at name in dir that Windows followed to target: judged
-// as the walker judges a link, by the owners' SIDs. Where Windows cannot
-// tell an owner, the link is followed as before.
-void judgeReparsePoint(const Directory& dir, const std::string& name, HANDLE link, HANDLE target, bool endFile) {
+// A reparse point (shown as shown, in the directory dir shown as dirShown)
+// that Windows followed to target: judged as the walker judges a link, by
+// the owners' SIDs. Where Windows cannot tell an owner, the link is
+// followed as before.
+void judgeReparsePoint(const std::string& shown, const std::string& dirShown, HANDLE dir, HANDLE link, HANDLE target,
+                       bool endFile) {
   Sid linkSid, targetSid, dirSid;
   if (!ownerOfObject(link, FILE_OPEN_REPARSE_POINT, linkSid) || !ownerOfObject(target, 0, targetSid)) return;
   const std::vector<Sid> own = ownSids();
   if (own.empty()) return;
   const Owner runner = walkOwner(own.front());
   const Owner linkOwner = walkOwner(linkSid), targetOwner = walkOwner(targetSid);
-  const std::string shown = FilePath(dir, name);
   if (!MayFollow(linkOwner, targetOwner, runner))
     RefuseStep(shown, RefusedLinkNote(shown, walkOwner(linkSid, true), walkOwner(targetSid, true),
                                       walkOwner(own.front(), true)));
-  if (endFile || !ownerOfObject(dirHandle(dir), FILE_DIRECTORY_FILE, dirSid)) return;
+  if (endFile || dir == INVALID_HANDLE_VALUE || !ownerOfObject(dir, FILE_DIRECTORY_FILE, dirSid)) return;
   if (!MayLead(walkOwner(dirSid), targetOwner, runner))
-    RefuseStep(shown, RefusedStepNote(shownDirectory(dir), walkOwner(dirSid, true), shown,
-                                      walkOwner(targetSid, true)));
+    RefuseStep(shown, RefusedStepNote(dirShown, walkOwner(dirSid, true), shown, walkOwner(targetSid, true)));
 }
 
 // ---- The running program's own file -------------------------------------------
@@ -446,15 +446,38 @@ bool absolutePath(const std::wstring& path) {
   return (path.size() >= 2 && path[1] == L':') || (!path.empty() && (path[0] == L'\\' || path[0] == L'/'));
 }
 
-int OsOpenDirectory(std::intptr_t base, const std::string& path, const std::string& trace, std::intptr_t& handle) {
+namespace {
+
+// A link or junction at the last step of the directory's path (wide, opened
+// as dir), judged by the walker's rule by its owner's SID.
+void judgeLastStep(std::wstring path, const std::string& trace, HANDLE dir) {
+  while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+  Held link(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | SYNCHRONIZE, ShareAll, nullptr, OPEN_EXISTING,
+                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  Entry what;
+  if (link.get() == INVALID_HANDLE_VALUE || describe(link.get(), what) < 0 || !what.link) return;
+  const std::size_t cut = path.find_last_of(L"\\/");
+  Held parent(cut == std::wstring::npos
+                  ? INVALID_HANDLE_VALUE
+                  : CreateFileW(path.substr(0, cut + 1).c_str(), FILE_TRAVERSE | SYNCHRONIZE, ShareAll, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  std::string shown = trace;
+  while (!shown.empty() && (shown.back() == '\\' || shown.back() == '/')) shown.pop_back();
+  const std::size_t shownCut = shown.find_last_of("\\/");
+  judgeReparsePoint(shown, shownCut == std::string::npos ? std::string("./") : shown.substr(0, shownCut + 1),
+                    parent.get(), link.get(), dir, false);
+}
+
+int openDirectory(std::intptr_t base, const std::string& path, const std::string& trace, bool judged,
+                  std::intptr_t& handle) {
   handle = -1;
   // Something missing on the way to a directory is DOS's "path not found",
   // as on POSIX; Windows says "file not found" for a missing last step.
   auto pathError = [](int error) { return error == 2 ? 3 : error; };
   if (int error = injected("opendir", trace.empty() ? std::string(".") : trace))
     return DosErrorOfErrno(error, true, false);
-  // Every step is followed as Windows follows it, a link or junction at the
-  // last one included: on Windows, links are not checked for their owner.
+  // Every step is followed as Windows follows it; a link or junction at the
+  // last one is then judged by its owner (judged), the steps before it not.
   // Traversal access alone, as a POSIX directory is searched; a listing
   // opens the directory anew for it.
   std::wstring wide = path.empty() ? std::wstring(L".") : WideText(path);
@@ -475,12 +498,19 @@ int OsOpenDirectory(std::intptr_t base, const std::string& path, const std::stri
   if (!isDiskFile(dir.get()) || !GetFileInformationByHandle(dir.get(), &info) ||
       !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
     return 3;  // a file or a device where a directory was expected
+  if (judged) judgeLastStep(wide, trace, dir.get());
   handle = reinterpret_cast<std::intptr_t>(dir.release());
   return 0;
 }
 
+}  // namespace
+
+int OsOpenDirectory(std::intptr_t base, const std::string& path, const std::string& trace, std::intptr_t& handle) {
+  return openDirectory(base, path, trace, true, handle);
+}
+
 int OsOpenProgramDirectory(const std::string& path, const std::string& trace, std::intptr_t& handle) {
-  return OsOpenDirectory(-1, path, trace, handle);
+  return openDirectory(-1, path, trace, false, handle);
 }
 
 int OsCloseDirectory(std::intptr_t handle) {
@@ -580,7 +610,8 @@ int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFil
       return error == ERROR_CANT_RESOLVE_FILENAME ? 5 : statusError(status);
     }
     if (status = describe(named.get(), what); status < 0) return statusError(status);
-    judgeReparsePoint(dir, name, link.get(), named.get(), !what.directory);
+    judgeReparsePoint(FilePath(dir, name), shownDirectory(dir), dirHandle(dir), link.get(), named.get(),
+                      !what.directory);
   }
   if (what.directory || what.link || !isDiskFile(named.get())) return 5;
   Held handle;
