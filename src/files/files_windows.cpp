@@ -448,24 +448,61 @@ bool absolutePath(const std::wstring& path) {
 
 namespace {
 
-// A link or junction at the last step of the directory's path (wide, opened
-// as dir), judged by the walker's rule by its owner's SID.
-void judgeLastStep(std::wstring path, const std::string& trace, HANDLE dir) {
-  while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
-  Held link(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | SYNCHRONIZE, ShareAll, nullptr, OPEN_EXISTING,
-                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  Entry what;
-  if (link.get() == INVALID_HANDLE_VALUE || describe(link.get(), what) < 0 || !what.link) return;
-  const std::size_t cut = path.find_last_of(L"\\/");
-  Held parent(cut == std::wstring::npos
-                  ? INVALID_HANDLE_VALUE
-                  : CreateFileW(path.substr(0, cut + 1).c_str(), FILE_TRAVERSE | SYNCHRONIZE, ShareAll, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  std::string shown = trace;
-  while (!shown.empty() && (shown.back() == '\\' || shown.back() == '/')) shown.pop_back();
-  const std::size_t shownCut = shown.find_last_of("\\/");
-  judgeReparsePoint(shown, shownCut == std::string::npos ? std::string("./") : shown.substr(0, shownCut + 1),
-                    parent.get(), link.get(), dir, false);
+// The way to the directory opened as dir (at the Win32 path wide), walked
+// again step by step from its drive's root and judged by the walker's rule
+// by the owners' SIDs: a step out of a directory of someone else's to what
+// they do not own, or a link or junction not to be followed, stops the
+// run. The way walked must end at the directory held (5 otherwise). Where
+// the path has no drive (a share) or Windows tells no owner, the steps are
+// not judged.
+int judgeWay(const std::wstring& wide, HANDLE dir) {
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) return 0;
+    const bool fits = length < full.size();
+    full.resize(length);
+    if (fits) break;
+  }
+  if (full.rfind(L"\\\\?\\", 0) == 0) full.erase(0, 4);
+  if (full.size() < 3 || full[1] != L':' || (full[2] != L'\\' && full[2] != L'/')) return 0;
+  const std::vector<Sid> own = ownSids();
+  if (own.empty()) return 0;
+  const Owner runner = walkOwner(own.front());
+  Held cur(CreateFileW((L"\\\\?\\" + full.substr(0, 3)).c_str(), FILE_TRAVERSE | SYNCHRONIZE, ShareAll, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (cur.get() == INVALID_HANDLE_VALUE) return 0;
+  std::string shown = NarrowText(full.substr(0, 3));
+  for (std::size_t at = 3; at < full.size();) {
+    std::size_t cut = full.find_first_of(L"\\/", at);
+    if (cut == std::wstring::npos) cut = full.size();
+    const std::wstring step = full.substr(at, cut - at);
+    at = cut + 1;
+    if (step.empty() || step == L".") continue;
+    const std::string stepShown = shown + SystemNameToCp437(NarrowText(step));
+    Held look, next;
+    Entry what;
+    if (nt::Open(*look.put(), cur.get(), step, LookAccess, ShareAll, FILE_OPEN, Look) < 0 ||
+        describe(look.get(), what) < 0 ||
+        nt::Open(*next.put(), cur.get(), step, FILE_TRAVERSE | SYNCHRONIZE, ShareAll, FILE_OPEN,
+                 FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT) < 0)
+      return 5;  // the way changed since the directory was opened
+    Sid curSid, nextSid;
+    if (ownerOfObject(cur.get(), FILE_DIRECTORY_FILE, curSid) &&
+        ownerOfObject(next.get(), FILE_DIRECTORY_FILE, nextSid)) {
+      if (what.link) {
+        judgeReparsePoint(stepShown, shown, cur.get(), look.get(), next.get(), false);
+      } else if (!MayLead(walkOwner(curSid), walkOwner(nextSid), runner)) {
+        RefuseStep(stepShown + "\\",
+                   RefusedStepNote(shown, walkOwner(curSid, true), stepShown + "\\", walkOwner(nextSid, true)));
+      }
+    }
+    cur.reset();
+    *cur.put() = next.release();
+    shown = stepShown + "\\";
+  }
+  FileId walked, held;
+  return idOf(cur.get(), walked) && idOf(dir, held) && walked == held ? 0 : 5;
 }
 
 int openDirectory(std::intptr_t base, const std::string& path, const std::string& trace, bool judged,
@@ -476,8 +513,8 @@ int openDirectory(std::intptr_t base, const std::string& path, const std::string
   auto pathError = [](int error) { return error == 2 ? 3 : error; };
   if (int error = injected("opendir", trace.empty() ? std::string(".") : trace))
     return DosErrorOfErrno(error, true, false);
-  // Every step is followed as Windows follows it; a link or junction at the
-  // last one is then judged by its owner (judged), the steps before it not.
+  // Every step is followed as Windows follows it; the way is then walked
+  // again and judged (judged).
   // Traversal access alone, as a POSIX directory is searched; a listing
   // opens the directory anew for it.
   std::wstring wide = path.empty() ? std::wstring(L".") : WideText(path);
@@ -498,7 +535,9 @@ int openDirectory(std::intptr_t base, const std::string& path, const std::string
   if (!isDiskFile(dir.get()) || !GetFileInformationByHandle(dir.get(), &info) ||
       !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
     return 3;  // a file or a device where a directory was expected
-  if (judged) judgeLastStep(wide, trace, dir.get());
+  if (judged) {
+    if (int error = judgeWay(wide, dir.get())) return error;
+  }
   handle = reinterpret_cast<std::intptr_t>(dir.release());
   return 0;
 }
