@@ -256,7 +256,10 @@ bool MayWrite(const Directory& dir, const std::string& name) {
 
 Directory OpenDirectoryOrFail(const std::string& systemPath, const std::string& shown) {
   Directory dir;
-  check(OpenDirectory(systemPath, shown, dir), "open", shown.empty() ? std::string(".") : shown);
+  std::intptr_t handle = -1;
+  check(OsOpenProgramDirectory(systemPath, shown, handle), "open", shown.empty() ? std::string(".") : shown);
+  dir.handle = handle;
+  dir.path = shown;
   return dir;
 }
 

@@ -40,16 +40,20 @@ struct Directory {
 };
 
 // Opens the directory at systemPath (the system's bytes, relative to the
-// working directory; "" is the working directory), its last step through a
-// symbolic link only where a link at a LORD name would be followed. shown is
-// path's text for the reports. Returns 0 or the DOS error number.
+// working directory; "" is the working directory), every step of the way
+// judged (files/walk.h): a refused step stops the run with the fatal I/O
+// error 5. shown is path's text for the reports. Returns 0 or the DOS error
+// number.
 int OpenDirectory(const std::string& systemPath, const std::string& shown, Directory& dir);
 // The subdirectory name of dir, its letters matched as LORD's file names
 // are, opened as OpenDirectory opens; 0 or the DOS error number.
 int OpenSubdirectory(const Directory& dir, const std::string& name, Directory& sub);
 // OpenDirectory with a relative systemPath taken from the directory base.
 int OpenDirectoryFrom(const Directory& base, const std::string& systemPath, const std::string& shown, Directory& dir);
-// OpenDirectory, a failure being the fatal I/O error ("open of SHOWN").
+// The directory holding the running program, opened as OpenDirectory does
+// but with only the links of its last step judged (the steps before it are
+// whoever started the program's choice); a failure is the fatal I/O error
+// ("open of SHOWN").
 Directory OpenDirectoryOrFail(const std::string& systemPath, const std::string& shown);
 void CloseDirectory(Directory& dir);
 // The directory's full path in the system's bytes, every link resolved,

@@ -22,11 +22,16 @@ enum class OsEntry { Missing, Regular, Directory, Other };
 
 // Opens the directory at path (the system's bytes; a relative path from the
 // open directory base, or from the working directory when base is -1; ""
-// being that directory itself) for the calls below. The steps before the
-// last are followed as the system follows them; a symbolic link at the last
-// step only when it is trusted (see OsOpenFile). trace is the name the
+// being that directory itself) for the calls below, every step walked and
+// judged (walk.h): a refused step stops the run. trace is the name the
 // fault seam and its trace give the directory.
 int OsOpenDirectory(std::intptr_t base, const std::string& path, const std::string& trace, std::intptr_t& handle);
+// Opens the directory holding the running program (path from the working
+// directory): the steps before the last are followed as the system follows
+// them, whoever started the program chose them; at the last, links are
+// followed only as the walker's link rule allows (5 otherwise, the fatal
+// error's note saying why).
+int OsOpenProgramDirectory(const std::string& path, const std::string& trace, std::intptr_t& handle);
 int OsCloseDirectory(std::intptr_t handle);
 
 // What name names in dir, not following a symbolic link.
@@ -47,21 +52,23 @@ enum class OsOpen {
   Update,         // for reading and writing, by a pass that appends
 };
 
-// An existing file of dir. It is opened only when it is a regular file at
-// the moment of the open (no device or FIFO is ever opened), else it is
-// refused (5). A symbolic link is followed only when it belongs to the user
-// running the program, to root, or to the owner of the file it leads to
-// (5 otherwise). For a pass that changes the file, a file with more than
-// one name is refused (5) unless dir belongs to root or to the file's
-// owner: a file of someone else's, hard-linked into a directory another
-// user owns, is not that directory's to change. Other processes may read,
-// write, rename and delete the file meanwhile.
+// An existing file of dir, its name walked as the walker walks (walk.h):
+// a link, or a chain of them, is followed only as far as every link is
+// trusted, a refused one stopping the run. It is opened only when it is a
+// regular file at the moment of the open (no device or FIFO is ever
+// opened), else it is refused (5). For a pass that changes the file, a
+// file with more than one name is refused (5) unless the directory holding
+// it belongs to root or to the file's owner: a file of someone else's,
+// hard-linked into a directory another user owns, is not that directory's
+// to change. Other processes may read, write, rename and delete the file
+// meanwhile.
 int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFile& file);
 // Where a pass that replaces name in dir must work: for a symbolic link
 // followed at name, the directory holding the file of the handle (opened
-// into target, to be closed by the caller) and its name there; otherwise
-// target is left without a handle and targetName is name. 5 when the file
-// of the handle is no longer where the link leads.
+// into target, to be closed by the caller) and its name there, the way
+// walked again and judged; otherwise target is left without a handle and
+// targetName is name. 5 when the file of the handle is no longer where the
+// links lead.
 int OsReplaceTarget(const Directory& dir, const std::string& name, OsFile file, Directory& target,
                     std::string& targetName);
 // Takes the advisory exclusive lock of the whole file without waiting; busy

@@ -13,9 +13,12 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "console/console.h"
 #include "files/faults.h"
 #include "files/files.h"
 #include "files/files_os.h"
+#include "files/walk.h"
+#include "files/walk_os.h"
 #include "text/cp437.h"
 #include "text/dos_numbers.h"
 
@@ -62,13 +65,6 @@ int dirFd(const Directory& dir) { return static_cast<int>(dir.handle); }
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 bool missing(int error) { return error == ENOENT || error == ENOTDIR; }
 
-// A symbolic link in a directory that others can write may have been planted
-// there; like the kernel's protected_symlinks, it is followed only when it
-// belongs to this user, to root, or to the owner of its target.
-bool trustedLink(const struct stat& link, const struct stat& target) {
-  return link.st_uid == geteuid() || link.st_uid == 0 || link.st_uid == target.st_uid;
-}
-
 // Directories are held by a handle that only names them (where the system
 // has one): it needs no read permission, and what is done through it asks
 // the directory's own permissions at each step.
@@ -97,63 +93,70 @@ int reopen(int pathHandle, int flags) {
 
 }  // namespace
 
+namespace {
+
+// A walk's end as OsOpenDirectory hands it on: a refused step stops the run.
+int walkedDirectory(int error, WayEnd& end, std::intptr_t& handle) {
+  if (error == 0) {
+    // A directory the user may not search holds nothing the program can use.
+    struct stat itself;
+    if (fstatat(static_cast<int>(end.handle), ".", &itself, 0) != 0) error = DosErrorOfErrno(errno, true, false);
+  }
+  if (error != 0) {
+    CloseWayEnd(end);
+    return error;
+  }
+  handle = end.handle;
+  end.handle = -1;
+  CloseWayEnd(end);
+  return 0;
+}
+
+void refuseIfJudged(const WayEnd& end) {
+  if (!end.note.empty()) RefuseStep(end.refused, end.note);
+}
+
+}  // namespace
+
 int OsOpenDirectory(std::intptr_t base, const std::string& path, const std::string& trace, std::intptr_t& handle) {
-  const int from = base == -1 ? AT_FDCWD : static_cast<int>(base);
   handle = -1;
-  // Something missing on the way to a directory is DOS's "path not found".
+  if (faulted("opendir", trace.empty() ? std::string(".") : trace)) return DosErrorOfErrno(errno, true, false);
+  // Steps are named as the reports name the directory: trace is the base's
+  // name followed by path's text.
+  auto trimmed = [](std::string text) {
+    while (!text.empty() && text.back() == '/') text.pop_back();
+    return text;
+  };
+  const std::string shownPath = trimmed(SystemNameToCp437(path)), shownWhole = trimmed(trace);
+  const bool named = !path.empty() && path[0] != '/' && shownWhole.size() >= shownPath.size() &&
+                     shownWhole.compare(shownWhole.size() - shownPath.size(), shownPath.size(), shownPath) == 0;
+  WayEnd end;
+  const int error = WalkWay(base, named ? shownWhole.substr(0, shownWhole.size() - shownPath.size()) : std::string(),
+                            path.empty() ? std::string(".") : path, WayTo::Directory, true, end);
+  refuseIfJudged(end);
+  return walkedDirectory(error, end, handle);
+}
+
+int OsOpenProgramDirectory(const std::string& path, const std::string& trace, std::intptr_t& handle) {
+  handle = -1;
   auto pathError = [](int error) { return DosErrorOfErrno(error, true, false); };
   if (faulted("opendir", trace.empty() ? std::string(".") : trace)) return pathError(errno);
   std::string whole = path.empty() ? std::string(".") : path;
   while (whole.size() > 1 && whole.back() == '/') whole.pop_back();
   const std::size_t slash = whole.rfind('/');
   const std::string last = slash == std::string::npos ? whole : whole.substr(slash + 1);
-  int result = -1;
-  if (last.empty() || last == "." || last == "..") {
-    // No link can stand at such a step.
-    result = openat(from, whole.c_str(), DirectoryHandle);
-    if (result < 0) return pathError(errno);
-  } else {
-    const std::string parentPath =
-        slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : whole.substr(0, slash);
-    const int parent = openat(from, parentPath.c_str(), DirectoryHandle);
-    if (parent < 0) return pathError(errno);
-    result = openat(parent, last.c_str(), DirectoryHandle | O_NOFOLLOW);
-    if (result < 0 && (errno == ELOOP || errno == ENOTDIR)) {
-      // A link at the last step: followed only when trusted, and only to
-      // the directory it led to when it was looked at.
-      struct stat link, target, again;
-      int error = 0;
-      if (fstatat(parent, last.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0) {
-        error = pathError(errno);
-      } else if (!S_ISLNK(link.st_mode)) {
-        error = DosPathNotFound;  // a file where a directory was expected
-      } else if ((result = openat(parent, last.c_str(), DirectoryHandle)) < 0) {
-        error = pathError(errno);
-      } else if (fstat(result, &target) != 0 || !trustedLink(link, target) ||
-                 fstatat(parent, last.c_str(), &again, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(again, link)) {
-        error = DosAccessDenied;
-      }
-      if (error != 0) {
-        if (result >= 0) close(result);
-        close(parent);
-        return error;
-      }
-    } else if (result < 0) {
-      const int error = errno;
-      close(parent);
-      return pathError(error);
-    }
-    close(parent);
-  }
-  // A directory the user may not search holds nothing the program can use.
-  struct stat itself;
-  if (fstatat(result, ".", &itself, 0) != 0) {
-    const int error = errno;
-    close(result);
-    return pathError(error);
-  }
-  handle = result;
-  return 0;
+  const std::string parentPath =
+      slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : whole.substr(0, slash);
+  // The steps before the last are followed as the system follows them; the
+  // last one, a link perhaps, is walked with its links judged.
+  const int parent = openat(AT_FDCWD, parentPath.c_str(), DirectoryHandle);
+  if (parent < 0) return pathError(errno);
+  WayEnd end;
+  const int error = WalkWay(parent, "", last.empty() ? std::string(".") : last, WayTo::Directory, false, end);
+  close(parent);
+  // Reported as the directory's own path, the note saying who owns what.
+  if (!end.note.empty()) SetFatalErrorNote(end.note);
+  return walkedDirectory(error, end, handle);
 }
 
 int OsCloseDirectory(std::intptr_t handle) {
@@ -222,51 +225,45 @@ int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFil
   const std::string path = FilePath(dir, name);
   if (faulted("open", path)) return dosError(errno);
   const int flags = mode == OsOpen::Update ? O_RDWR : O_RDONLY;
-  struct stat entry, target;
-  if (fstatat(dirFd(dir), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return dosError(errno);
-  const bool link = S_ISLNK(entry.st_mode);
-  if (link) {
-    if (fstatat(dirFd(dir), name.c_str(), &target, 0) != 0) return errno == ELOOP ? DosAccessDenied : dosError(errno);
-    if (!S_ISREG(target.st_mode) || !trustedLink(entry, target)) return DosAccessDenied;
-  } else if (!S_ISREG(entry.st_mode)) {
-    return DosAccessDenied;
-  }
-  const int follow = link ? 0 : O_NOFOLLOW;
+  WayEnd end;
+  const int error = WalkWay(dir.handle, dir.path, name, WayTo::File, true, end);
+  refuseIfJudged(end);
+  if (error != 0) return error;
+  const int named = static_cast<int>(end.handle);
   int handle = -1;
-  struct stat held;
-#ifdef O_PATH
-  // A handle that only names the entry, looked at before anything opens
+  struct stat entry, held;
+  // The handle that only names the file, looked at before anything opens
   // it: no device or FIFO is opened, whatever is put at the name meanwhile.
-  const int named = openat(dirFd(dir), name.c_str(), O_PATH | O_CLOEXEC | follow);
-  if (named < 0) return errno == ELOOP ? DosAccessDenied : dosError(errno);
-  if (fstat(named, &held) != 0 || !S_ISREG(held.st_mode)) {
-    close(named);
+  if (fstat(named, &entry) != 0 || !S_ISREG(entry.st_mode)) {
+    CloseWayEnd(end);
     return DosAccessDenied;
   }
+#ifdef O_PATH
   handle = reopen(named, flags);
   const int reopenError = errno;
-  close(named);
   // Without /proc the name is opened once more, and looked at after.
-  if (handle < 0 && reopenError != ENOENT) return dosError(reopenError);
-  if (handle < 0) handle = openat(dirFd(dir), name.c_str(), flags | follow | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (handle < 0) return errno == ELOOP ? DosAccessDenied : dosError(errno);
-#else
-  handle = openat(dirFd(dir), name.c_str(), flags | follow | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (handle < 0) return errno == ELOOP ? DosAccessDenied : dosError(errno);
+  if (handle < 0 && reopenError != ENOENT) {
+    CloseWayEnd(end);
+    return dosError(reopenError);
+  }
 #endif
-  struct stat again;
-  bool fine = fstat(handle, &held) == 0 && S_ISREG(held.st_mode) && sameFile(held, link ? target : entry);
-  // The link looked at again: the one judged, and still trusted for the
-  // file it led to.
-  if (fine && link)
-    fine = fstatat(dirFd(dir), name.c_str(), &again, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(again, entry) &&
-           trustedLink(again, held);
-  // A file with other names, of someone other than the directory's owner,
+  if (handle < 0)
+    handle =
+        openat(static_cast<int>(end.parent), end.leaf.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (handle < 0) {
+    const int openError = errno;
+    CloseWayEnd(end);
+    return openError == ELOOP ? DosAccessDenied : dosError(openError);
+  }
+  bool fine = fstat(handle, &held) == 0 && S_ISREG(held.st_mode) && sameFile(held, entry);
+  // A file with other names, of someone other than its directory's owner,
   // is not the directory's to change: a hard link to another user's file.
   if (fine && mode != OsOpen::Read && held.st_nlink > 1) {
     struct stat directory;
-    fine = fstat(dirFd(dir), &directory) == 0 && (directory.st_uid == 0 || directory.st_uid == held.st_uid);
+    fine = fstat(static_cast<int>(end.parent), &directory) == 0 &&
+           MayChangeLinkedFile(OwnerOfUid(directory.st_uid), OwnerOfUid(held.st_uid));
   }
+  CloseWayEnd(end);
   if (!fine) {
     close(handle);
     return DosAccessDenied;
@@ -280,47 +277,32 @@ int OsReplaceTarget(const Directory& dir, const std::string& name, OsFile file, 
   target = Directory{};
   targetName = name;
   if (faulted("stat", FilePath(dir, name))) return dosError(errno);
-  struct stat held, entry;
+  struct stat held, reached;
   if (fstat(fd(file), &held) != 0) return dosError(errno);
-  if (fstatat(dirFd(dir), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return missing(errno) ? 0 : dosError(errno);
-  if (!S_ISLNK(entry.st_mode)) return 0;
-  // Link by link to the file the pass holds: each step's directory opened
-  // from the one before, and the last one must hold that very file.
-  int from = dup(dirFd(dir));
-  if (from < 0) return dosError(errno);
-  std::string step = name, shown = dir.path;
-  for (int hops = 0; hops < 40; ++hops) {
-    std::vector<char> buffer(PATH_MAX + 1);
-    const ssize_t length = readlinkat(from, step.c_str(), buffer.data(), buffer.size() - 1);
-    if (length < 0) {
-      const int error = errno;
-      close(from);
-      return dosError(error);
-    }
-    const std::string points(buffer.data(), static_cast<std::size_t>(length));
-    const std::size_t slash = points.rfind('/');
-    const std::string dirPart = slash == std::string::npos ? std::string(".") : points.substr(0, slash + 1);
-    step = slash == std::string::npos ? points : points.substr(slash + 1);
-    const int next = openat(from, dirPart.c_str(), DirectoryHandle);
-    const int error = errno;
-    close(from);
-    if (next < 0) return dosError(error);
-    from = next;
-    if (points[0] == '/')
-      shown = SystemNameToCp437(dirPart);
-    else if (slash != std::string::npos)
-      shown += SystemNameToCp437(dirPart);
-    struct stat at;
-    if (fstatat(from, step.c_str(), &at, AT_SYMLINK_NOFOLLOW) != 0) break;
-    if (S_ISLNK(at.st_mode)) continue;
-    if (!S_ISREG(at.st_mode) || !sameFile(at, held)) break;
-    target.handle = from;
-    target.path = shown;
-    targetName = step;
+  // The way walked again, link by link and judged as the open judged it:
+  // its last directory must hold the very file the pass holds.
+  WayEnd end;
+  const int error = WalkWay(dir.handle, dir.path, name, WayTo::File, true, end);
+  refuseIfJudged(end);
+  // Nothing at the name: nothing to keep a link to. A link that leads
+  // nowhere now no longer leads to the file held.
+  if (error != 0 && end.links > 0) return DosAccessDenied;
+  if (error == DosFileNotFound || error == DosPathNotFound) return 0;
+  if (error != 0) return error;
+  if (end.links == 0) {
+    CloseWayEnd(end);
     return 0;
   }
-  close(from);
-  return DosAccessDenied;  // the name no longer leads to the file held
+  if (fstat(static_cast<int>(end.handle), &reached) != 0 || !S_ISREG(reached.st_mode) || !sameFile(reached, held)) {
+    CloseWayEnd(end);
+    return DosAccessDenied;  // the name no longer leads to the file held
+  }
+  target.handle = end.parent;
+  target.path = end.parentShown;
+  targetName = end.leaf;
+  end.parent = -1;
+  CloseWayEnd(end);
+  return 0;
 }
 
 int OsTryLock(OsFile file, bool& busy) {

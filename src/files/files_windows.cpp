@@ -8,6 +8,7 @@
 #include <windows.h>
 // After windows.h, which they need.
 #include <aclapi.h>
+#include <sddl.h>
 #include <winternl.h>
 
 #include <cerrno>
@@ -18,6 +19,7 @@
 #include "files/faults.h"
 #include "files/files.h"
 #include "files/files_os.h"
+#include "files/walk.h"
 #include "system/ntdll_windows.h"
 #include "system/paths.h"
 #include "system/process.h"
@@ -255,20 +257,6 @@ DWORD ownerOf(HANDLE handle, Sid& owner) {
   return ERROR_SUCCESS;
 }
 
-Sid wellKnown(WELL_KNOWN_SID_TYPE type) {
-  Sid sid(SECURITY_MAX_SID_SIZE);
-  DWORD size = static_cast<DWORD>(sid.size());
-  if (!CreateWellKnownSid(type, nullptr, sid.data(), &size)) return {};
-  sid.resize(size);
-  return sid;
-}
-
-// Windows' counterpart of root: the Administrators group (owner of what an
-// elevated administrator makes) and the system itself.
-bool isRootOwner(const Sid& owner) {
-  return owner == wellKnown(WinBuiltinAdministratorsSid) || owner == wellKnown(WinLocalSystemSid);
-}
-
 // The user running the program, and the owner its token gives new files.
 std::vector<Sid> ownSids() {
   std::vector<Sid> sids;
@@ -285,6 +273,64 @@ std::vector<Sid> ownSids() {
     sids.emplace_back(bytes, bytes + GetLengthSid(sid));
   }
   return sids;
+}
+
+// ---- The walker's owners ------------------------------------------------------
+
+// An owner as the walker's rule compares them: the SID's text, root being
+// the Administrators group, SYSTEM or TrustedInstaller; named for the
+// words of a refusal.
+Owner walkOwner(const Sid& sid, bool named = false) {
+  Owner owner;
+  if (sid.empty()) {
+    // A file system that keeps no owners (FAT): no one but the system's.
+    owner.id = "-";
+    owner.root = true;
+    owner.name = "no owner";
+    return owner;
+  }
+  PSID psid = const_cast<unsigned char*>(sid.data());
+  char* text = nullptr;
+  if (ConvertSidToStringSidA(psid, &text)) {
+    owner.id = text;
+    LocalFree(text);
+  }
+  owner.root = RootOwnerSid(owner.id);
+  if (named) {
+    char name[256], domain[256];
+    DWORD nameSize = sizeof name, domainSize = sizeof domain;
+    SID_NAME_USE use;
+    if (LookupAccountSidA(nullptr, psid, name, &nameSize, domain, &domainSize, &use)) owner.name = name;
+  }
+  return owner;
+}
+
+// The owner of the handle's object (asked through a handle of its own,
+// opened for READ_CONTROL); false where Windows cannot tell.
+bool ownerOfObject(HANDLE handle, ULONG options, Sid& owner) {
+  Held control;
+  return reopen(handle, READ_CONTROL | SYNCHRONIZE, options, control) >= 0 &&
+         ownerOf(control.get(), owner) == ERROR_SUCCESS;
+}
+
+// A reparse point (shown as shown, in the directory dir shown as dirShown)
+// that Windows followed to target: judged as the walker judges a link, by
+// the owners' SIDs. Where Windows cannot tell an owner, the link is
+// followed as before.
+void judgeReparsePoint(const std::string& shown, const std::string& dirShown, HANDLE dir, HANDLE link, HANDLE target,
+                       bool endFile) {
+  Sid linkSid, targetSid, dirSid;
+  if (!ownerOfObject(link, FILE_OPEN_REPARSE_POINT, linkSid) || !ownerOfObject(target, 0, targetSid)) return;
+  const std::vector<Sid> own = ownSids();
+  if (own.empty()) return;
+  const Owner runner = walkOwner(own.front());
+  const Owner linkOwner = walkOwner(linkSid), targetOwner = walkOwner(targetSid);
+  if (!MayFollow(linkOwner, targetOwner, runner))
+    RefuseStep(shown, RefusedLinkNote(shown, walkOwner(linkSid, true), walkOwner(targetSid, true),
+                                      walkOwner(own.front(), true)));
+  if (endFile || dir == INVALID_HANDLE_VALUE || !ownerOfObject(dir, FILE_DIRECTORY_FILE, dirSid)) return;
+  if (!MayLead(walkOwner(dirSid), targetOwner, runner))
+    RefuseStep(shown, RefusedStepNote(dirShown, walkOwner(dirSid, true), shown, walkOwner(targetSid, true)));
 }
 
 // ---- The running program's own file -------------------------------------------
@@ -386,15 +432,75 @@ bool absolutePath(const std::wstring& path) {
   return (path.size() >= 2 && path[1] == L':') || (!path.empty() && (path[0] == L'\\' || path[0] == L'/'));
 }
 
-int OsOpenDirectory(std::intptr_t base, const std::string& path, const std::string& trace, std::intptr_t& handle) {
+namespace {
+
+// The way to the directory opened as dir (at the Win32 path wide), walked
+// again step by step from its drive's root and judged by the walker's rule
+// by the owners' SIDs: a step out of a directory of someone else's to what
+// they do not own, or a link or junction not to be followed, stops the
+// run. The way walked must end at the directory held (5 otherwise). Where
+// the path has no drive (a share) or Windows tells no owner, the steps are
+// not judged.
+int judgeWay(const std::wstring& wide, HANDLE dir) {
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) return 0;
+    const bool fits = length < full.size();
+    full.resize(length);
+    if (fits) break;
+  }
+  if (full.rfind(L"\\\\?\\", 0) == 0) full.erase(0, 4);
+  if (full.size() < 3 || full[1] != L':' || (full[2] != L'\\' && full[2] != L'/')) return 0;
+  const std::vector<Sid> own = ownSids();
+  if (own.empty()) return 0;
+  const Owner runner = walkOwner(own.front());
+  Held cur(CreateFileW((L"\\\\?\\" + full.substr(0, 3)).c_str(), FILE_TRAVERSE | SYNCHRONIZE, ShareAll, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (cur.get() == INVALID_HANDLE_VALUE) return 0;
+  std::string shown = NarrowText(full.substr(0, 3));
+  for (std::size_t at = 3; at < full.size();) {
+    std::size_t cut = full.find_first_of(L"\\/", at);
+    if (cut == std::wstring::npos) cut = full.size();
+    const std::wstring step = full.substr(at, cut - at);
+    at = cut + 1;
+    if (step.empty() || step == L".") continue;
+    const std::string stepShown = shown + SystemNameToCp437(NarrowText(step));
+    Held look, next;
+    Entry what;
+    if (nt::Open(*look.put(), cur.get(), step, LookAccess, ShareAll, FILE_OPEN, Look) < 0 ||
+        describe(look.get(), what) < 0 ||
+        nt::Open(*next.put(), cur.get(), step, FILE_TRAVERSE | SYNCHRONIZE, ShareAll, FILE_OPEN,
+                 FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT) < 0)
+      return 5;  // the way changed since the directory was opened
+    Sid curSid, nextSid;
+    if (ownerOfObject(cur.get(), FILE_DIRECTORY_FILE, curSid) &&
+        ownerOfObject(next.get(), FILE_DIRECTORY_FILE, nextSid)) {
+      if (what.link) {
+        judgeReparsePoint(stepShown, shown, cur.get(), look.get(), next.get(), false);
+      } else if (!MayLead(walkOwner(curSid), walkOwner(nextSid), runner)) {
+        RefuseStep(stepShown + "\\",
+                   RefusedStepNote(shown, walkOwner(curSid, true), stepShown + "\\", walkOwner(nextSid, true)));
+      }
+    }
+    cur.reset();
+    *cur.put() = next.release();
+    shown = stepShown + "\\";
+  }
+  FileId walked, held;
+  return idOf(cur.get(), walked) && idOf(dir, held) && walked == held ? 0 : 5;
+}
+
+int openDirectory(std::intptr_t base, const std::string& path, const std::string& trace, bool judged,
+                  std::intptr_t& handle) {
   handle = -1;
   // Something missing on the way to a directory is DOS's "path not found",
   // as on POSIX; Windows says "file not found" for a missing last step.
   auto pathError = [](int error) { return error == 2 ? 3 : error; };
   if (int error = injected("opendir", trace.empty() ? std::string(".") : trace))
     return DosErrorOfErrno(error, true, false);
-  // Every step is followed as Windows follows it, a link or junction at the
-  // last one included: on Windows, links are not checked for their owner.
+  // Every step is followed as Windows follows it; the way is then walked
+  // again and judged (judged).
   // Traversal access alone, as a POSIX directory is searched; a listing
   // opens the directory anew for it.
   std::wstring wide = path.empty() ? std::wstring(L".") : WideText(path);
@@ -415,8 +521,21 @@ int OsOpenDirectory(std::intptr_t base, const std::string& path, const std::stri
   if (!isDiskFile(dir.get()) || !GetFileInformationByHandle(dir.get(), &info) ||
       !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
     return 3;  // a file or a device where a directory was expected
+  if (judged) {
+    if (int error = judgeWay(wide, dir.get())) return error;
+  }
   handle = reinterpret_cast<std::intptr_t>(dir.release());
   return 0;
+}
+
+}  // namespace
+
+int OsOpenDirectory(std::intptr_t base, const std::string& path, const std::string& trace, std::intptr_t& handle) {
+  return openDirectory(base, path, trace, true, handle);
+}
+
+int OsOpenProgramDirectory(const std::string& path, const std::string& trace, std::intptr_t& handle) {
+  return openDirectory(-1, path, trace, false, handle);
 }
 
 int OsCloseDirectory(std::intptr_t handle) {
@@ -507,13 +626,17 @@ int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFil
   Entry what;
   if (status = describe(named.get(), what); status < 0) return statusError(status);
   if (what.link) {
-    // A link is followed, whoever made it (see OsOpenDirectory).
+    // Followed as Windows follows it, then judged by who owns the link and
+    // what it led to.
+    Held link(named.release());
     status = openIn(dir, name, LookAccess, FILE_OPEN, Follow, named);
     if (status < 0) {
       const DWORD error = nt::Win32ErrorOf(status);
       return error == ERROR_CANT_RESOLVE_FILENAME ? 5 : statusError(status);
     }
     if (status = describe(named.get(), what); status < 0) return statusError(status);
+    judgeReparsePoint(FilePath(dir, name), shownDirectory(dir), dirHandle(dir), link.get(), named.get(),
+                      !what.directory);
   }
   if (what.directory || what.link || !isDiskFile(named.get())) return 5;
   Held handle;
@@ -540,7 +663,7 @@ int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFil
     const bool allowed = reopen(dirHandle(dir), READ_CONTROL | SYNCHRONIZE, FILE_DIRECTORY_FILE, directory) >= 0 &&
                          ownerOf(directory.get(), dirOwner) == ERROR_SUCCESS &&
                          ownerOf(handle.get(), fileOwner) == ERROR_SUCCESS && !dirOwner.empty() &&
-                         (dirOwner == fileOwner || isRootOwner(dirOwner));
+                         MayChangeLinkedFile(walkOwner(dirOwner), walkOwner(fileOwner));
     if (!allowed) return 5;
   }
   file = opened(handle.release(), path);
@@ -656,13 +779,13 @@ int OsMayWrite(const Directory& dir, const std::string& name, bool& may) {
 }
 
 // Whether the file's owner is the user running the program, the owner its
-// token gives new files, the Administrators group or the system; true
-// where the file system keeps no owners.
+// token gives new files, or one that counts as root (walk.h); true where
+// the file system keeps no owners.
 int OsNoOtherWriter(const Directory&, const std::string&, OsFile file, bool& none) {
   none = false;
   Sid owner;
   if (DWORD error = ownerOf(handleOf(file), owner); error != ERROR_SUCCESS) return dosNumber(error, false);
-  none = owner.empty() || isRootOwner(owner);
+  none = walkOwner(owner).root;
   for (const Sid& own : ownSids()) none = none || own == owner;
   return 0;
 }

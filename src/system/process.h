@@ -17,6 +17,10 @@ std::string ProgramImagePath();
 // The name of the user the program runs as (its number where the user
 // database has none), from the system, never the environment.
 std::string RunningUserName();
+#ifndef _WIN32
+// The name of the user with that number, as RunningUserName names it.
+std::string UserNameOf(unsigned id);
+#endif
 // That user's home directory from the user database, ending in the
 // separator; empty where there is none (and on Windows).
 std::string HomeDirectory();

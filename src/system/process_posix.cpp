@@ -67,12 +67,12 @@ std::string ProgramPath() {
 
 namespace {
 
-// The fields of the user database's line (/etc/passwd) of the user the
-// program runs as: read directly, as a statically linked program has no
-// name service to ask. Empty when there is none.
-std::vector<std::string> userEntry() {
+// The fields of the user database's line (/etc/passwd) of the user id
+// (the one the program runs as by default): read directly, as a statically
+// linked program has no name service to ask. Empty when there is none.
+std::vector<std::string> userEntry(uid_t id = geteuid()) {
   const std::string text = systemFile("/etc/passwd");
-  const std::string uid = std::to_string(geteuid());
+  const std::string uid = std::to_string(id);
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
@@ -98,6 +98,12 @@ std::string RunningUserName() {
   const std::vector<std::string> entry = userEntry();
   if (!entry.empty() && !entry[0].empty()) return entry[0];
   return "user " + std::to_string(geteuid());
+}
+
+std::string UserNameOf(unsigned id) {
+  const std::vector<std::string> entry = userEntry(static_cast<uid_t>(id));
+  if (!entry.empty() && !entry[0].empty()) return entry[0];
+  return "user " + std::to_string(id);
 }
 
 std::string HomeDirectory() {

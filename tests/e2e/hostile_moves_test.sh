@@ -137,6 +137,9 @@ for name in 3RDPARTY.DAT LOGNOW.TXT bar.txt; do
   make_case "$top"
   printf 'root only\r\n' > "$top/V/secret"
   chmod 600 "$top/V/secret"
+  # Its group's number is the directory owner's user number: owners and
+  # groups are not mistaken for each other.
+  chown "root:$(id -u nobody)" "$top/V/secret"
   rm "$top/L/$name"
   ln "$top/V/secret" "$top/L/$name"
   v_before="$(v_state "$top")"
@@ -406,6 +409,88 @@ check "a long LORD around the module: GLIXCFG.CFG" "../" "$(tr -d '\r' < "$long/
 run_command tennearnext "$long/QG" status
 check "a long LORD around the module, the next run: exit" 0 "$(cat "$work/tennearnext.rc")"
 grep -qx "lord: $long/" "$work/tennearnext.out" || fail "a long LORD around the module: the next run's LORD"
+
+# ---- 11. a chain of links with another user's link in its middle ---------------------------
+# command TOP NAME ARGS...: the command ARGS run by root from TOP/L/QG, by
+# the program itself put there (the test build takes no commands); what it
+# says (both streams) in $work/NAME.out, its exit code in $work/NAME.rc.
+commands_program="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+command_run() {
+  local top="$1" name="$2" rc=0
+  shift 2
+  cp "$commands_program" "$top/L/QG/glixcfg"
+  (cd "$top/L/QG" && timeout -k 5 60 ./glixcfg "$@" < /dev/null > "$work/$name.out" 2>&1) || rc=$?
+  echo "$rc" > "$work/$name.rc"
+}
+# LORD's directory is root's; its 3RDPARTY.DAT is root's link to S/3RDPARTY.DAT
+# in nobody's S, which nobody turned into a link to root's link T/reg, which
+# leads to V/secret, a file only root may read.
+for flow in install uninstall; do
+  top="$work/ten.$flow"
+  make_case "$top"
+  chown root:root "$top/L"
+  [ "$flow" = install ] || register_module "$top/L"
+  cp "$top/L/3RDPARTY.DAT" "$top/V/secret"
+  chmod 600 "$top/V/secret"
+  mkdir "$top/S" "$top/T"
+  mv "$top/L/3RDPARTY.DAT" "$top/S/3RDPARTY.DAT"
+  chown -R nobody:nogroup "$top/S"
+  ln -s ../S/3RDPARTY.DAT "$top/L/3RDPARTY.DAT"
+  ln -s ../V/secret "$top/T/reg"
+  as_nobody rm "$top/S/3RDPARTY.DAT"
+  as_nobody ln -s ../T/reg "$top/S/3RDPARTY.DAT"
+  v_before="$(v_state "$top")"
+  command_run "$top" ten "$flow" --lord "$top/L" $([ "$flow" = uninstall ] || echo --no-announce)
+  check "nobody's link in the middle of a chain, $flow: exit" 5 "$(cat "$work/ten.rc")"
+  check "nobody's link in the middle of a chain, $flow: V" "$v_before" "$(v_state "$top")"
+  [ ! -e "$top/T/3RDPARTY.HOL" ] && [ ! -e "$top/V/3RDPARTY.HOL" ] ||
+    fail "nobody's link in the middle of a chain, $flow: a temporary file outside"
+  says ten "Runtimeerror5atopenof$top/L/../S/3RDPARTY.DAT." ||
+    fail "nobody's link in the middle of a chain, $flow: the step is not named"$'\n'"$(cat "$work/ten.out")"
+  says ten "isalinkofnobody'stowhatbelongstoroot" ||
+    fail "nobody's link in the middle of a chain, $flow: no words on who owns what"
+done
+
+# ---- 12. a directory of nobody's at a middle step of LORD's path ---------------------------
+# Root's LORD under nobody's M: nobody could put anything at M/lord, so the
+# way is refused there; nobody's own LORD under it is nobody's to give.
+for owner in root nobody; do
+  top="$work/eleven.$owner"
+  rm -rf "$top"
+  mkdir -p "$top/M"
+  make_lord "$top/M/L"
+  make_module "$top/M/L/QG" "$program"
+  chown nobody:nogroup "$top/M"
+  chown -R "$owner" "$top/M/L"
+  command_run "$top/M" eleven install --lord "$top/M/L" --no-announce
+  if [ "$owner" = root ]; then
+    check "nobody's directory on the way to root's LORD: exit" 5 "$(cat "$work/eleven.rc")"
+    says eleven "Runtimeerror5atopenof$top/M/L/." || fail "nobody's directory on the way: the step is not named"
+    says eleven "$top/M/belongstonobodyandleadsto$top/M/L/,whichbelongstoroot" ||
+      fail "nobody's directory on the way: no words on who owns what"$'\n'"$(cat "$work/eleven.out")"
+    ! grep -q GLIX.EXE "$top/M/L/3RDPARTY.DAT" || fail "nobody's directory on the way: installed"
+  else
+    check "nobody's LORD under nobody's directory: exit" 0 "$(cat "$work/eleven.rc")"
+    grep -q GLIX.EXE "$top/M/L/3RDPARTY.DAT" || fail "nobody's LORD under nobody's directory: not installed"
+  fi
+done
+
+# ---- 13. a FIFO swapped in as the news file is opened -----------------------------------
+# Moved in at the very operation that takes the news file: judged by the
+# handle that only names it, and never opened (its writer, waiting since
+# before the run, stays waiting).
+top="$work/twelve"
+make_case "$top"
+mkfifo "$work/twelve.fifo"
+(exec 3> "$work/twelve.fifo") 2> /dev/null &
+writer=$!
+helpers+=("$writer")
+trace "$top" "$install_keys"
+act "$top" "$install_keys" twelve "$(op open '/LOGNOW\.TXT$')" "mv '$work/twelve.fifo' '$top/L/LOGNOW.TXT'"
+check "FIFO at the news file's open: exit" 5 "$(cat "$work/twelve.rc")"
+says twelve "Runtimeerror5atopenof../LOGNOW.TXT." || fail "FIFO at the news file's open: no report"
+kill -0 "$writer" 2> /dev/null || fail "FIFO at the news file's open: it was opened"
+kill "$writer" 2> /dev/null
 
 echo "hostile_moves_test: $failures failures"
 [ "$failures" = 0 ]

@@ -167,6 +167,35 @@ TEST(Links, FollowedOnlyWhenTheLinkIsTrusted) {
   }
 }
 
+// Links lead on from link to link up to a bound; past it, or round in a
+// loop, the way is refused as a link not followed, and says why.
+TEST(Links, FollowedUpToTheirBoundOnOneWay) {
+  const struct {
+    const char* name;
+    int links;  // a chain of links to the file; 0: a link to itself
+    int code;
+  } cases[] = {{"40 links", 40, -1}, {"41 links", 41, 5}, {"a loop", 0, 5}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteBytes(dir / "bar.real", "bar\r\n");
+    std::string to = c.links == 0 ? "bar.txt" : "bar.real";
+    for (int i = 1; i < c.links; ++i) {
+      const std::string link = "bar." + std::to_string(i);
+      std::filesystem::create_symlink(to, dir / link);
+      to = link;
+    }
+    std::filesystem::create_symlink(to, dir / "bar.txt");
+    const Directory d = dir.Open();
+    std::string text;
+    EXPECT_EQ(RunFiles([&] { text = ReadTextFile(d, "bar.txt").text; }), c.code) << c.name << "\n" << ScreenDump();
+    if (c.code == -1) {
+      EXPECT_EQ(text, "bar\r\n") << c.name;
+      continue;
+    }
+    EXPECT_THAT(ScreenDump(), HasSubstr("More than 40 links lead on")) << c.name << "\n" << ScreenDump();
+  }
+}
+
 // A link swapped in while the pass held the file would otherwise lead the
 // replacement, made beside its target, into another directory.
 TEST(Links, AReplaceKeepsToTheFileItLocked) {
@@ -345,15 +374,14 @@ TEST(Locks, AWaitingPassLocksAndReadsTheFileThatReplacedTheOld) {
   EXPECT_TRUE(newLocked) << "the lock is the new file's";
 }
 
-// Between the look at a name and its open, which no operation of the fault
-// seam falls in, the test's own openat (below) runs an action once, just
-// before the handle that only names the file is opened.
+// Just before the handle that only names the file is taken (the one look
+// at the name), the test's own openat (below) runs an action once.
 std::function<void()> beforeNamedOpen;
 std::string namedOpenOf;
 
-// What another user of LORD's directory swaps in between the look and the
-// open: refused, nothing of it read or written.
-TEST(Links, ANameSwappedBetweenTheLookAndTheOpenIsRefused) {
+// What another user of LORD's directory swaps in as the handle is taken is
+// what is judged, by the handle: refused, nothing of it read or written.
+TEST(Links, WhatIsSwappedInAsTheHandleIsTakenIsJudgedByIt) {
 #ifndef O_PATH
   GTEST_SKIP() << "names are opened at once here";
 #else
@@ -367,7 +395,6 @@ TEST(Links, ANameSwappedBetweenTheLookAndTheOpenIsRefused) {
          std::filesystem::remove(d / "bar.txt");
          ASSERT_EQ(mkfifo((d / "bar.txt").c_str(), 0666), 0);
        }},
-      {"another file", false, [](const TempDir& d) { std::filesystem::rename(d / "bar.other", d / "bar.txt"); }},
       {"another user's link to root's file", true,
        [](const TempDir& d) {
          std::filesystem::remove(d / "bar.txt");
@@ -383,7 +410,6 @@ TEST(Links, ANameSwappedBetweenTheLookAndTheOpenIsRefused) {
       std::filesystem::create_directory(dir / "outside");
       WriteBytes(dir / "outside/secret", "secret\r\n");
       WriteBytes(dir / "bar.real", "bar\r\n");
-      WriteBytes(dir / "bar.other", "other\r\n");
       // The name as looked at: a plain file, or for the link case a link of ours.
       if (c.root)
         std::filesystem::create_symlink(dir / "bar.real", dir / "bar.txt");
@@ -401,9 +427,6 @@ TEST(Links, ANameSwappedBetweenTheLookAndTheOpenIsRefused) {
       EXPECT_TRUE(swapped) << label;
       EXPECT_THAT(ScreenDump(), HasSubstr(Report(5, "open of " + dir / "bar.txt"))) << label << "\n" << ScreenDump();
       EXPECT_EQ(ReadBytes(dir / "outside/secret"), "secret\r\n") << label;
-      if (std::string(c.name) == "another file") {
-        EXPECT_EQ(ReadBytes(dir / "bar.txt"), "other\r\n") << label;
-      }
       EXPECT_FALSE(PathExists(dir / "BAR1.BAK")) << label;
     }
   }
@@ -456,7 +479,7 @@ TEST(HardLinks, AnotherUsersFileWithTwoNamesIsRefusedForChange) {
 
 #if !defined(_WIN32) && defined(O_PATH)
 // The system's openat, with the test's action run first where one is armed
-// for the name (see Links.ANameSwappedBetweenTheLookAndTheOpenIsRefused).
+// for the name (see Links.WhatIsSwappedInAsTheHandleIsTakenIsJudgedByIt).
 extern "C" int openat(int dirfd, const char* path, int flags, ...) {
   mode_t mode = 0;
   if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
