@@ -335,13 +335,13 @@ TEST(Locks, AWaitingPassLocksAndReadsTheFileThatReplacedTheOld) {
               const std::int64_t start = VirtualMilliseconds();
               TextFile file = LockTextFile(d, "3RDPARTY.DAT");
               waited = VirtualMilliseconds() - start;
-              text = file.text;
+              text = std::string(ReadTextLine(file));
               newLocked = LockedElsewhere(dir / "3RDPARTY.DAT");
               EndPass(file);
             }),
             -1);
   EXPECT_GT(waited, 0) << "the pass waited for the other";
-  EXPECT_EQ(text, "new\r\n");
+  EXPECT_EQ(text, "new");
   EXPECT_TRUE(newLocked) << "the lock is the new file's";
 }
 

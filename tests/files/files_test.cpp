@@ -491,18 +491,17 @@ TEST(Failures, ErrorNumbers) {
 }
 
 // Every look at the size of the file a pass replaces is reported as the
-// file's own: when it was read, before its content is taken for the new
-// file and, after the rename, for what was appended in the last moment.
+// file's own: when it was locked, when its content is read for the new
+// file, before the rename (its stamp, then its text again) and, after the
+// rename, for what was appended in the last moment.
 TEST(Failures, TheSizesOfAReplacedFileAreTheFilesOwn) {
   TempDir dir;
   const Directory d = dir.Open();
-  // The 4th look comes after the rename, where the old file is still held;
+  // The 5th look comes after the rename, where the old file is still held;
   // Windows' rename cannot replace a file held open, so the pass lets it go
   // before the rename and looks at it no more.
   const std::vector<std::string> after = {
-      "old\r\n",
-      "old\r\n",
-      "old\r\n",
+      "old\r\n", "old\r\n", "old\r\n", "old\r\n",
 #ifndef _WIN32
       "new\r\n",
 #endif
