@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -305,15 +306,23 @@ TEST(FilterRegistry, KeepsWhatAnotherProgramWroteMeanwhile) {
   struct Case {
     const char* name;
     const char* moment;  // the operation it comes just before
-    std::string appended;
+    bool inPlace;        // written over the start of the file, else appended
+    std::string written;
+    std::string after;
     std::uint64_t lateBytes;
   } cases[] = {
       // The new content is made again from the file as it is then: the
       // module's entry appended meanwhile goes too.
-      {"after the registry was read", "create", other + Command + "\r\n" + Module + "\r\n", 0},
+      {"after the registry was read", "create", false, other + Command + "\r\n" + Module + "\r\n",
+       "A.EXE\r\nArea A\r\n" + other, 0},
+      // Same length, the new content already made: made again, not undone.
+      {"rewritten in place", "chmod", true, "B.EXE\r\nArea B", "B.EXE\r\nArea B\r\n", 0},
 #ifndef _WIN32  // where a rename may replace a file held open, and the pass holds it across
       // Too late to make it again: the lines go on in the new file.
-      {"in the moment of the rename", "rename", other, other.size()},
+      {"in the moment of the rename", "rename", false, other, "A.EXE\r\nArea A\r\n" + other, other.size()},
+      // What follows a Ctrl-Z is no text of LORD's, late or not.
+      {"late, with a Ctrl-Z", "rename", false, other + "\x1a" + "D.EXE\r\nArea D\r\n", "A.EXE\r\nArea A\r\n" + other,
+       other.size()},
 #endif
   };
   for (const auto& c : cases) {
@@ -321,15 +330,42 @@ TEST(FilterRegistry, KeepsWhatAnotherProgramWroteMeanwhile) {
     WriteBytes(dir / "3RDPARTY.DAT", before);
     const Directory d = dir.Open();
     Start();
-    InjectFileAction(c.moment, 1,
-                     [&] { std::ofstream(dir / "3RDPARTY.DAT", std::ios::binary | std::ios::app) << c.appended; });
+    InjectFileAction(c.moment, 1, [&] {
+      const auto mode = std::ios::binary | (c.inPlace ? std::ios::in | std::ios::out : std::ios::app);
+      std::fstream(dir / "3RDPARTY.DAT", mode) << c.written;
+    });
     FilterOutcome outcome;
     EXPECT_EQ(ExitCodeOf([&] { outcome = FilterRegistry(d); }), -1) << c.name << "\n" << ScreenDump();
     EXPECT_TRUE(outcome.found) << c.name;
     EXPECT_EQ(outcome.lateBytes, c.lateBytes) << c.name;
-    EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), "A.EXE\r\nArea A\r\n" + other) << c.name;
+    EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), c.after) << c.name;
     EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"}) << c.name;
   }
+}
+
+// Another program that changes the registry again at every try: the pass
+// gives up with error 33, the file as that program left it.
+TEST(FilterRegistry, GivesUpOnAFileChangedAtEveryTry) {
+  TempDir dir;
+  WriteBytes(dir / "3RDPARTY.DAT", Command + "\r\n" + Module + "\r\n");
+  const Directory d = dir.Open();
+  Start();
+  int appended = 0;
+  std::string lines;
+  std::function<void()> appender = [&] {
+    const std::string line = "X" + std::to_string(++appended) + ".EXE\r\nArea X\r\n";
+    lines += line;
+    std::ofstream(dir / "3RDPARTY.DAT", std::ios::binary | std::ios::app) << line;
+    InjectFileAction("create", 1, appender);
+  };
+  InjectFileAction("create", 1, appender);
+  EXPECT_EQ(ExitCodeOf([&] { FilterRegistry(d); }), 33);
+  ClearFileFaults();
+  EXPECT_THAT(ScreenDump(), HasSubstr("Runtime error 33 at replace of " + dir / "3RDPARTY.DAT (changed by another"));
+  EXPECT_THAT(ScreenDump(), HasSubstr("Another run of glixcfg or another program holds the file"));
+  EXPECT_GT(appended, 1) << "the pass read the file again";
+  EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), Command + "\r\n" + Module + "\r\n" + lines);
+  EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"});
 }
 
 // ---- Failures ----------------------------------------------------------------
