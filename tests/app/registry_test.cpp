@@ -299,6 +299,33 @@ TEST(FilterRegistry, RemovesWhateverTheScanFindsRegistered) {
   }
 }
 
+// The passes read the file a piece at a time: a line longer than a piece
+// is kept whole, the program's name split between two pieces is found, and
+// a CR LF split between two is one line end.
+TEST(FilterRegistry, LinesAcrossThePiecesReadAtATime) {
+  constexpr std::size_t Piece = 64 * 1024;
+  const std::string kept = "A" + std::string(3 * Piece, 'y') + "\r\nArea A\r\n";
+  std::string registry = kept;
+  // "GLIX.EXE" from three bytes before a piece's end.
+  const std::size_t split = 4 * Piece - 3;
+  registry += std::string(split - registry.size(), 'c') + "GLIX.EXE *\r\nOther name\r\n";
+  // The CR the last byte of a piece, its LF the first of the next.
+  const std::size_t cr = 5 * Piece - 1;
+  const std::string last = std::string(cr - registry.size(), 'z') + "\r\nArea Z\r\n";
+  registry += last;
+  TempDir dir;
+  WriteBytes(dir / "3RDPARTY.DAT", registry);
+  const Directory d = dir.Open();
+  Start();
+  EXPECT_TRUE(Scan(d));
+  const std::optional<ModuleEntry> entry = FindModuleEntry(d);
+  ASSERT_TRUE(entry.has_value());
+  EXPECT_EQ(entry->line, 3u);
+  EXPECT_EQ(entry->commandLine, std::string(255, 'c')) << "a text of its first 255 characters";
+  EXPECT_TRUE(FilterRegistry(d, PassMode{false}).found);
+  EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), kept + last);
+}
+
 // LORD and other installers write the registry without this pass's lock.
 TEST(FilterRegistry, KeepsWhatAnotherProgramWroteMeanwhile) {
   const std::string before = "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module + "\r\n";
