@@ -3,8 +3,9 @@
 # runs the whole test suite: the unit and end-to-end tests, the same unit
 # suite again under AddressSanitizer and UndefinedBehaviorSanitizer, a short
 # bounded run of every fuzz target, the file-fault runs of the real
-# program, an appender beside alternating installs and uninstalls, the 32-bit Windows build's tests under wine (tools/test_windows.sh),
-# the ARM Linux builds' unit tests under qemu-user (tools/test_arm.sh), and
+# program, an appender beside alternating installs and uninstalls, the
+# 32-bit Windows build's tests under wine (tools/test_windows.sh), the ARM
+# Linux builds' unit tests under qemu-user (tools/test_arm.sh), and
 # the release bundles, each unpacked and installed from
 # (tools/test_bundles.sh).
 #
