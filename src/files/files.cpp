@@ -633,10 +633,15 @@ int writeTemp(const Replacement& where, const std::function<void(TextOutput&)>& 
   out.handle = handle;
   write(out);
   int error = out.error;
-  if (error == 0) error = writeAll(handle, out.written, out.buffer);
-  if (error == 0 && out.high > out.written + out.buffer.size()) {
+  const std::uint64_t length = OutputMark(out);
+  if (error == 0 && !out.buffer.empty()) {
+    error = writeAll(handle, out.written, out.buffer);
+    out.high = std::max(out.high, length);
+  }
+  // Past a step back, or short of a hole at the end.
+  if (error == 0 && out.high != length) {
     operation = "truncate";
-    error = OsTruncate(handle, out.written + out.buffer.size());
+    error = OsTruncate(handle, length);
   }
   if (error == 0 && model != NoOsFile) {
     operation = "chmod";
@@ -745,9 +750,13 @@ void WriteOutput(TextOutput& out, std::string_view bytes) {
   if (out.error != 0) return;
   out.buffer.append(bytes);
   if (out.buffer.size() < ChunkSize) return;
-  out.error = writeAll(out.handle, out.written, out.buffer);
+  // A hole of the old file stays one: zeros are not written but left to
+  // the file's length, set at the end.
+  if (out.buffer.find_first_not_of('\0') != std::string::npos) {
+    out.error = writeAll(out.handle, out.written, out.buffer);
+    out.high = std::max(out.high, out.written + out.buffer.size());
+  }
   out.written += out.buffer.size();
-  out.high = std::max(out.high, out.written);
   out.buffer.clear();
 }
 

@@ -195,7 +195,7 @@ struct TextOutput {
   std::intptr_t handle = -1;
   std::string buffer;         // bytes not yet written, which go at written
   std::uint64_t written = 0;  // bytes in the file
-  std::uint64_t high = 0;     // the file's length, past written after a step back
+  std::uint64_t high = 0;     // the end of the bytes written to the file
   int error = 0;              // the first failed write; nothing is written after it
 };
 void WriteOutput(TextOutput& out, std::string_view bytes);
