@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -388,8 +389,12 @@ TEST(FilterRegistry, GivesUpOnAFileChangedAtEveryTry) {
   InjectFileAction("create", 1, appender);
   EXPECT_EQ(ExitCodeOf([&] { FilterRegistry(d); }), 33);
   ClearFileFaults();
-  EXPECT_THAT(ScreenDump(), HasSubstr("Runtime error 33 at replace of " + dir / "3RDPARTY.DAT (changed by another"));
-  EXPECT_THAT(ScreenDump(), HasSubstr("Another run of glixcfg or another program holds the file"));
+  // The report and its words, whatever rows the path makes them wrap at.
+  std::string screen = ScreenDump();
+  screen.erase(std::remove(screen.begin(), screen.end(), '\n'), screen.end());
+  EXPECT_THAT(screen,
+              HasSubstr(Report(33, "replace of " + dir / "3RDPARTY.DAT (changed by another program all the while)")));
+  EXPECT_THAT(screen, HasSubstr("Another run of glixcfg or another program holds the file"));
   EXPECT_GT(appended, 1) << "the pass read the file again";
   EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), Command + "\r\n" + Module + "\r\n" + lines);
   EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"});
