@@ -26,7 +26,10 @@ mkfifo "$work/pace"
   i=0
   while [ ! -e "$work/stop" ]; do
     i=$((i + 1))
-    printf 'C:\\Z\\Z%d.EXE *\r\n`%%Area %d\r\n' "$i" "$i" >> "$lord/3RDPARTY.DAT"
+    # One write of the whole entry: a printf of the format itself writes
+    # each of its lines on its own.
+    printf -v entry 'C:\\Z\\Z%d.EXE *\r\n`%%Area %d\r\n' "$i" "$i"
+    printf '%s' "$entry" >> "$lord/3RDPARTY.DAT"
     read -r -t "0.00$((RANDOM % 3))" -u 3 _
   done
   echo "$i" > "$work/written"
@@ -60,7 +63,10 @@ echo "rounds $rounds, exit codes:$(tr ' ' '\n' <<< "$codes" | sed '/^$/d' | sort
 [ "$lost" = 0 ] || { echo "FAIL: $lost of the appender's $written entries lost or doubled"; status=1; }
 [ "${#found[@]}" = "$written" ] || { echo "FAIL: ${#found[@]} entries found for $written written"; status=1; }
 # A pass that found the file changed at every try gives up (33), the entry left.
-[ "$last" = 0 ] && grep -q 'GLIX\.EXE' "$lord/3RDPARTY.DAT" && { echo "FAIL: the module's entry left after the last uninstall"; status=1; }
+if [ "$last" = 0 ]; then
+  (cd "$lord/QG" && ./glixcfg status > /dev/null 2>&1)
+  [ $? = 41 ] || { echo "FAIL: the module still registered after the last uninstall"; status=1; }
+fi
 grep -v -E '^Runtime error 33 |^Another run of glixcfg or another program holds|^glixcfg: |^$' "$work/errors" | sed 's/^/run said: /' | head -5
 [ -e "$lord/3RDPARTY.HOL" ] && { echo "FAIL: 3RDPARTY.HOL left"; status=1; }
 exit $status
