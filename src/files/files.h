@@ -124,7 +124,8 @@ struct TextFile {
 };
 
 // Opens and reads the file, closing it once its text has been read (or the
-// TextFile is gone). A failed read is the fatal I/O error. ownedByUserOrRoot,
+// TextFile is gone). A failed read is the fatal I/O error, and so is a file
+// longer than a DOS file can be (4 GiB), error 8 at its read. ownedByUserOrRoot,
 // when given, tells whether the file belongs to the user running the
 // program or to root.
 TextFile ReadTextFile(const Directory& dir, const std::string& name, bool* ownedByUserOrRoot = nullptr);

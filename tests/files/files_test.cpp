@@ -645,9 +645,10 @@ TEST(OutOfMemory, IsRuntimeError8AtMemoryAllocationOutsideAScope) {
 }
 
 #ifndef _WIN32  // a child process with little memory: fork
-// A file too large for the memory is the read's own error 8, answered by
-// the file layer: the report names the file, not the memory.
-TEST(OutOfMemory, AFileTooLargeForTheMemoryIsError8AtItsRead) {
+// A file longer than a DOS file can be is the read's own error 8, answered
+// by the file layer before anything is read: the report names the file, not
+// the memory, and the run does not read terabytes of a planted sparse file.
+TEST(OutOfMemory, AFileLongerThanADosFileIsError8AtItsRead) {
   if (!GLIX_ALLOCATIONS_FAIL_FOR_REAL) GTEST_SKIP() << "the address sanitizer ends the program itself";
   TempDir dir;
   WriteBytes(dir / "3RDPARTY.DAT", "");
