@@ -749,9 +749,9 @@ void WriteOutput(TextOutput& out, std::string_view bytes) {
   if (out.error != 0) return;
   out.buffer.append(bytes);
   if (out.buffer.size() < ChunkSize) return;
-  // A hole of the old file stays one: zeros are not written but left to
-  // the file's length, set at the end.
-  if (out.buffer.find_first_not_of('\0') != std::string::npos) {
+  // A hole of the old file stays one: zeros past all that was written are
+  // not written but left to the file's length, set at the end.
+  if (out.written < out.high || out.buffer.find_first_not_of('\0') != std::string::npos) {
     out.error = writeAll(out.handle, out.written, out.buffer);
     out.high = std::max(out.high, out.written + out.buffer.size());
   }

@@ -327,6 +327,20 @@ TEST(FilterRegistry, LinesAcrossThePiecesReadAtATime) {
   EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), kept + last);
 }
 
+// The module's entry longer than a piece is taken back out of what the
+// filter had already written, and the zeros of a line after it (left a hole
+// in the new file) read as zeros, not as the entry's bytes.
+TEST(FilterRegistry, AnEntryLongerThanAPieceGoesWhole) {
+  constexpr std::size_t Piece = 64 * 1024;
+  const std::string before = "A.EXE\r\nArea A\r\n";
+  const std::string after = std::string(3 * Piece, '\0') + "\r\nArea Z\r\n";
+  TempDir dir;
+  WriteBytes(dir / "3RDPARTY.DAT", before + "GLIX.EXE " + std::string(3 * Piece, 'x') + "\r\nN\r\n" + after);
+  Start();
+  EXPECT_TRUE(FilterRegistry(dir.Open(), PassMode{false}).found);
+  EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), before + after);
+}
+
 // LORD and other installers write the registry without this pass's lock.
 TEST(FilterRegistry, KeepsWhatAnotherProgramWroteMeanwhile) {
   const std::string before = "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module + "\r\n";
