@@ -540,10 +540,12 @@ bool CloseAppend(AppendFile& append) {
   if (int error = OsSize(handle, size)) giveUp(error, "size");
   const std::uint64_t cut = file.length;
   const bool marked = file.marked && size > cut;
-  std::string replaced;  // what the cut takes away, for putting it back
+  // What the cut takes away, for putting it back: its first piece, so that
+  // a file of a Ctrl-Z and gigabytes after it is not held.
+  std::string replaced;
   std::string last = cut > 0 ? std::string(1, file.lastByte) : std::string();
   if (marked) {
-    replaced.assign(static_cast<std::size_t>(size - cut), '\0');
+    replaced.assign(static_cast<std::size_t>(std::min<std::uint64_t>(size - cut, ChunkSize)), '\0');
     std::size_t got = 0;
     if (int error = OsRead(handle, cut, replaced.data(), replaced.size(), got)) giveUp(error, "read");
     replaced.resize(got);

@@ -170,7 +170,8 @@ void AppendLine(AppendFile& file, std::string_view line);
 // meanwhile stays), after a CR LF when the text kept does not end in a line
 // end. At every moment the text before the first 26 is the old or the new
 // one. The file is flushed to disk and closed, ending the pass. A failure
-// puts the file back as it was before it is reported. Returns whether the
+// puts the file back as it was before it is reported (of what followed the
+// Ctrl-Z, its first 64 KiB). Returns whether the
 // file's name still leads to the file written: false when another program
 // put a new file at the name meanwhile, which then lacks the lines.
 bool CloseAppend(AppendFile& file);

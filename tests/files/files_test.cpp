@@ -452,6 +452,24 @@ TEST(Failures, FullDisk) {
   EXPECT_EQ(Entries(disk), entriesBefore) << "no temporary file is left behind";
 }
 
+// The cut's bytes are held to put them back, their first 64 KiB only: what
+// follows a Ctrl-Z is never LORD's text, however long it is.
+TEST(Failures, AFailedAppendPutsBackTheFirstPieceAfterTheCtrlZ) {
+  constexpr std::size_t Piece = 64 * 1024;
+  const std::string after = "\x1a" + std::string(Piece + 100, 'y');
+  TempDir dir;
+  WriteBytes(dir / "LOGNOW.TXT", "old\r\n" + after);
+  const Directory d = dir.Open();
+  EXPECT_EQ(RunFiles([&] {
+              InjectFileFault("write", 1, FileFaultAction::Fail, ENOSPC);
+              AppendFile file = OpenForAppend(d, "LOGNOW.TXT");
+              AppendLine(file, "ours");
+              CloseAppend(file);
+            }),
+            101);
+  EXPECT_EQ(ReadBytes(dir / "LOGNOW.TXT"), "old\r\n" + after.substr(0, Piece));
+}
+
 TEST(Failures, ErrorNumbers) {
   TempDir dir;
   WriteBytes(dir / "bar.txt", "old\r\n");
