@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "console/clock.h"
 #include "console/console.h"
@@ -113,21 +112,27 @@ constexpr std::size_t ChunkSize = 64 * 1024;
 
 constexpr std::uint64_t DigestStart = 0xcbf29ce484222325, DigestPrime = 0x100000001b3;
 
-// FNV-1a over the text's bytes eight at a time, whatever the chunks: a
-// change anywhere in the text shows in the digest.
+// FNV-1a over the text's bytes, eight at a time from its start, whatever
+// pieces they were read in: a change anywhere in the text shows.
 void addToDigest(TextFile& file, std::string_view bytes) {
-  std::uint64_t digest = file.digest;
-  std::size_t i = 0;
-  const std::size_t partial = static_cast<std::size_t>(file.length % 8);
-  for (; partial != 0 && i < bytes.size() && (partial + i) % 8 != 0; ++i)
-    digest = (digest ^ static_cast<unsigned char>(bytes[i])) * DigestPrime;
+  std::uint64_t digest = file.digest, carry = file.digestCarry;
+  std::size_t filled = static_cast<std::size_t>(file.length % 8), i = 0;
+  const auto take = [&](char byte) {
+    carry |= std::uint64_t{static_cast<unsigned char>(byte)} << (8 * filled);
+    if (++filled < 8) return;
+    digest = (digest ^ carry) * DigestPrime;
+    carry = 0;
+    filled = 0;
+  };
+  while (filled != 0 && i < bytes.size()) take(bytes[i++]);
   for (; i + 8 <= bytes.size(); i += 8) {
     std::uint64_t word = 0;
-    std::memcpy(&word, bytes.data() + i, 8);
+    for (std::size_t k = 0; k < 8; ++k) word |= std::uint64_t{static_cast<unsigned char>(bytes[i + k])} << (8 * k);
     digest = (digest ^ word) * DigestPrime;
   }
-  for (; i < bytes.size(); ++i) digest = (digest ^ static_cast<unsigned char>(bytes[i])) * DigestPrime;
+  while (i < bytes.size()) take(bytes[i++]);
   file.digest = digest;
+  file.digestCarry = carry;
 }
 
 // The bytes of the chunk from `from` on become text, up to a character 26.
@@ -208,6 +213,7 @@ int startReading(TextFile& file, OsFile handle, const char*& operation) {
   file.length = 0;
   file.lastByte = 0;
   file.digest = DigestStart;
+  file.digestCarry = 0;
   file.error = 0;
   const bool held = file.holdErrors;
   file.holdErrors = true;
@@ -690,7 +696,8 @@ int sameText(OsFile model, const TextFile& file, bool& same, const char*& operat
   now.holdErrors = true;
   if (int error = startReading(now, model, operation)) return error;
   skipText(now);
-  same = now.length == file.length && now.digest == file.digest && now.marked == file.marked;
+  same = now.length == file.length && now.digest == file.digest && now.digestCarry == file.digestCarry &&
+         now.marked == file.marked;
   operation = now.failed;
   return now.error;
 }

@@ -117,6 +117,7 @@ struct TextFile {
   std::uint64_t length = 0;  // the text's bytes read so far; all of them once ended
   char lastByte = 0;         // the last of them
   std::uint64_t digest = 0;  // of the same bytes
+  std::uint64_t digestCarry = 0;  // the bytes of its last word not yet in it
   bool holdErrors = false;   // a failed read sets error and ends the text
   int error = 0;
   const char* failed = "read";  // the operation that failed
