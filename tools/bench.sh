@@ -3,7 +3,8 @@
 #
 #   1. the benchmarks, bench/*.cpp (Google Benchmark), each a program of its
 #      own: the writer's throughput, the registry passes against grep, what a
-#      wait costs the processor;
+#      wait costs the processor, the peak memory of whole runs over large
+#      registries;
 #   2. the whole program: a scripted install (wall time against the waits it
 #      is meant to take, processor time against wall time), the bytes it
 #      sends to the terminal against a full-screen redraw at every flush,
@@ -74,6 +75,19 @@ if [ "$what" != program ]; then
                  growth = (pass == last) ? sprintf("x %.1f", ms / lastMs) : "-"
                  printf "| %s | %d | %.2f ms | %.0f ns | %s |\n", pass == "GrepV" ? "grep -v GLIX.EXE" : pass, lines, ms, 1e9 / $7, growth
                  last = pass; lastMs = ms }' | tee -a "$summary"
+  fi
+
+  if [ -s "$work/bench_memory.csv" ]; then
+    say ""
+    say "| whole run over the registry | registry | wall time | peak memory (RSS) | below 16 MB |"
+    say "|---|---|---|---|---|"
+    # The counters are the last columns: peak_KiB, registry_MiB.
+    grep -E '^"PeakMemory' "$work/bench_memory.csv" | tr -d '"' |
+      awk -F, 'BEGIN { split("install status uninstall", command, " "); split("1 MB,40 MB,1 GiB sparse", size, ",") }
+               { split($1, part, "/"); kib = $(NF - 1)
+                 printf "| %s | %s | %.0f ms | %d KiB | %s |\n", command[part[3] + 1], size[part[2] + 1], $3, kib,
+                        ($9 == "true" || kib == "") ? "failed: " $10 : (kib < 16384 ? "yes" : "NO") }' | tee -a "$summary"
+    grep -q -E '\| (NO|failed.*) \|$' "$summary" && status=1
   fi
 fi
 [ "$what" = benchmarks ] && exit $status

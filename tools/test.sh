@@ -3,8 +3,9 @@
 # runs the whole test suite: the unit and end-to-end tests, the same unit
 # suite again under AddressSanitizer and UndefinedBehaviorSanitizer, a short
 # bounded run of every fuzz target, the file-fault runs of the real
-# program, the 32-bit Windows build's tests under wine (tools/test_windows.sh),
-# the ARM Linux builds' unit tests under qemu-user (tools/test_arm.sh), and
+# program, an appender beside alternating installs and uninstalls, the
+# 32-bit Windows build's tests under wine (tools/test_windows.sh), the ARM
+# Linux builds' unit tests under qemu-user (tools/test_arm.sh), and
 # the release bundles, each unpacked and installed from
 # (tools/test_bundles.sh).
 #
@@ -42,6 +43,9 @@ echo "== file faults and kills at every file operation of an install and an unin
 tools/faults.sh build/default/tests/glixcfg_faults
 # Again with the sanitizers' program: the error paths, free of memory faults.
 tools/faults.sh build/sanitize/tests/glixcfg_faults
+
+echo "== another program appending to the registry without a lock while installs and uninstalls alternate"
+tests/stress/appender_test.sh build/default/glixcfg 60
 
 echo "== fuzz targets, a short bounded run each"
 FUZZ_SECONDS="${FUZZ_SECONDS:-6}" tools/fuzz.sh

@@ -52,6 +52,14 @@ std::string rotated(TextFile& old) {
   return bytes;
 }
 
+// Whether the text of name in dir begins with the lines of text.
+bool beginsWith(const Directory& dir, const std::string& name, const std::string& text) {
+  TextFile now = ReadTextFile(dir, name);
+  std::string lines;
+  while (lines.size() < text.size() && !TextEnded(now)) lines.append(ReadTextLine(now)).append("\r\n");
+  return lines.starts_with(text);
+}
+
 Posted rotateBar(const Directory& lordDir, const PassMode& mode) {
   if (!FileExists(lordDir, "bar.txt")) return Posted::NoFile;
   TextFile old = LockTextFile(lordDir, "bar.txt");
@@ -66,8 +74,7 @@ Posted rotateBar(const Directory& lordDir, const PassMode& mode) {
     // name may no longer lead to (a link pointed elsewhere, a new file
     // renamed in): the message counts as posted only when the file at the
     // name starts with what was written.
-    if (!FileExists(lordDir, "bar.txt") || !ReadTextFile(lordDir, "bar.txt").text.starts_with(written))
-      return Posted::Lost;
+    if (!FileExists(lordDir, "bar.txt") || !beginsWith(lordDir, "bar.txt", written)) return Posted::Lost;
   }
   if (mode.changes) mode.changes->push_back({"replace", dir, name, std::nullopt});
   return Posted::Landed;

@@ -29,15 +29,25 @@ bool namesModuleProgram(std::string_view line) {
   return std::search(line.begin(), line.end(), ModuleProgram.begin(), ModuleProgram.end(), upper) != line.end();
 }
 
-// The module's entry, by its command line or by its display name. The scan
-// refuses to install over such an entry and the filter removes it, so that
-// whatever the one finds the other takes away.
-bool isModuleEntry(std::string_view commandLine, std::string_view displayName) {
-  return namesModuleProgram(commandLine) || displayName == ModuleDisplayName;
-}
-
 ShortText listingLine(int number, std::string_view text) {
   return Short("  `2(`0" + std::to_string(number) + "`2) " + std::string(text.substr(0, 255)));
+}
+
+// Whether a line names the module's program, its pieces looked at as they
+// are read: a name split between two pieces counts.
+struct ProgramSearch {
+  std::string tail;  // the last characters seen, fewer than the name has
+  bool found = false;
+};
+
+void searchPiece(ProgramSearch& search, std::string_view piece) {
+  if (search.found) return;
+  const std::size_t keep = ModuleProgram.size() - 1;
+  std::string joined = search.tail;
+  joined.append(piece.substr(0, keep));
+  search.found = namesModuleProgram(joined) || namesModuleProgram(piece);
+  search.tail.append(piece.substr(piece.size() > keep ? piece.size() - keep : 0));
+  if (search.tail.size() > keep) search.tail.erase(0, search.tail.size() - keep);
 }
 
 // A comment line, or an entry: a command line and the display name after it
@@ -45,7 +55,7 @@ ShortText listingLine(int number, std::string_view text) {
 struct RegistryItem {
   std::size_t firstLine = 0;  // the item's first line, counted from 0
   std::size_t count = 1;      // its lines
-  std::string_view lines[2];
+  std::string lines[2];       // their first 255 characters
   bool comment = false;
   bool module = false;  // an entry of this module
 };
@@ -53,10 +63,12 @@ struct RegistryItem {
 // The registry's next item as LORD takes it: comments stand alone, every
 // other line starts a two-line entry. The scan, the append and the filter
 // all go by this. A file yields at least one line, empty when the file is.
-// The lines are views into the file's text: a pass holds the file's bytes
-// once, whatever its length.
+// A line is read in pieces and forgotten once handled, whatever its length.
+// With out, the items of other modules are written there, their lines
+// byte for byte, each with CR LF.
 struct ItemReader {
   TextFile& file;
+  TextOutput* out = nullptr;
   std::size_t line = 0;
 };
 
@@ -64,30 +76,47 @@ bool nextItem(ItemReader& reader, RegistryItem& item) {
   if (reader.line > 0 && TextEnded(reader.file)) return false;
   item = RegistryItem{};
   item.firstLine = reader.line;
-  item.lines[0] = ReadTextLine(reader.file);
+  const std::uint64_t start = reader.out ? OutputMark(*reader.out) : 0;
+  // The module's entry, by its command line or by its display name. The
+  // scan refuses to install over such an entry and the filter removes it,
+  // so that whatever the one finds the other takes away.
+  ProgramSearch program;
+  std::uint64_t nameLength = 0;
+  const auto copy = [&](std::string_view piece) {
+    if (reader.out) WriteOutput(*reader.out, piece);
+  };
+  const auto end = [&] {
+    if (reader.out) WriteOutput(*reader.out, "\r\n");
+  };
+  item.lines[0] = ReadTextLine(reader.file, 255, [&](std::string_view piece) {
+    searchPiece(program, piece);
+    copy(piece);
+  });
+  end();
   if (isComment(item.lines[0])) {
     item.comment = true;
   } else if (!TextEnded(reader.file)) {
-    item.lines[1] = ReadTextLine(reader.file);
+    item.lines[1] = ReadTextLine(reader.file, 255, [&](std::string_view piece) {
+      nameLength += piece.size();
+      copy(piece);
+    });
+    end();
     item.count = 2;
   }
-  if (!item.comment) item.module = isModuleEntry(item.lines[0], item.lines[1]);
+  if (!item.comment)
+    item.module = program.found || (nameLength == ModuleDisplayName.size() && item.lines[1] == ModuleDisplayName);
+  if (item.module && reader.out) OutputBackTo(*reader.out, start);
   reader.line += item.count;
   return true;
 }
 
 // The registry without the module's entries: the other lines, each with
 // CR LF.
-std::string filtered(TextFile& file) {
-  std::string kept;
-  kept.reserve(file.text.size() + file.text.size() / 16);
-  ItemReader reader{file};
+void filtered(TextFile& file, TextOutput& out) {
+  ItemReader reader{file, &out};
   RegistryItem item;
   while (nextItem(reader, item)) {
-    if (item.module) continue;
-    for (std::size_t i = 0; i < item.count; ++i) kept.append(item.lines[i]).append("\r\n");
   }
-  return kept;
 }
 
 void noteChange(const PassMode& mode, PassChange change) {
@@ -143,12 +172,12 @@ std::vector<std::string> EntryLines(TextFile& registry, const ShortText& command
   // An entry cut short at the end has an empty display name to LORD; the
   // empty line makes that plain, so that the new entry is read as a pair of
   // its own and not as that entry's name.
-  registry.next = 0;
+  RewindText(registry);
   ItemReader reader{registry};
   RegistryItem item, last;
   while (nextItem(reader, item)) last = item;
   std::vector<std::string> lines;
-  if (!registry.text.empty() && !last.comment && last.count == 1) lines.emplace_back();
+  if (registry.length > 0 && !last.comment && last.count == 1) lines.emplace_back();
   lines.push_back(commandLine);
   lines.push_back(displayName);
   return lines;
@@ -190,7 +219,7 @@ FilterOutcome FilterRegistry(const Directory& lordDir, const PassMode& mode) {
   // not touched at all. Should another program change the file meanwhile,
   // the new content is made again from what it holds then.
   if (outcome.found && !mode.dryRun) {
-    outcome.lateBytes = ReplaceText(file, "3RDPARTY.HOL", filtered);
+    outcome.lateBytes = ReplaceText(file, "3RDPARTY.HOL", filtered, LateLines::Settle);
   } else {
     EndPass(file);
   }
@@ -202,8 +231,7 @@ std::optional<ModuleEntry> FindModuleEntry(const Directory& lordDir) {
   ItemReader reader{file};
   RegistryItem item;
   while (nextItem(reader, item)) {
-    if (item.module)
-      return ModuleEntry{item.firstLine + 1, std::string(item.lines[0]), std::string(item.lines[1])};
+    if (item.module) return ModuleEntry{item.firstLine + 1, item.lines[0], item.lines[1]};
   }
   return std::nullopt;
 }

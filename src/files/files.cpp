@@ -3,8 +3,8 @@
 // are behind files_os.h, the fault seam in faults.cpp.
 #include "files/files.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <new>
 
 #include "console/clock.h"
 #include "console/console.h"
@@ -105,51 +105,131 @@ bool presentAt(const Directory& dir, const std::string& own) {
   return present;
 }
 
-// ---- Whole-file reading and writing ---------------------------------------
+// ---- Reading in chunks and writing ------------------------------------------
 
+// What a text reads at a time: the passes hold a chunk, never the file.
+constexpr std::size_t ChunkSize = 64 * 1024;
 
-// Reads the file whole; a file larger than the memory can hold is DOS's
-// error 8, never the end of the program.
-int readAll(OsFile file, std::string& bytes, const char*& operation) {
-  std::string().swap(bytes);
-  // Room for what the file may have grown by since its length was taken.
-  constexpr std::size_t Growth = 4 * 1024;
-  MemoryMayRunShort scope;
-  try {
-    // The length first, so that a file too large fails at once, and the
-    // buffer sized to it rather than to a fixed chunk.
-    std::uint64_t size = 0;
-    operation = "size";
-    if (int error = OsSize(file, size)) return error;
-    operation = "read";
-    if (size >= bytes.max_size() - 2 * Growth) return DosOutOfMemory;
-    bytes.reserve(static_cast<std::size_t>(size) + Growth);
-    for (;;) {
-      std::size_t old = bytes.size();
-      std::size_t want = (old < size ? static_cast<std::size_t>(size) - old : 0) + Growth;
-      bytes.resize(old + want);
-      std::size_t got = 0;
-      int error = OsRead(file, old, bytes.data() + old, want, got);
-      bytes.resize(old + got);
-      if (error != 0) return error;
-      if (got == 0) return 0;
-    }
-  } catch (const std::bad_alloc&) {
-    std::string().swap(bytes);
-    return DosOutOfMemory;
+constexpr std::uint64_t DigestStart = 0xcbf29ce484222325, DigestPrime = 0x100000001b3;
+
+// FNV-1a over the text's bytes, eight at a time from its start, whatever
+// pieces they were read in: a change anywhere in the text shows.
+void addToDigest(TextFile& file, std::string_view bytes) {
+  std::uint64_t digest = file.digest, carry = file.digestCarry;
+  std::size_t filled = static_cast<std::size_t>(file.length % 8), i = 0;
+  const auto take = [&](char byte) {
+    carry |= std::uint64_t{static_cast<unsigned char>(byte)} << (8 * filled);
+    if (++filled < 8) return;
+    digest = (digest ^ carry) * DigestPrime;
+    carry = 0;
+    filled = 0;
+  };
+  while (filled != 0 && i < bytes.size()) take(bytes[i++]);
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word = 0;
+    for (std::size_t k = 0; k < 8; ++k) word |= std::uint64_t{static_cast<unsigned char>(bytes[i + k])} << (8 * k);
+    digest = (digest ^ word) * DigestPrime;
+  }
+  while (i < bytes.size()) take(bytes[i++]);
+  file.digest = digest;
+  file.digestCarry = carry;
+}
+
+// The bytes of the chunk from `from` on become text, up to a character 26.
+void takeChunk(TextFile& file, std::size_t from) {
+  const std::size_t end = file.chunk.find(TextEndMark, from);
+  if (end != std::string::npos) {
+    file.chunk.resize(end);
+    file.marked = true;
+    file.ended = true;
+  }
+  const std::string_view taken = std::string_view(file.chunk).substr(from);
+  addToDigest(file, taken);
+  file.length += taken.size();
+  if (!taken.empty()) file.lastByte = taken.back();
+}
+
+void endReading(TextFile& file) {
+  file.ended = true;
+  if (file.own.handle == -1) return;
+  const OsFile handle = file.own.handle;
+  file.own.handle = -1;
+  file.source = NoOsFile;
+  if (int error = OsClose(handle); error != 0 && file.error == 0) {
+    file.error = error;
+    file.failed = "close";
   }
 }
 
-// The text of the bytes read: they are kept once, cut at the first 26.
-void takeText(TextFile& file, std::string& bytes) {
-  file.size = bytes.size();
-  const std::size_t end = bytes.find(TextEndMark);
-  if (end != std::string::npos) bytes.resize(end);
-  file.text.swap(bytes);
-  std::string().swap(bytes);
-  file.next = 0;
+// The next chunk, once the one before is taken: read until it is full or
+// the file ends, so that a file shorter than a chunk is read and closed at
+// once.
+void refill(TextFile& file) {
+  if (file.at < file.chunk.size() || file.ended) return;
+  file.at = 0;
+  file.chunk.clear();
+  while (!file.ended && file.chunk.size() < ChunkSize) {
+    const std::size_t old = file.chunk.size();
+    file.chunk.resize(ChunkSize);
+    std::size_t got = 0;
+    const int error = OsRead(file.source, file.offset, file.chunk.data() + old, ChunkSize - old, got);
+    file.chunk.resize(old + (error == 0 ? got : 0));
+    if (error != 0) {
+      file.error = error;
+      file.failed = "read";
+      endReading(file);
+      break;
+    }
+    file.offset += got;
+    if (got == 0) {
+      endReading(file);
+      break;
+    }
+    takeChunk(file, old);
+    if (file.ended) endReading(file);
+  }
+  if (file.error != 0 && !file.holdErrors) fail(file.error, file.failed, file.path);
 }
 
+// Reads the text of the handle from its start, with the stamp it has now;
+// 0 or the DOS error number of the operation.
+int startReading(TextFile& file, OsFile handle, const char*& operation) {
+  OsStamp stamp;
+  operation = "size";
+  if (int error = OsStampOf(handle, stamp)) return error;
+  // Past what a DOS file can hold, no text is LORD's: a planted sparse
+  // file of terabytes would keep a pass reading for hours.
+  constexpr std::uint64_t LongestText = 0xFFFFFFFF;
+  operation = "read";
+  if (stamp.size > LongestText) return DosOutOfMemory;
+  file.size = stamp.size;
+  file.changed = stamp.changed;
+  file.source = handle;
+  file.chunk.clear();
+  file.at = 0;
+  file.offset = 0;
+  file.ended = false;
+  file.marked = false;
+  file.length = 0;
+  file.lastByte = 0;
+  file.digest = DigestStart;
+  file.digestCarry = 0;
+  file.error = 0;
+  const bool held = file.holdErrors;
+  file.holdErrors = true;
+  refill(file);
+  file.holdErrors = held;
+  operation = file.failed;
+  return file.error;
+}
+
+// Takes the rest of the text, for its length and digest.
+void skipText(TextFile& file) {
+  while (!TextEnded(file)) {
+    file.at = file.chunk.size();
+    refill(file);
+  }
+}
 
 // Writes all of data at offset. A write that stores fewer bytes than it was
 // given means the disk is full, as DOS reports it.
@@ -296,9 +376,25 @@ void DeleteIfExists(const Directory& dir, const std::string& name) {
 
 TextFile TextFromBytes(const std::string& bytes) {
   TextFile file;
-  std::string copy = bytes;
-  takeText(file, copy);
+  file.digest = DigestStart;
+  file.chunk = bytes;
+  file.size = bytes.size();
+  takeChunk(file, 0);
+  file.ended = true;
   return file;
+}
+
+OwnedFile& OwnedFile::operator=(OwnedFile&& other) noexcept {
+  if (this != &other) {
+    if (handle != -1) OsClose(handle);
+    handle = other.handle;
+    other.handle = -1;
+  }
+  return *this;
+}
+
+OwnedFile::~OwnedFile() {
+  if (handle != -1) OsClose(handle);  // only read from
 }
 
 namespace {
@@ -309,18 +405,6 @@ TextFile fileOf(const Directory& dir, const std::string& own) {
   file.name = own;
   file.path = pathOf(dir, own);
   return file;
-}
-
-// Reads the file of the handle whole into file, with the stamp it had.
-int readInto(OsFile handle, TextFile& file, const char*& operation) {
-  OsStamp stamp;
-  operation = "size";
-  if (int error = OsStampOf(handle, stamp)) return error;
-  std::string bytes;
-  if (int error = readAll(handle, bytes, operation)) return error;
-  takeText(file, bytes);
-  file.changed = stamp.changed;
-  return 0;
 }
 
 }  // namespace
@@ -336,15 +420,11 @@ TextFile ReadTextFile(const Directory& dir, const std::string& name, bool* noOth
   TextFile file = fileOf(dir, ownName(dir, name, "open"));
   OsFile handle = NoOsFile;
   check(OsOpenFile(dir, file.name, OsOpen::Read, handle), "open", file.path);
-  auto giveUp = [&](int error, const char* operation) {
-    OsClose(handle);
-    fail(error, operation, file.path);
-  };
+  file.own = OwnedFile(handle);
   if (noOtherWriter)
-    if (int error = OsNoOtherWriter(dir, file.name, handle, *noOtherWriter)) giveUp(error, "open");
+    if (int error = OsNoOtherWriter(dir, file.name, handle, *noOtherWriter)) fail(error, "open", file.path);
   const char* operation = "read";
-  if (int error = readInto(handle, file, operation)) giveUp(error, operation);
-  check(OsClose(handle), "close", file.path);
+  if (int error = startReading(file, handle, operation)) fail(error, operation, file.path);
   return file;
 }
 
@@ -372,7 +452,7 @@ TextFile lockText(const Directory& dir, const std::string& own, OsOpen mode) {
       if (int error = OsSameFile(handle, dir, own, same)) giveUp(error, "open");
       if (same) {
         const char* operation = "read";
-        if (int error = readInto(handle, file, operation)) giveUp(error, operation);
+        if (int error = startReading(file, handle, operation)) giveUp(error, operation);
         file.lock = handle;
         return file;
       }
@@ -399,22 +479,49 @@ void EndPass(TextFile& file) {
   check(OsClose(handle), "close", file.path);
 }
 
-std::string_view ReadTextLine(TextFile& file) {
-  const std::string& text = file.text;
-  if (file.next >= text.size()) return {};
-  // A plain scan: find_first_of looks each byte up in the set of two.
-  std::size_t end = file.next;
-  while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
-  std::string_view line(text.data() + file.next, end - file.next);
-  file.next = end;
-  if (file.next < text.size()) {
-    if (text[file.next] == '\r' && file.next + 1 < text.size() && text[file.next + 1] == '\n') ++file.next;
-    ++file.next;
+std::string_view ReadTextLine(TextFile& file, std::size_t keep, const std::function<void(std::string_view)>& take) {
+  file.line.clear();
+  while (!TextEnded(file)) {
+    const std::string& chunk = file.chunk;
+    // A plain scan: find_first_of looks each byte up in the set of two.
+    std::size_t end = file.at;
+    while (end < chunk.size() && chunk[end] != '\r' && chunk[end] != '\n') ++end;
+    const std::string_view piece(chunk.data() + file.at, end - file.at);
+    if (file.line.size() < keep) file.line.append(piece.substr(0, keep - file.line.size()));
+    if (take) take(piece);
+    file.at = end;
+    if (end == chunk.size()) {
+      refill(file);
+      continue;
+    }
+    const bool cr = chunk[file.at++] == '\r';
+    refill(file);
+    if (cr && !TextEnded(file) && file.chunk[file.at] == '\n') {
+      ++file.at;
+      refill(file);
+    }
+    break;
   }
-  return line;
+  return file.line;
 }
 
-bool TextEnded(const TextFile& file) { return file.next >= file.text.size(); }
+std::string_view ReadTextLine(TextFile& file) {
+  std::string whole;
+  ReadTextLine(file, 0, [&](std::string_view piece) { whole.append(piece); });
+  file.line = std::move(whole);
+  return file.line;
+}
+
+bool TextEnded(const TextFile& file) { return file.ended && file.at >= file.chunk.size(); }
+
+void RewindText(TextFile& file) {
+  if (file.source == NoOsFile) {
+    file.at = 0;
+    return;
+  }
+  const char* operation = "read";
+  if (int error = startReading(file, file.source, operation)) fail(error, operation, file.path);
+}
 
 std::string TextLinesBytes(const std::vector<std::string>& lines) {
   std::string bytes;
@@ -442,14 +549,19 @@ bool CloseAppend(AppendFile& append) {
 
   // LORD takes no lock: the file may have grown since it was read, so its
   // length and last byte are looked at again now.
+  file.holdErrors = true;
+  skipText(file);
+  if (file.error != 0) giveUp(file.error, file.failed);
   std::uint64_t size = 0;
   if (int error = OsSize(handle, size)) giveUp(error, "size");
-  const std::uint64_t cut = file.text.size();
-  const bool marked = file.size > cut && size > cut;
-  std::string replaced;  // what the cut takes away, for putting it back
-  std::string last = cut > 0 ? file.text.substr(cut - 1) : std::string();
+  const std::uint64_t cut = file.length;
+  const bool marked = file.marked && size > cut;
+  // What the cut takes away, for putting it back: its first piece, so that
+  // a file of a Ctrl-Z and gigabytes after it is not held.
+  std::string replaced;
+  std::string last = cut > 0 ? std::string(1, file.lastByte) : std::string();
   if (marked) {
-    replaced.assign(static_cast<std::size_t>(size - cut), '\0');
+    replaced.assign(static_cast<std::size_t>(std::min<std::uint64_t>(size - cut, ChunkSize)), '\0');
     std::size_t got = 0;
     if (int error = OsRead(handle, cut, replaced.data(), replaced.size(), got)) giveUp(error, "read");
     replaced.resize(got);
@@ -525,15 +637,29 @@ int createTemp(const Replacement& where, OsFile& handle, const char*& operation)
   return OsCreateNew(where.dir, where.temp, handle);
 }
 
-// Writes content to a fresh temporary file, gives it the access of the
-// open file model (when there is one: the replaced file, whose handle holds
-// the pass's lock) and flushes it. The temporary file stays open.
-int writeTemp(const Replacement& where, const std::string& content, OsFile model, OsFile& handle,
+// Writes the new content to a fresh temporary file as write makes it,
+// gives it the access of the open file model (when there is one: the
+// replaced file, whose handle holds the pass's lock) and flushes it. The
+// temporary file stays open.
+int writeTemp(const Replacement& where, const std::function<void(TextOutput&)>& write, OsFile model, OsFile& handle,
               const char*& operation) {
   handle = NoOsFile;
   if (int error = createTemp(where, handle, operation)) return error;
   operation = "write";
-  int error = writeAll(handle, 0, content);
+  TextOutput out;
+  out.handle = handle;
+  write(out);
+  int error = out.error;
+  const std::uint64_t length = OutputMark(out);
+  if (error == 0 && !out.buffer.empty()) {
+    error = writeAll(handle, out.written, out.buffer);
+    out.high = std::max(out.high, length);
+  }
+  // Past a step back, or short of a hole at the end.
+  if (error == 0 && out.high != length) {
+    operation = "truncate";
+    error = OsTruncate(handle, length);
+  }
   if (error == 0 && model != NoOsFile) {
     operation = "chmod";
     error = OsCopyAccess(model, handle);
@@ -548,6 +674,12 @@ int writeTemp(const Replacement& where, const std::string& content, OsFile model
     OsDelete(where.dir, where.temp);
   }
   return error;
+}
+
+int writeTemp(const Replacement& where, const std::string& content, OsFile model, OsFile& handle,
+              const char*& operation) {
+  return writeTemp(
+      where, [&](TextOutput& out) { WriteOutput(out, content); }, model, handle, operation);
 }
 
 // The replacement of a file that did not exist, or of a dangling link,
@@ -567,29 +699,105 @@ void replaceMissing(const Replacement& where, const std::string& content) {
   check(durableFiles ? OsSyncDirectory(where.dir) : 0, "sync", where.dir.path.empty() ? "." : where.dir.path);
 }
 
-// The bytes appended to the held old file after the first size of them,
-// up to a character 26.
-int lateBytes(OsFile model, std::uint64_t size, std::string& late, const char*& operation) {
-  late.clear();
-  OsStamp stamp;
-  operation = "size";
-  if (int error = OsStampOf(model, stamp)) return error;
-  if (stamp.size <= size) return 0;
-  late.assign(static_cast<std::size_t>(stamp.size - size), '\0');
-  operation = "read";
-  std::size_t got = 0;
-  operation = "read";
-  if (int error = OsRead(model, size, late.data(), late.size(), got)) return error;
-  late.resize(got);
-  const std::size_t end = late.find(TextEndMark);
-  if (end != std::string::npos) late.resize(end);
-  return 0;
+// Whether the text of the held file is still the one read into file.
+int sameText(OsFile model, const TextFile& file, bool& same, const char*& operation) {
+  TextFile now;
+  now.path = file.path;
+  now.holdErrors = true;
+  if (int error = startReading(now, model, operation)) return error;
+  skipText(now);
+  same = now.length == file.length && now.digest == file.digest && now.digestCarry == file.digestCarry &&
+         now.marked == file.marked;
+  operation = now.failed;
+  return now.error;
+}
+
+// Looks at the held old file after the rename: a writer that opened it
+// before may still be writing. Looks a few milliseconds apart until it
+// stays still, bounded, copying what it grew by, up to a character 26, to
+// the new file.
+int carryLateBytes(OsFile model, std::uint64_t size, OsFile handle, LateLines lateLines, std::uint64_t& carried,
+                   const char*& operation) {
+  // An appender opens, writes and closes within its time slice; three
+  // still looks 5 ms apart outlast a writer put off by the scheduler, and
+  // the pass waits a quarter of a second at most.
+  const int StillLooks = lateLines == LateLines::Settle ? 3 : 1;
+  constexpr std::int64_t LookGap = 5, SettleBound = 250;
+  const std::int64_t start = MonotonicMilliseconds();
+  carried = 0;
+  std::uint64_t seen = size;
+  bool cut = false;
+  std::string late;
+  for (int still = 0; still < StillLooks && MonotonicMilliseconds() - start < SettleBound;) {
+    OsStamp stamp;
+    operation = "size";
+    if (int error = OsStampOf(model, stamp)) return error;
+    if (stamp.size <= seen) {
+      if (++still < StillLooks) SleepMilliseconds(LookGap);
+      continue;
+    }
+    still = 0;
+    while (seen < stamp.size) {
+      late.resize(static_cast<std::size_t>(std::min<std::uint64_t>(stamp.size - seen, ChunkSize)));
+      std::size_t got = 0;
+      operation = "read";
+      if (int error = OsRead(model, seen, late.data(), late.size(), got)) return error;
+      if (got == 0) break;
+      late.resize(got);
+      seen += got;
+      if (cut) continue;
+      const std::size_t end = late.find(TextEndMark);
+      if (end != std::string::npos) {
+        late.resize(end);
+        cut = true;
+      }
+      std::size_t done = 0;
+      operation = "write";
+      if (int error = OsAppend(handle, late.data(), late.size(), done)) return error;
+      if (done < late.size()) return DosDiskFull;
+      carried += done;
+    }
+  }
+  operation = "sync";
+  return carried > 0 ? sync(handle) : 0;
 }
 
 }  // namespace
 
+void WriteOutput(TextOutput& out, std::string_view bytes) {
+  if (out.error != 0) return;
+  out.buffer.append(bytes);
+  if (out.buffer.size() < ChunkSize) return;
+  // A hole of the old file stays one: zeros past all that was written are
+  // not written but left to the file's length, set at the end.
+  if (out.written < out.high || out.buffer.find_first_not_of('\0') != std::string::npos) {
+    out.error = writeAll(out.handle, out.written, out.buffer);
+    out.high = std::max(out.high, out.written + out.buffer.size());
+  }
+  out.written += out.buffer.size();
+  out.buffer.clear();
+}
+
+std::uint64_t OutputMark(const TextOutput& out) { return out.written + out.buffer.size(); }
+
+void OutputBackTo(TextOutput& out, std::uint64_t mark) {
+  if (mark >= out.written) {
+    out.buffer.resize(static_cast<std::size_t>(mark - out.written));
+    return;
+  }
+  out.buffer.clear();
+  out.written = mark;
+}
+
 std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
                           const std::function<std::string(TextFile&)>& contentOf) {
+  return ReplaceText(
+      locked, tempName, [&](TextFile& file, TextOutput& out) { WriteOutput(out, contentOf(file)); },
+      LateLines::LookOnce);
+}
+
+std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
+                          const std::function<void(TextFile&, TextOutput&)>& writeContent, LateLines lateLines) {
   OsFile model = locked.lock;
   locked.lock = NoOsFile;
   Directory target;
@@ -626,26 +834,48 @@ std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
     giveUpAll(error, operation, where.tempPath);
   };
   for (int attempt = 0;; ++attempt) {
-    locked.next = 0;
-    const std::string content = contentOf(locked);
-    const char* operation = "create";
-    if (int error = writeTemp(where, content, model, handle, operation)) giveUpAll(error, operation, where.tempPath);
-    // Another program may have changed the file since it was read: the new
-    // content must be made from what it holds now.
+    // The new content is made from the file as it is now, and written as
+    // it is made; the text is read to its end for the check below.
+    const char* operation = "read";
+    if (int error = startReading(locked, model, operation)) giveUpAll(error, operation, locked.path);
+    locked.holdErrors = true;
+    operation = "create";
+    int error = writeTemp(
+        where,
+        [&](TextOutput& out) {
+          writeContent(locked, out);
+          skipText(locked);
+        },
+        model, handle, operation);
+    locked.holdErrors = false;
+    if (error == 0 && locked.error != 0) {
+      OsClose(handle);
+      OsDelete(where.dir, where.temp);
+      giveUpAll(locked.error, "read", locked.path);
+    }
+    if (error != 0) giveUpAll(error, operation, where.tempPath);
+    // Another program may have changed the file since it was read, in
+    // place as well as in length: the new content must be made from what
+    // it holds now.
     OsStamp now;
-    if (int error = OsStampOf(model, now)) {
+    bool same = false;
+    operation = "size";
+    error = OsStampOf(model, now);
+    if (error == 0 && now == OsStamp{locked.size, locked.changed}) {
+      error = sameText(model, locked, same, operation);
+    }
+    if (error != 0) {
       // A look at the file replaced, not at the temporary one.
       OsClose(handle);
       OsDelete(where.dir, where.temp);
-      giveUpAll(error, "size", locked.path);
+      giveUpAll(error, operation, locked.path);
     }
-    if (now == OsStamp{locked.size, locked.changed}) break;
+    if (same) break;
     OsClose(handle);
     handle = NoOsFile;
-    if (int error = OsDelete(where.dir, where.temp)) giveUpAll(error, "delete", where.tempPath);
+    if (int failed = OsDelete(where.dir, where.temp)) giveUpAll(failed, "delete", where.tempPath);
     if (attempt + 1 == ChangedRetries)
       giveUpAll(DosLockViolation, "replace", locked.path + " (changed by another program all the while)");
-    if (int error = readInto(model, locked, operation)) giveUpAll(error, operation, locked.path);
   }
   // Where the held file blocks the rename, the lock goes just before it; a
   // waiting pass may then, in that moment, still read the old file.
@@ -661,24 +891,15 @@ std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
     if (int error = OsClose(held)) giveUp(error, "close");
   }
   if (int error = OsRename(where.dir, where.temp, where.name)) giveUp(error, "rename");
-  // Lines another program appended to the old file in the last moment go
-  // on in the new one.
-  std::string late;
+  // Lines another program appended to the old file after its last look
+  // go on in the new one.
+  std::uint64_t carried = 0;
   if (holdAcrossRename) {
     const char* operation = "read";
-    if (int error = lateBytes(model, locked.size, late, operation)) {
+    if (int error = carryLateBytes(model, locked.size, handle, lateLines, carried, operation)) {
       OsClose(handle);
-      giveUpAll(error, operation, locked.path);
-    }
-    if (!late.empty()) {
-      std::size_t done = 0;
-      int error = OsAppend(handle, late.data(), late.size(), done);
-      if (error == 0 && done < late.size()) error = DosDiskFull;
-      if (error == 0) error = sync(handle);
-      if (error != 0) {
-        OsClose(handle);
-        giveUpAll(error, "write", where.tempPath);
-      }
+      const bool old = operation == std::string("read") || operation == std::string("size");
+      giveUpAll(error, operation, old ? locked.path : where.tempPath);
     }
     if (int error = OsClose(handle)) giveUpAll(error, "close", where.tempPath);
   }
@@ -688,7 +909,7 @@ std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
   // The lock goes once the new file is in place: a waiting pass then finds
   // the name changed and locks the new file.
   check(OsClose(model), "close", locked.path);
-  return late.size();
+  return carried;
 }
 
 void ReplaceFile(const Directory& dir, const std::string& name, const std::string& tempName,

@@ -91,22 +91,48 @@ void DeleteIfExists(const Directory& dir, const std::string& name);
 
 constexpr char TextEndMark = 26;
 
-// The text of a file, read whole, and how far its lines have been taken.
+// A handle the text reads from and closes itself (ReadTextFile's own).
+struct OwnedFile {
+  std::intptr_t handle = -1;
+  OwnedFile() = default;
+  explicit OwnedFile(std::intptr_t held) : handle(held) {}
+  OwnedFile(OwnedFile&& other) noexcept : handle(other.handle) { other.handle = -1; }
+  OwnedFile& operator=(OwnedFile&& other) noexcept;
+  ~OwnedFile();
+};
+
+// The text of a file, read a chunk at a time as its lines are taken: what
+// a pass holds does not grow with the file.
 struct TextFile {
   Directory dir;            // where it is (the handle is not the file's to close)
   std::string name;         // its own name there
   std::string path;         // as reports name it
-  std::string text;         // the file's bytes up to its first character 26
-  std::size_t next = 0;     // where the next line starts
-  std::uint64_t size = 0;   // the file's length when read
-  std::int64_t changed = 0; // the time of its last change when read
+  std::uint64_t size = 0;   // the file's length when its reading began
+  std::int64_t changed = 0;  // the time of its last change then
   std::intptr_t lock = -1;  // the locked handle of a pass, until it ends
+  // The reading.
+  std::intptr_t source = -1;  // the handle read: the lock's, or own's
+  OwnedFile own;
+  std::string chunk;  // bytes read and not yet taken, from at
+  std::size_t at = 0;
+  std::uint64_t offset = 0;  // where the next chunk starts in the file
+  bool ended = false;        // nothing after chunk is text
+  bool marked = false;       // a character 26 ended the text
+  std::uint64_t length = 0;  // the text's bytes read so far; all of them once ended
+  char lastByte = 0;         // the last of them
+  std::uint64_t digest = 0;  // of the same bytes
+  std::uint64_t digestCarry = 0;  // the bytes of its last word not yet in it
+  bool holdErrors = false;   // a failed read sets error and ends the text
+  int error = 0;
+  const char* failed = "read";  // the operation that failed
+  std::string line;             // the line given last
 };
 
-// Opens, reads whole and closes the file. A file too large for the memory
-// is the fatal I/O error 8. noOtherWriter, when given, tells whether no one
-// but the user running the program and root could have written the file
-// (NoOtherWriter).
+// Opens and reads the file, closing it once its text has been read (or the
+// TextFile is gone). A failed read is the fatal I/O error, and so is a file
+// longer than a DOS file can be (4 GiB), error 8 at its read. noOtherWriter,
+// when given, tells whether no one but the user running the program and
+// root could have written the file (NoOtherWriter).
 TextFile ReadTextFile(const Directory& dir, const std::string& name, bool* noOtherWriter = nullptr);
 
 // The owner and the permission bits (sticky bit included) of a file or a
@@ -125,7 +151,7 @@ bool NoOtherWriter(const WriteAccess& file, const WriteAccess& dir, std::uint32_
 // Starts a read-modify-write pass that replaces the file: opens the existing
 // file for reading under an advisory exclusive lock, waiting a few seconds for
 // another program's pass to end (else the fatal I/O error 33, "lock of
-// PATH"), and reads it whole. When the name was given another file while
+// PATH"), and starts reading it. When the name was given another file while
 // waiting, that file is locked instead. The lock is held until the pass
 // ends: by ReplaceText or EndPass.
 TextFile LockTextFile(const Directory& dir, const std::string& name);
@@ -134,11 +160,17 @@ void EndPass(TextFile& file);
 // A text given directly, for the line rules alone.
 TextFile TextFromBytes(const std::string& bytes);
 // The next line, whole and without its line end; an empty line when no line
-// is left. The view is into file's text and lasts as long as it. Callers
-// that show or keep a line as a text take its first 255 characters.
+// is left. The view lasts until the next read of file. Callers that show or
+// keep a line as a text take its first 255 characters.
 std::string_view ReadTextLine(TextFile& file);
+// The next line without holding it whole: its bytes (without the line end)
+// go to take piece by piece as they are read; the result is its first keep
+// characters, lasting until the next read of file.
+std::string_view ReadTextLine(TextFile& file, std::size_t keep, const std::function<void(std::string_view)>& take);
 // True when no character is left.
 bool TextEnded(const TextFile& file);
+// Reads the text again from its start, as the file is now.
+void RewindText(TextFile& file);
 
 // A file opened for appending lines, in a pass of its own. The lines are
 // gathered and written by CloseAppend.
@@ -157,7 +189,8 @@ void AppendLine(AppendFile& file, std::string_view line);
 // meanwhile stays), after a CR LF when the text kept does not end in a line
 // end. At every moment the text before the first 26 is the old or the new
 // one. The file is flushed to disk and closed, ending the pass. A failure
-// puts the file back as it was before it is reported. Returns whether the
+// puts the file back as it was before it is reported (of what followed the
+// Ctrl-Z, its first 64 KiB). Returns whether the
 // file's name still leads to the file written: false when another program
 // put a new file at the name meanwhile, which then lacks the lines.
 bool CloseAppend(AppendFile& file);
@@ -177,12 +210,37 @@ bool CloseAppend(AppendFile& file);
 // for the pass).
 void ReplaceFile(const Directory& dir, const std::string& name, const std::string& tempName,
                  const std::string& content);
+// Where the new content of a file being replaced goes as it is made: its
+// temporary file, through a buffer of a few kilobytes.
+struct TextOutput {
+  std::intptr_t handle = -1;
+  std::string buffer;         // bytes not yet written, which go at written
+  std::uint64_t written = 0;  // bytes in the file
+  std::uint64_t high = 0;     // the end of the bytes written to the file
+  int error = 0;              // the first failed write; nothing is written after it
+};
+void WriteOutput(TextOutput& out, std::string_view bytes);
+// Where the next byte goes; OutputBackTo forgets what was written after it.
+std::uint64_t OutputMark(const TextOutput& out);
+void OutputBackTo(TextOutput& out, std::uint64_t mark);
+
+// What a replace does about a program that appends to the old file without
+// a lock and opened it before the rename: one look at it after the rename,
+// or looks until it has stayed still for a few milliseconds (a quarter of
+// a second at most).
+enum class LateLines { LookOnce, Settle };
+
 // ReplaceFile for the file of a pass begun by LockTextFile, ending the pass;
-// contentOf makes the new content from the text (read from its start).
-// When another program changed the file after it was read, it is read again
-// and contentOf asked again (a few times at most; then the fatal I/O error
-// 33). Lines another program appended to the old file in the moment of the
-// rename are added to the new file; the result tells how many bytes were.
+// writeContent reads the text (from its start) and writes the new content.
+// When another program changed the file while the new content was made
+// (its length, its time of change or its text), it is read again and
+// writeContent asked again (a few times at most; then the fatal I/O error
+// 33). Lines another program appended to the old file after the rename, as
+// lateLines says, are added to the new file up to a character 26; the
+// result tells how many bytes were.
+std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
+                          const std::function<void(TextFile&, TextOutput&)>& writeContent, LateLines lateLines);
+// The same with the new content made whole by contentOf.
 std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
                           const std::function<std::string(TextFile&)>& contentOf);
 

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -298,6 +300,47 @@ TEST(FilterRegistry, RemovesWhateverTheScanFindsRegistered) {
   }
 }
 
+// The passes read the file a piece at a time: a line longer than a piece
+// is kept whole, the program's name split between two pieces is found, and
+// a CR LF split between two is one line end.
+TEST(FilterRegistry, LinesAcrossThePiecesReadAtATime) {
+  constexpr std::size_t Piece = 64 * 1024;
+  const std::string kept = "A" + std::string(3 * Piece, 'y') + "\r\nArea A\r\n";
+  std::string registry = kept;
+  // "GLIX.EXE" from three bytes before a piece's end.
+  const std::size_t split = 4 * Piece - 3;
+  registry += std::string(split - registry.size(), 'c') + "GLIX.EXE *\r\nOther name\r\n";
+  // The CR the last byte of a piece, its LF the first of the next.
+  const std::size_t cr = 5 * Piece - 1;
+  const std::string last = std::string(cr - registry.size(), 'z') + "\r\nArea Z\r\n";
+  registry += last;
+  TempDir dir;
+  WriteBytes(dir / "3RDPARTY.DAT", registry);
+  const Directory d = dir.Open();
+  Start();
+  EXPECT_TRUE(Scan(d));
+  const std::optional<ModuleEntry> entry = FindModuleEntry(d);
+  ASSERT_TRUE(entry.has_value());
+  EXPECT_EQ(entry->line, 3u);
+  EXPECT_EQ(entry->commandLine, std::string(255, 'c')) << "a text of its first 255 characters";
+  EXPECT_TRUE(FilterRegistry(d, PassMode{false}).found);
+  EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), kept + last);
+}
+
+// The module's entry longer than a piece is taken back out of what the
+// filter had already written, and the zeros of a line after it (left a hole
+// in the new file) read as zeros, not as the entry's bytes.
+TEST(FilterRegistry, AnEntryLongerThanAPieceGoesWhole) {
+  constexpr std::size_t Piece = 64 * 1024;
+  const std::string before = "A.EXE\r\nArea A\r\n";
+  const std::string after = std::string(3 * Piece, '\0') + "\r\nArea Z\r\n";
+  TempDir dir;
+  WriteBytes(dir / "3RDPARTY.DAT", before + "GLIX.EXE " + std::string(3 * Piece, 'x') + "\r\nN\r\n" + after);
+  Start();
+  EXPECT_TRUE(FilterRegistry(dir.Open(), PassMode{false}).found);
+  EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), before + after);
+}
+
 // LORD and other installers write the registry without this pass's lock.
 TEST(FilterRegistry, KeepsWhatAnotherProgramWroteMeanwhile) {
   const std::string before = "A.EXE\r\nArea A\r\n" + Command + "\r\n" + Module + "\r\n";
@@ -305,15 +348,23 @@ TEST(FilterRegistry, KeepsWhatAnotherProgramWroteMeanwhile) {
   struct Case {
     const char* name;
     const char* moment;  // the operation it comes just before
-    std::string appended;
+    bool inPlace;        // written over the start of the file, else appended
+    std::string written;
+    std::string after;
     std::uint64_t lateBytes;
   } cases[] = {
       // The new content is made again from the file as it is then: the
       // module's entry appended meanwhile goes too.
-      {"after the registry was read", "create", other + Command + "\r\n" + Module + "\r\n", 0},
+      {"after the registry was read", "create", false, other + Command + "\r\n" + Module + "\r\n",
+       "A.EXE\r\nArea A\r\n" + other, 0},
+      // Same length, the new content already made: made again, not undone.
+      {"rewritten in place", "chmod", true, "B.EXE\r\nArea B", "B.EXE\r\nArea B\r\n", 0},
 #ifndef _WIN32  // where a rename may replace a file held open, and the pass holds it across
       // Too late to make it again: the lines go on in the new file.
-      {"in the moment of the rename", "rename", other, other.size()},
+      {"in the moment of the rename", "rename", false, other, "A.EXE\r\nArea A\r\n" + other, other.size()},
+      // What follows a Ctrl-Z is no text of LORD's, late or not.
+      {"late, with a Ctrl-Z", "rename", false, other + "\x1a" + "D.EXE\r\nArea D\r\n", "A.EXE\r\nArea A\r\n" + other,
+       other.size()},
 #endif
   };
   for (const auto& c : cases) {
@@ -321,15 +372,46 @@ TEST(FilterRegistry, KeepsWhatAnotherProgramWroteMeanwhile) {
     WriteBytes(dir / "3RDPARTY.DAT", before);
     const Directory d = dir.Open();
     Start();
-    InjectFileAction(c.moment, 1,
-                     [&] { std::ofstream(dir / "3RDPARTY.DAT", std::ios::binary | std::ios::app) << c.appended; });
+    InjectFileAction(c.moment, 1, [&] {
+      const auto mode = std::ios::binary | (c.inPlace ? std::ios::in | std::ios::out : std::ios::app);
+      std::fstream(dir / "3RDPARTY.DAT", mode) << c.written;
+    });
     FilterOutcome outcome;
     EXPECT_EQ(ExitCodeOf([&] { outcome = FilterRegistry(d); }), -1) << c.name << "\n" << ScreenDump();
     EXPECT_TRUE(outcome.found) << c.name;
     EXPECT_EQ(outcome.lateBytes, c.lateBytes) << c.name;
-    EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), "A.EXE\r\nArea A\r\n" + other) << c.name;
+    EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), c.after) << c.name;
     EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"}) << c.name;
   }
+}
+
+// Another program that changes the registry again at every try: the pass
+// gives up with error 33, the file as that program left it.
+TEST(FilterRegistry, GivesUpOnAFileChangedAtEveryTry) {
+  TempDir dir;
+  WriteBytes(dir / "3RDPARTY.DAT", Command + "\r\n" + Module + "\r\n");
+  const Directory d = dir.Open();
+  Start();
+  int appended = 0;
+  std::string lines;
+  std::function<void()> appender = [&] {
+    const std::string line = "X" + std::to_string(++appended) + ".EXE\r\nArea X\r\n";
+    lines += line;
+    std::ofstream(dir / "3RDPARTY.DAT", std::ios::binary | std::ios::app) << line;
+    InjectFileAction("create", 1, appender);
+  };
+  InjectFileAction("create", 1, appender);
+  EXPECT_EQ(ExitCodeOf([&] { FilterRegistry(d); }), 33);
+  ClearFileFaults();
+  // The report and its words, whatever rows the path makes them wrap at.
+  std::string screen = ScreenDump();
+  screen.erase(std::remove(screen.begin(), screen.end(), '\n'), screen.end());
+  EXPECT_THAT(screen,
+              HasSubstr(Report(33, "replace of " + dir / "3RDPARTY.DAT (changed by another program all the while)")));
+  EXPECT_THAT(screen, HasSubstr("Another run of glixcfg or another program holds the file"));
+  EXPECT_GT(appended, 1) << "the pass read the file again";
+  EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), Command + "\r\n" + Module + "\r\n" + lines);
+  EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"});
 }
 
 // ---- Failures ----------------------------------------------------------------

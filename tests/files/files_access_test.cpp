@@ -187,9 +187,14 @@ TEST(Links, FollowedUpToTheirBoundOnOneWay) {
     std::filesystem::create_symlink(to, dir / "bar.txt");
     const Directory d = dir.Open();
     std::string text;
-    EXPECT_EQ(RunFiles([&] { text = ReadTextFile(d, "bar.txt").text; }), c.code) << c.name << "\n" << ScreenDump();
+    EXPECT_EQ(RunFiles([&] {
+                TextFile file = ReadTextFile(d, "bar.txt");
+                text = ReadTextLine(file);
+              }),
+              c.code)
+        << c.name << "\n" << ScreenDump();
     if (c.code == -1) {
-      EXPECT_EQ(text, "bar\r\n") << c.name;
+      EXPECT_EQ(text, "bar") << c.name;
       continue;
     }
     EXPECT_THAT(ScreenDump(), HasSubstr("More than 40 links lead on")) << c.name << "\n" << ScreenDump();
@@ -364,13 +369,13 @@ TEST(Locks, AWaitingPassLocksAndReadsTheFileThatReplacedTheOld) {
               const std::int64_t start = VirtualMilliseconds();
               TextFile file = LockTextFile(d, "3RDPARTY.DAT");
               waited = VirtualMilliseconds() - start;
-              text = file.text;
+              text = std::string(ReadTextLine(file));
               newLocked = LockedElsewhere(dir / "3RDPARTY.DAT");
               EndPass(file);
             }),
             -1);
   EXPECT_GT(waited, 0) << "the pass waited for the other";
-  EXPECT_EQ(text, "new\r\n");
+  EXPECT_EQ(text, "new");
   EXPECT_TRUE(newLocked) << "the lock is the new file's";
 }
 

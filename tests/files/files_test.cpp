@@ -452,6 +452,24 @@ TEST(Failures, FullDisk) {
   EXPECT_EQ(Entries(disk), entriesBefore) << "no temporary file is left behind";
 }
 
+// The cut's bytes are held to put them back, their first 64 KiB only: what
+// follows a Ctrl-Z is never LORD's text, however long it is.
+TEST(Failures, AFailedAppendPutsBackTheFirstPieceAfterTheCtrlZ) {
+  constexpr std::size_t Piece = 64 * 1024;
+  const std::string after = "\x1a" + std::string(Piece + 100, 'y');
+  TempDir dir;
+  WriteBytes(dir / "LOGNOW.TXT", "old\r\n" + after);
+  const Directory d = dir.Open();
+  EXPECT_EQ(RunFiles([&] {
+              InjectFileFault("write", 1, FileFaultAction::Fail, ENOSPC);
+              AppendFile file = OpenForAppend(d, "LOGNOW.TXT");
+              AppendLine(file, "ours");
+              CloseAppend(file);
+            }),
+            101);
+  EXPECT_EQ(ReadBytes(dir / "LOGNOW.TXT"), "old\r\n" + after.substr(0, Piece));
+}
+
 TEST(Failures, ErrorNumbers) {
   TempDir dir;
   WriteBytes(dir / "bar.txt", "old\r\n");
@@ -491,18 +509,17 @@ TEST(Failures, ErrorNumbers) {
 }
 
 // Every look at the size of the file a pass replaces is reported as the
-// file's own: when it was read, before its content is taken for the new
-// file and, after the rename, for what was appended in the last moment.
+// file's own: when it was locked, when its content is read for the new
+// file, before the rename (its stamp, then its text again) and, after the
+// rename, for what was appended in the last moment.
 TEST(Failures, TheSizesOfAReplacedFileAreTheFilesOwn) {
   TempDir dir;
   const Directory d = dir.Open();
-  // The 4th look comes after the rename, where the old file is still held;
+  // The 5th look comes after the rename, where the old file is still held;
   // Windows' rename cannot replace a file held open, so the pass lets it go
   // before the rename and looks at it no more.
   const std::vector<std::string> after = {
-      "old\r\n",
-      "old\r\n",
-      "old\r\n",
+      "old\r\n", "old\r\n", "old\r\n", "old\r\n",
 #ifndef _WIN32
       "new\r\n",
 #endif
@@ -646,9 +663,10 @@ TEST(OutOfMemory, IsRuntimeError8AtMemoryAllocationOutsideAScope) {
 }
 
 #ifndef _WIN32  // a child process with little memory: fork
-// A file too large for the memory is the read's own error 8, answered by
-// the file layer: the report names the file, not the memory.
-TEST(OutOfMemory, AFileTooLargeForTheMemoryIsError8AtItsRead) {
+// A file longer than a DOS file can be is the read's own error 8, answered
+// by the file layer before anything is read: the report names the file, not
+// the memory, and the run does not read terabytes of a planted sparse file.
+TEST(OutOfMemory, AFileLongerThanADosFileIsError8AtItsRead) {
   if (!GLIX_ALLOCATIONS_FAIL_FOR_REAL) GTEST_SKIP() << "the address sanitizer ends the program itself";
   TempDir dir;
   WriteBytes(dir / "3RDPARTY.DAT", "");

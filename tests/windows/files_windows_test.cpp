@@ -77,7 +77,10 @@ TEST(WindowsFiles, ADirectoryRenamedWhileOpenKeepsItsFiles) {
               AppendFile registry = OpenForAppend(dir, "3rdparty.dat");
               AppendLine(registry, "QG\\GLIX.EXE *");
               EXPECT_TRUE(CloseAppend(registry));
-              EXPECT_EQ(ReadTextFile(dir, "3RDPARTY.DAT").text, "; modules\r\nQG\\GLIX.EXE *\r\n");
+              TextFile read = ReadTextFile(dir, "3RDPARTY.DAT");
+              EXPECT_EQ(ReadTextLine(read), "; modules");
+              EXPECT_EQ(ReadTextLine(read), "QG\\GLIX.EXE *");
+              EXPECT_TRUE(TextEnded(read));
             }),
             -1)
       << ScreenDump();
