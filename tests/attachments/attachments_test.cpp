@@ -1,6 +1,6 @@
 // The programs' attachments, without a terminal to draw on: the commands'
-// console reports on standard error at the end, and the terminal hands the
-// keys it decoded to the console and runs on the real clock.
+// console reports on standard error as the report is made, and the terminal
+// hands the keys it decoded to the console and runs on the real clock.
 #include <gtest/gtest.h>
 
 #include <string>
