@@ -16,6 +16,7 @@
 #include "app/uninstall.h"
 #include "console/console.h"
 #include "files/files.h"
+#include "runtime/runtime.h"
 #include "system/paths.h"
 #include "system/process.h"
 #include "system/streams.h"

@@ -15,6 +15,7 @@
 #include "files/files.h"
 #include "input/pause.h"
 #include "output/writer.h"
+#include "runtime/runtime.h"
 #include "system/paths.h"
 #include "text/cp437.h"
 #include "text/dos_numbers.h"

@@ -13,6 +13,7 @@
 #include "files/files.h"
 #include "output/ansi.h"
 #include "output/writer.h"
+#include "runtime/runtime.h"
 #include "system/paths.h"
 #include "system/process.h"
 #include "text/ascii.h"

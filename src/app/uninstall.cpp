@@ -10,6 +10,7 @@
 #include "files/files.h"
 #include "input/pause.h"
 #include "output/writer.h"
+#include "runtime/runtime.h"
 #include "text/cp437.h"
 
 namespace {

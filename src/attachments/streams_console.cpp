@@ -1,4 +1,5 @@
-// The attachment of the commands: no screen, no keys, the real clock.
+// The attachment of the commands: no screen, no keys, the real clock, and
+// the fatal error's report on standard error.
 #include "attachments/streams_console.h"
 
 #include <chrono>
@@ -7,34 +8,39 @@
 #include <thread>
 
 #include "attachments/terminal.h"
+#include "runtime/hooks.h"
 #include "system/streams.h"
 #include "text/cp437.h"
 
 namespace {
 
-void nothing() {}
 void shown(const ConsoleGrid&) {}
 bool noInput(const ConsoleGrid&, int) { return false; }
+void nothing() {}
+void notShown(std::uint8_t) {}
 
-// What the console was given: with no screen, only a fatal error's report.
-std::string given;
-
-void written(std::uint8_t ch) { given.push_back(static_cast<char>(ch)); }
-
-// The report, a line each as it was written, whatever the screen's width.
-[[noreturn]] void end(const ConsoleGrid&, int code, EndKind, const std::string& farewell) {
+// A line of the report, cut where it holds a line end of its own, each piece
+// that holds anything a line of standard error of its own.
+void reportOnStandardError(const std::string& line) {
   std::string text;
   std::size_t at = 0;
-  while (at < given.size()) {
-    std::size_t cut = given.find_first_of("\r\n", at);
-    if (cut == std::string::npos) cut = given.size();
-    std::string line;
-    for (std::size_t i = at; i < cut; ++i) line += Cp437ToUtf8(static_cast<std::uint8_t>(given[i]));
-    if (!line.empty()) text += "glixcfg: " + line + "\n";
+  while (at < line.size()) {
+    std::size_t cut = line.find_first_of("\r\n", at);
+    if (cut == std::string::npos) cut = line.size();
+    std::string piece;
+    for (std::size_t i = at; i < cut; ++i) piece += Cp437ToUtf8(static_cast<std::uint8_t>(line[i]));
+    if (!piece.empty()) text += "glixcfg: " + piece + "\n";
     at = cut + 1;
   }
-  if (!farewell.empty()) text += farewell + "\n";
   WriteStandardError(text);
+}
+
+// The grid shows nothing: the report is the runtime's, straight to
+// standard error, whatever the grid holds.
+void start() { SetFatalErrorReport(reportOnStandardError); }
+
+[[noreturn]] void end(const ConsoleGrid&, int code, EndKind, const std::string& farewell) {
+  if (!farewell.empty()) WriteStandardError(farewell + "\n");
   std::exit(code);
 }
 
@@ -43,10 +49,10 @@ void sleepFor(const ConsoleGrid&, std::int64_t ms) { std::this_thread::sleep_for
 }  // namespace
 
 const ConsoleAttachment StreamsConsole = {
-    .start = nothing,
+    .start = start,
     .flush = shown,
     .waitForInput = noInput,
-    .written = written,
+    .written = notShown,
     .bell = nothing,
     .screenSaved = shown,
     .end = end,

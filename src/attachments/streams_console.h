@@ -1,6 +1,7 @@
 // The console's attachment for the commands run without the screen: it
-// shows nothing and reads no key; the fatal I/O error's report, the only
-// thing written into the grid then, goes to standard error at the end.
+// shows nothing and reads no key. Once started, the fatal I/O error's
+// report goes to standard error as it is made, a "glixcfg: " line for each
+// of its lines, and never into the grid.
 #pragma once
 
 #include "console/attachment.h"

@@ -2,13 +2,15 @@
 // the clock. The program attaches the terminal (the POSIX terminal or the
 // Windows console, whichever it was built for), or for the commands a console
 // that shows nothing; the tests plug in a console in memory. The grid, the
-// key queue and the program's ends stay in console.cpp whatever is attached.
+// key queue and Ctrl-Break stay in console.cpp whatever is attached, and
+// attaching one gives the runtime (runtime/hooks.h) its end and its clock.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "console/console.h"
+#include "runtime/runtime.h"
 
 struct ConsoleAttachment {
   // Called by ConsoleStart, once the grid is blank.
@@ -36,9 +38,10 @@ struct ConsoleAttachment {
   void (*sleep)(const ConsoleGrid& grid, std::int64_t ms);
 };
 
-// The attachment ConsoleStart brings up, and the clock runs on from now on.
-// The console has none of its own: nothing may use it, the clock included,
-// before one is attached.
+// The attachment ConsoleStart brings up, and the program's end and the
+// clock run on from now on; the fatal error's report is written into the
+// grid. The console has none of its own: nothing may use it, the clock
+// included, before one is attached.
 void AttachConsole(const ConsoleAttachment& attachment);
 const ConsoleAttachment& AttachedConsole();
 

@@ -1,5 +1,6 @@
-// The console's grid and its operations, the key queue, and the ends common
-// to every attachment (Ctrl-Break, the fatal error, program end).
+// The console's grid and its operations, the key queue, Ctrl-Break, and the
+// runtime's hooks on the attachment: its end, its clock, and the fatal
+// error's report written into the grid.
 #include "console/console.h"
 
 #include <algorithm>
@@ -7,9 +8,10 @@
 #include <cstdlib>
 #include <deque>
 #include <iterator>
-#include <new>
 
 #include "console/attachment.h"
+#include "runtime/hooks.h"
+#include "runtime/runtime.h"
 #include "text/dos_numbers.h"
 
 ConsoleGrid Screen;
@@ -61,9 +63,28 @@ void putCell(std::uint8_t ch) {
   }
 }
 
+[[noreturn]] void endOnAttached(int code, EndKind kind, const std::string& farewell) {
+  attached->end(Screen, code, kind, farewell);
+  std::exit(code);  // an attachment's end does not come back; should it, the program still ends
+}
+
+std::int64_t attachedMilliseconds() { return attached->milliseconds(); }
+void sleepOnAttached(std::int64_t ms) { attached->sleep(Screen, ms); }
+
+// The fatal error's report, a line at a time below what the grid shows.
+void reportInGrid(const std::string& line) {
+  ending = true;
+  ConsoleWrite(line);
+  ConsoleLineEnd();
+}
+
 }  // namespace
 
-void AttachConsole(const ConsoleAttachment& attachment) { attached = &attachment; }
+void AttachConsole(const ConsoleAttachment& attachment) {
+  attached = &attachment;
+  SetRuntimeHooks({.end = endOnAttached, .milliseconds = attachedMilliseconds, .sleep = sleepOnAttached});
+  SetFatalErrorReport(reportInGrid);
+}
 const ConsoleAttachment& AttachedConsole() { return *attached; }
 
 void ConsoleStart() {
@@ -175,55 +196,3 @@ int NextKey() {
 }
 
 void ConsoleFlush() { attached->flush(Screen); }
-
-void EndProgram(int code, EndKind kind, const std::string& farewell) {
-  attached->end(Screen, code, kind, farewell);
-  std::exit(code);  // an attachment's end does not come back; should it, the program still ends
-}
-
-namespace {
-
-std::string fatalErrorNote;
-
-// Memory set aside at the start, given back when the memory runs out, so
-// that the report and the terminal's restoring have some to work with.
-char* memoryReserve = nullptr;
-int memoryMayRunShort = 0;
-
-void memoryRanOut() {
-  delete[] memoryReserve;
-  memoryReserve = nullptr;
-  if (memoryMayRunShort > 0) throw std::bad_alloc();
-  std::set_new_handler(nullptr);
-  FatalIoError(DosOutOfMemory, "memory allocation", "");  // its words name no one
-}
-
-}  // namespace
-
-MemoryMayRunShort::MemoryMayRunShort() { ++memoryMayRunShort; }
-MemoryMayRunShort::~MemoryMayRunShort() {
-  // Set aside again for the next time, if it was spent (and can be had).
-  if (!memoryReserve) memoryReserve = new (std::nothrow) char[64 * 1024];
-  --memoryMayRunShort;
-}
-
-void ReportOutOfMemory() {
-  if (!memoryReserve) memoryReserve = new (std::nothrow) char[64 * 1024];
-  std::set_new_handler(memoryRanOut);
-}
-
-void SetFatalErrorNote(const std::string& note) { fatalErrorNote = note; }
-
-void FatalIoError(int number, const std::string& place, const std::string& user) {
-  ending = true;
-  ConsoleWrite(RuntimeErrorReport(number, place));
-  ConsoleLineEnd();
-  // What it means, in words, and what of the run's work stands.
-  ConsoleWrite(DosErrorAdvice(number, user));
-  ConsoleLineEnd();
-  if (!fatalErrorNote.empty()) {
-    ConsoleWrite(fatalErrorNote);
-    ConsoleLineEnd();
-  }
-  EndProgram(number, EndKind::LeftShowing);
-}

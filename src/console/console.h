@@ -61,36 +61,3 @@ int NextKey();
 
 // Shows everything written so far. Attachments also flush before every wait.
 void ConsoleFlush();
-
-// Ends the program with an exit code. How the screen is left:
-// Restored    - the terminal goes back to what it showed before the start
-//               (after RestoreScreen has put the snapshot into the grid);
-// LeftShowing - the program's last screen stays readable on the terminal,
-//               with anything written after it below.
-// A farewell, when given, is printed on the terminal after that, outside the
-// grid. How the attachment ends it is its own (the tests' console throws, so
-// they can look at the grid and the files afterwards).
-enum class EndKind { Restored, LeftShowing };
-[[noreturn]] void EndProgram(int code, EndKind kind, const std::string& farewell = "");
-
-// Running out of memory anywhere is DOS's error 8: the fatal I/O error at
-// "memory allocation". Within the life of one of these, an allocation that
-// fails throws std::bad_alloc instead, for code that answers it itself.
-struct MemoryMayRunShort {
-  MemoryMayRunShort();
-  ~MemoryMayRunShort();
-  MemoryMayRunShort(const MemoryMayRunShort&) = delete;
-  MemoryMayRunShort& operator=(const MemoryMayRunShort&) = delete;
-};
-// From now on, the end of the memory ends the program as said above.
-void ReportOutOfMemory();
-
-// A line the fatal I/O error's report adds under its own, from now until it
-// is set again ("" for none): what a failure at this point leaves done.
-void SetFatalErrorNote(const std::string& note);
-
-// The fatal I/O error: writes "Runtime error N at PLACE." and a line end on
-// the console, then what N means in words (DosErrorAdvice, which may name
-// user, who runs the program) and the note, and ends with exit code N,
-// leaving the screen showing.
-[[noreturn]] void FatalIoError(int number, const std::string& place, const std::string& user);

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "console/clock.h"
-#include "console/console.h"
 #include "files/files_os.h"
+#include "runtime/clock.h"
+#include "runtime/runtime.h"
 #include "system/paths.h"
 #include "system/process.h"
 #include "text/ascii.h"

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "console/console.h"
+#include "runtime/runtime.h"
 #include "files/faults.h"
 #include "files/files.h"
 #include "files/files_os.h"

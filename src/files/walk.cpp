@@ -2,7 +2,7 @@
 // owns what it leads to, and who runs the program.
 #include "files/walk.h"
 
-#include "console/console.h"
+#include "runtime/runtime.h"
 #include "files/files.h"
 #include "text/dos_numbers.h"
 

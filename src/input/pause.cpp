@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "console/clock.h"
 #include "console/console.h"
 #include "output/writer.h"
+#include "runtime/clock.h"
 
 void PauseMore() {
   WriteCodes("`2");  // green, and it stays green after the pause

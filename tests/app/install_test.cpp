@@ -9,9 +9,9 @@
 
 #include "app/lord_tree.h"
 #include "app/waits.h"
-#include "console/clock.h"
 #include "files/faults.h"
 #include "files/files.h"
+#include "runtime/clock.h"
 #include "support/announcement.h"
 #include "support/file_fixtures.h"
 #include "terminal/keys.h"

@@ -4,7 +4,7 @@
 
 #include "app/install.h"
 #include "app/lord_tree.h"
-#include "console/clock.h"
+#include "runtime/clock.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 
 #include "app/registry.h"
 #include "app/state.h"
-#include "console/clock.h"
 #include "files/faults.h"
 #include "files/files.h"
+#include "runtime/clock.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
 

@@ -1,6 +1,6 @@
 // The programs' attachments, without a terminal to draw on: the commands'
-// console reports on standard error at the end, and the terminal hands the
-// keys it decoded to the console and runs on the real clock.
+// console reports on standard error as the report is made, and the terminal
+// hands the keys it decoded to the console and runs on the real clock.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,8 +8,9 @@
 #include "attachments/streams_console.h"
 #include "attachments/terminal.h"
 #include "console/attachment.h"
-#include "console/clock.h"
 #include "console/console.h"
+#include "runtime/clock.h"
+#include "runtime/runtime.h"
 
 namespace {
 
@@ -18,6 +19,16 @@ TEST(StreamsConsole, AFatalErrorsReportGoesToStandardErrorLineByLine) {
   ConsoleStart();
   EXPECT_EXIT(FatalIoError(DosAccessDenied, "open of LORD/3RDPARTY.DAT", "sysop"), ::testing::ExitedWithCode(5),
               "glixcfg: Runtime error 5 at open of LORD/3RDPARTY.DAT\\.\nglixcfg: sysop may not change it");
+}
+
+// The report goes to standard error as it is made, not by way of the grid:
+// what the grid holds is no part of it.
+TEST(StreamsConsole, TheReportPassesTheGridBy) {
+  AttachConsole(StreamsConsole);
+  ConsoleStart();
+  ConsoleWrite(std::string("in the grid"));
+  EXPECT_EXIT(FatalIoError(DosAccessDenied, "open of LORD/3RDPARTY.DAT", "sysop"), ::testing::ExitedWithCode(5),
+              "glixcfg: Runtime error 5 at open of LORD/3RDPARTY\\.DAT\\.\n");
 }
 
 TEST(StreamsConsole, ReadsNoKey) {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "console/attachment.h"
-#include "console/clock.h"
 #include "console/snapshot.h"
+#include "runtime/clock.h"
 #include "support/memory_console.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/console.h"
+#include "runtime/runtime.h"
 #include "support/memory_console.h"
 
 #ifndef _WIN32

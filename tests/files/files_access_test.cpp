@@ -11,10 +11,11 @@
 #include <fstream>
 #include <functional>
 
-#include "console/clock.h"
 #include "console/console.h"
 #include "files/faults.h"
 #include "files/files.h"
+#include "runtime/clock.h"
+#include "runtime/runtime.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
 

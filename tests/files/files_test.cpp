@@ -20,6 +20,7 @@
 #include "console/console.h"
 #include "files/faults.h"
 #include "files/files.h"
+#include "runtime/runtime.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
 #include "system/paths.h"

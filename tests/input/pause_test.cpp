@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "console/clock.h"
 #include "input/pause.h"
 #include "output/writer.h"
+#include "runtime/clock.h"
 #include "support/memory_console.h"
 
 namespace {

@@ -6,9 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "console/clock.h"
 #include "console/console.h"
 #include "console/dos_keys.h"
+#include "runtime/clock.h"
+#include "runtime/runtime.h"
 
 // The console attached in memory: keys come from a queue the test fills, the
 // grid is read back directly, waits advance a virtual clock at once and take

@@ -1,5 +1,6 @@
-// The clock: a monotonic clock with a sleep for the program's waits. They are the attached
-// console's (console/attachment.h): the real clock on a terminal.
+// The clock: a monotonic clock with a sleep for the program's waits. They
+// are what runs the program's (runtime/hooks.h): on a terminal, the real
+// clock; on the tests' console, a virtual one.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,71 @@
+// The program's ends, the fatal I/O error, the end of the memory and the
+// clock, on the hooks of what runs the program.
+#include "runtime/runtime.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "runtime/clock.h"
+#include "runtime/hooks.h"
+#include "text/dos_numbers.h"
+
+namespace {
+
+RuntimeHooks hooks = {};
+ReportLine reportLine = nullptr;
+std::string fatalErrorNote;
+
+// Memory set aside at the start, given back when the memory runs out, so
+// that the report and the terminal's restoring have some to work with.
+char* memoryReserve = nullptr;
+int memoryMayRunShort = 0;
+
+void memoryRanOut() {
+  delete[] memoryReserve;
+  memoryReserve = nullptr;
+  if (memoryMayRunShort > 0) throw std::bad_alloc();
+  std::set_new_handler(nullptr);
+  FatalIoError(DosOutOfMemory, "memory allocation", "");  // its words name no one
+}
+
+void report(const std::string& line) {
+  if (reportLine) reportLine(line);
+}
+
+}  // namespace
+
+void SetRuntimeHooks(const RuntimeHooks& given) { hooks = given; }
+void SetFatalErrorReport(ReportLine report) { reportLine = report; }
+
+void EndProgram(int code, EndKind kind, const std::string& farewell) {
+  if (hooks.end) hooks.end(code, kind, farewell);
+  std::exit(code);  // an end hook does not come back; should it, the program still ends
+}
+
+MemoryMayRunShort::MemoryMayRunShort() { ++memoryMayRunShort; }
+MemoryMayRunShort::~MemoryMayRunShort() {
+  // Set aside again for the next time, if it was spent (and can be had).
+  if (!memoryReserve) memoryReserve = new (std::nothrow) char[64 * 1024];
+  --memoryMayRunShort;
+}
+
+void ReportOutOfMemory() {
+  if (!memoryReserve) memoryReserve = new (std::nothrow) char[64 * 1024];
+  std::set_new_handler(memoryRanOut);
+}
+
+void SetFatalErrorNote(const std::string& note) { fatalErrorNote = note; }
+
+void FatalIoError(int number, const std::string& place, const std::string& user) {
+  report(RuntimeErrorReport(number, place));
+  // What it means, in words, and what of the run's work stands.
+  report(DosErrorAdvice(number, user));
+  if (!fatalErrorNote.empty()) report(fatalErrorNote);
+  EndProgram(number, EndKind::LeftShowing);
+}
+
+std::int64_t MonotonicMilliseconds() { return hooks.milliseconds(); }
+
+void SleepMilliseconds(std::int64_t ms) {
+  if (ms > 0) hooks.sleep(ms);
+}

@@ -1,0 +1,94 @@
+// The runtime on hooks of the test's own, with no console: the fatal
+// error's report is its lines handed to the report hook, then the end.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/hooks.h"
+#include "runtime/runtime.h"
+#include "text/dos_numbers.h"
+
+namespace {
+
+struct Ended {
+  int code;
+  EndKind kind;
+  std::string farewell;
+};
+
+std::vector<std::string> reported;
+
+void throwEnded(int code, EndKind kind, const std::string& farewell) { throw Ended{code, kind, farewell}; }
+void keepLine(const std::string& line) { reported.push_back(line); }
+
+class RuntimeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reported.clear();
+    SetRuntimeHooks({.end = throwEnded, .milliseconds = nullptr, .sleep = nullptr});
+    SetFatalErrorReport(keepLine);
+    SetFatalErrorNote("");
+  }
+  void TearDown() override {
+    SetRuntimeHooks({});
+    SetFatalErrorReport(nullptr);
+    SetFatalErrorNote("");
+  }
+};
+
+// The report, the advice and the note stand a line each; a note set back to
+// "" adds none.
+TEST_F(RuntimeTest, TheFatalErrorReportsALineEachThenEndsLeavingTheScreen) {
+  const std::string note = "The Quarn Glix is registered in 3RDPARTY.DAT, but not announced.";
+  struct Case {
+    const char* name;
+    int number;
+    std::string note;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"with a note",
+       DosAccessDenied,
+       note,
+       {RuntimeErrorReport(DosAccessDenied, "open of LORD/3RDPARTY.DAT"), DosErrorAdvice(DosAccessDenied, "sysop"),
+        note}},
+      {"the note cleared",
+       DosAccessDenied,
+       "",
+       {RuntimeErrorReport(DosAccessDenied, "open of LORD/3RDPARTY.DAT"), DosErrorAdvice(DosAccessDenied, "sysop")}},
+  };
+  for (const Case& c : cases) {
+    reported.clear();
+    SetFatalErrorNote(note);
+    SetFatalErrorNote(c.note);
+    try {
+      FatalIoError(c.number, "open of LORD/3RDPARTY.DAT", "sysop");
+      FAIL() << c.name << ": FatalIoError came back";
+    } catch (const Ended& end) {
+      EXPECT_EQ(end.code, c.number) << c.name;
+      EXPECT_EQ(end.kind, EndKind::LeftShowing) << c.name;
+      EXPECT_EQ(end.farewell, "") << c.name;
+    }
+    EXPECT_EQ(reported, c.lines) << c.name;
+  }
+}
+
+TEST_F(RuntimeTest, TheEndHandsItsCodeKindAndFarewellToTheHook) {
+  try {
+    EndProgram(ExitInputEnded, EndKind::Restored, "bye");
+    FAIL() << "EndProgram came back";
+  } catch (const Ended& end) {
+    EXPECT_EQ(end.code, ExitInputEnded);
+    EXPECT_EQ(end.kind, EndKind::Restored);
+    EXPECT_EQ(end.farewell, "bye");
+  }
+  EXPECT_TRUE(reported.empty());
+}
+
+// Before anything has set the hooks, the program still ends with the code.
+TEST(RuntimeWithoutHooks, EndsWithTheErrorsCode) {
+  EXPECT_EXIT(FatalIoError(DosAccessDenied, "open of LORD/3RDPARTY.DAT", "sysop"), ::testing::ExitedWithCode(5), "");
+}
+
+}  // namespace
