@@ -1,7 +1,7 @@
 // The procedures' shared start, directory prompt and notices.
 #include "app/prompts.h"
 
-#include "app/command_line.h"
+#include "app/entry.h"
 #include "app/menu.h"
 #include "app/registry.h"
 #include "console/console.h"

@@ -1,0 +1,18 @@
+// The exit codes of the program's own answers: the command line's and the
+// commands' outcomes. A failed file operation ends with its DOS error number
+// instead (text/dos_numbers.h), as do Ctrl-Break and the end of piped keys.
+#pragma once
+
+// The command line's answers (arguments.h).
+constexpr int ExitNormal = 0;
+constexpr int ExitUnwritten = 1;  // --help or --version could not write its text
+constexpr int ExitUsage = 2;      // the arguments are of no form the program knows
+// The commands' outcomes (commands.h).
+constexpr int ExitAlreadyInstalled = 40;
+constexpr int ExitNotInstalled = 41;
+constexpr int ExitNoLord = 42;         // LORD.EXE not found
+constexpr int ExitNoRegistry = 43;     // no 3RDPARTY.DAT
+constexpr int ExitRefusedLayout = 44;  // the module's directory no DOS name, or GLIX.EXE missing
+constexpr int ExitNoPermission = 45;   // the running user may not write what a step changes
+constexpr int ExitConfigDoubted = 46;  // GLIXCFG.CFG another user's, and no --lord given
+constexpr int ExitEntryLost = 47;      // another program replaced 3RDPARTY.DAT during the append
