@@ -312,6 +312,7 @@ int status(RunState& run, const Command& command) {
 }  // namespace
 
 int RunCommand(const Command& command) {
+  SetFatalErrorAdvice(DosErrorAdvice);
   ConsoleStart();
   ReportOutOfMemory();
   RunState run;

@@ -1,7 +1,9 @@
 // The exit codes of the program's own answers: the command line's and the
 // commands' outcomes. A failed file operation ends with its DOS error number
-// instead (text/dos_numbers.h), as do Ctrl-Break and the end of piped keys.
+// instead (text/dos_numbers.h), and the operator is told what it means.
 #pragma once
+
+#include <string>
 
 // The command line's answers (arguments.h).
 constexpr int ExitNormal = 0;
@@ -16,3 +18,9 @@ constexpr int ExitRefusedLayout = 44;  // the module's directory no DOS name, or
 constexpr int ExitNoPermission = 45;   // the running user may not write what a step changes
 constexpr int ExitConfigDoubted = 46;  // GLIXCFG.CFG another user's, and no --lord given
 constexpr int ExitEntryLost = 47;      // another program replaced 3RDPARTY.DAT during the append
+
+// One line, under the "Runtime error N at PLACE." report, that says in an
+// operator's words what DOS error number N means there and what to do; user
+// is who runs the program. The program's fatal errors say it
+// (SetFatalErrorAdvice).
+std::string DosErrorAdvice(int number, const std::string& user);

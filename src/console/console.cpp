@@ -184,6 +184,7 @@ void EndProgram(int code, EndKind kind, const std::string& farewell) {
 namespace {
 
 std::string fatalErrorNote;
+std::string (*fatalErrorAdvice)(int number, const std::string& user) = nullptr;
 
 // Memory set aside at the start, given back when the memory runs out, so
 // that the report and the terminal's restoring have some to work with.
@@ -214,13 +215,17 @@ void ReportOutOfMemory() {
 
 void SetFatalErrorNote(const std::string& note) { fatalErrorNote = note; }
 
+void SetFatalErrorAdvice(std::string (*advice)(int number, const std::string& user)) { fatalErrorAdvice = advice; }
+
 void FatalIoError(int number, const std::string& place, const std::string& user) {
   ending = true;
   ConsoleWrite(RuntimeErrorReport(number, place));
   ConsoleLineEnd();
   // What it means, in words, and what of the run's work stands.
-  ConsoleWrite(DosErrorAdvice(number, user));
-  ConsoleLineEnd();
+  if (fatalErrorAdvice) {
+    ConsoleWrite(fatalErrorAdvice(number, user));
+    ConsoleLineEnd();
+  }
   if (!fatalErrorNote.empty()) {
     ConsoleWrite(fatalErrorNote);
     ConsoleLineEnd();

@@ -1,6 +1,6 @@
 // DOS's numbers as the program has them: the error numbers it reports and
-// ends with and what each means to the operator, the exit codes of its ends
-// below the commands, and the words of its runtime errors.
+// ends with, the exit codes of its ends below the commands, and the words of
+// its runtime errors.
 #pragma once
 
 #include <string>
@@ -36,8 +36,3 @@ std::string RuntimeErrorReport(int number, const std::string& place);
 // screen snapshot missing (DosHeapOverflow). Each ends in a line end.
 std::string TerminalOutputFailedReport();
 std::string ScreenMemoryMissingReport();
-
-// One line, under the "Runtime error N at PLACE." report, that says in an
-// operator's words what N means there and what to do; user is who runs the
-// program.
-std::string DosErrorAdvice(int number, const std::string& user);

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "app/exit_codes.h"
 #include "app/state.h"
+#include "console/console.h"
 #include "files/faults.h"
 #include "files/files.h"
 #include "support/file_fixtures.h"
@@ -71,6 +73,7 @@ class LordTree : public ::testing::Test {
   // of the program.
   void Restart() {
     StartMemoryConsole();
+    SetFatalErrorAdvice(DosErrorAdvice);
     ClearFileFaults();
     closeDirectories();
     run = RunState();
