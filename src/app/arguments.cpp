@@ -1,9 +1,10 @@
-// The command line's requests and their plain-text answers.
+// The command line: its words parsed, and the plain-text answers.
 #include "app/arguments.h"
 
-#include "app/commands.h"
+#include <optional>
+
+#include "app/exit_codes.h"
 #include "system/streams.h"
-#include "text/dos_numbers.h"
 
 #ifndef GLIX_VERSION
 #error "GLIX_VERSION comes from the build (the project's version)"
@@ -12,12 +13,52 @@
 #error "GLIX_MACHINE comes from the build (the system and processor it is for)"
 #endif
 
-Request RequestOf(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) return Request::Menu;
-  if (arguments.size() == 1 && arguments[0] == "--help") return Request::Help;
-  if (arguments.size() == 1 && arguments[0] == "--version") return Request::Version;
-  if (CommandOf(arguments)) return Request::Command;
-  return Request::Usage;
+namespace {
+
+bool kindOf(const std::string& word, CommandKind& kind) {
+  if (word == "install") kind = CommandKind::Install;
+  else if (word == "uninstall") kind = CommandKind::Uninstall;
+  else if (word == "status") kind = CommandKind::Status;
+  else return false;
+  return true;
+}
+
+// The command the arguments ask for; none when they name no command or are
+// not of its form.
+std::optional<Command> commandOf(const std::vector<std::string>& arguments) {
+  Command command;
+  if (arguments.empty() || !kindOf(arguments[0], command.kind)) return std::nullopt;
+  bool announceSaid = false;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& word = arguments[i];
+    const bool installs = command.kind == CommandKind::Install;
+    const bool changes = command.kind != CommandKind::Status;
+    if (word == "--lord" && i + 1 < arguments.size() && !command.lordDir) {
+      command.lordDir = arguments[++i];
+    } else if ((word == "--announce" || word == "--no-announce") && installs && !announceSaid) {
+      command.announce = word == "--announce";
+      announceSaid = true;
+    } else if (word == "--delete-files" && command.kind == CommandKind::Uninstall && !command.deleteFiles) {
+      command.deleteFiles = true;
+    } else if (word == "--dry-run" && changes && !command.dryRun) {
+      command.dryRun = true;
+    } else if (word == "--json" && command.kind == CommandKind::Status && !command.json) {
+      command.json = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return command;
+}
+
+}  // namespace
+
+Arguments ArgumentsOf(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return {Request::Menu, {}};
+  if (arguments.size() == 1 && arguments[0] == "--help") return {Request::Help, {}};
+  if (arguments.size() == 1 && arguments[0] == "--version") return {Request::Version, {}};
+  if (const std::optional<Command> command = commandOf(arguments)) return {Request::Command, *command};
+  return {Request::Usage, {}};
 }
 
 std::string UsageText() {

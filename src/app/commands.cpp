@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/announce.h"
-#include "app/command_line.h"
+#include "app/entry.h"
 #include "app/install.h"
 #include "app/menu.h"
 #include "app/prompts.h"
@@ -24,16 +24,6 @@
 #include "text/escaped.h"
 
 namespace {
-
-// ---- Arguments ------------------------------------------------------------
-
-bool kindOf(const std::string& word, CommandKind& kind) {
-  if (word == "install") kind = CommandKind::Install;
-  else if (word == "uninstall") kind = CommandKind::Uninstall;
-  else if (word == "status") kind = CommandKind::Status;
-  else return false;
-  return true;
-}
 
 // ---- Answers --------------------------------------------------------------
 
@@ -340,33 +330,8 @@ int status(RunState& run, const Command& command) {
 
 }  // namespace
 
-std::optional<Command> CommandOf(const std::vector<std::string>& arguments) {
-  Command command;
-  if (arguments.empty() || !kindOf(arguments[0], command.kind)) return std::nullopt;
-  bool announceSaid = false;
-  for (std::size_t i = 1; i < arguments.size(); ++i) {
-    const std::string& word = arguments[i];
-    const bool installs = command.kind == CommandKind::Install;
-    const bool changes = command.kind != CommandKind::Status;
-    if (word == "--lord" && i + 1 < arguments.size() && !command.lordDir) {
-      command.lordDir = arguments[++i];
-    } else if ((word == "--announce" || word == "--no-announce") && installs && !announceSaid) {
-      command.announce = word == "--announce";
-      announceSaid = true;
-    } else if (word == "--delete-files" && command.kind == CommandKind::Uninstall && !command.deleteFiles) {
-      command.deleteFiles = true;
-    } else if (word == "--dry-run" && changes && !command.dryRun) {
-      command.dryRun = true;
-    } else if (word == "--json" && command.kind == CommandKind::Status && !command.json) {
-      command.json = true;
-    } else {
-      return std::nullopt;
-    }
-  }
-  return command;
-}
-
 int RunCommand(const Command& command) {
+  SetFatalErrorAdvice(DosErrorAdvice);
   ConsoleStart();
   ReportOutOfMemory();
   RunState run;

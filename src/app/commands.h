@@ -5,9 +5,8 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "text/dos_numbers.h"
+#include "app/exit_codes.h"
 
 enum class CommandKind { Install, Uninstall, Status };
 
@@ -20,12 +19,8 @@ struct Command {
   bool json = false;                   // --json (status)
 };
 
-// The command the arguments ask for; none when they name no command or are
-// not of its form.
-std::optional<Command> CommandOf(const std::vector<std::string>& arguments);
-
-// The exit codes of the commands' outcomes are in text/dos_numbers.h with
-// the program's others; the runtime errors keep theirs.
+// The exit codes of the commands' outcomes are in app/exit_codes.h; the
+// runtime errors keep theirs.
 
 // Runs the command on a console that shows nothing (the program attaches
 // StreamsConsole first); returns its exit code.

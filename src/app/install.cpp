@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/announce.h"
-#include "app/command_line.h"
+#include "app/entry.h"
 #include "app/prompts.h"
 #include "app/registry.h"
 #include "app/waits.h"

@@ -1,7 +1,7 @@
 // The install procedure.
 #pragma once
 
-#include "app/command_line.h"
+#include "app/entry.h"
 #include "app/state.h"
 #include "files/files.h"
 

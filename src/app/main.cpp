@@ -11,12 +11,13 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const Request request = RequestOf(arguments);
+  const Arguments parsed = ArgumentsOf(arguments);
+  const Request request = parsed.request;
   if (request == Request::Command) {
     // No screen: the console shows nothing, and a fatal error's report goes
     // to standard error.
     AttachConsole(StreamsConsole);
-    return RunCommand(*CommandOf(arguments));
+    return RunCommand(parsed.command);
   }
   if (request != Request::Menu) return AnswerRequest(request);
   AttachConsole(TerminalConsole);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "app/exit_codes.h"
 #include "app/install.h"
 #include "app/state.h"
 #include "app/uninstall.h"
@@ -126,6 +127,7 @@ char ChooseHotkey(const ShortText& keys, int column, int row, int start, std::in
 }
 
 void RunProgram() {
+  SetFatalErrorAdvice(DosErrorAdvice);
   AllocateSnapshot();
   ConsoleStart();
   StartEscapeInterpreter();

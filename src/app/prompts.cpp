@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/entry.h"
 #include "app/menu.h"
 #include "app/registry.h"
 #include "console/console.h"

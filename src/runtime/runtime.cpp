@@ -14,6 +14,7 @@ namespace {
 RuntimeHooks hooks = {};
 ReportLine reportLine = nullptr;
 std::string fatalErrorNote;
+std::string (*fatalErrorAdvice)(int number, const std::string& user) = nullptr;
 
 // Memory set aside at the start, given back when the memory runs out, so
 // that the report and the terminal's restoring have some to work with.
@@ -35,6 +36,7 @@ void report(const std::string& line) {
 }  // namespace
 
 void SetRuntimeHooks(const RuntimeHooks& given) { hooks = given; }
+void SetFatalErrorAdvice(std::string (*advice)(int number, const std::string& user)) { fatalErrorAdvice = advice; }
 void SetFatalErrorReport(ReportLine report) { reportLine = report; }
 
 void EndProgram(int code, EndKind kind, const std::string& farewell) {
@@ -59,7 +61,7 @@ void SetFatalErrorNote(const std::string& note) { fatalErrorNote = note; }
 void FatalIoError(int number, const std::string& place, const std::string& user) {
   report(RuntimeErrorReport(number, place));
   // What it means, in words, and what of the run's work stands.
-  report(DosErrorAdvice(number, user));
+  if (fatalErrorAdvice) report(fatalErrorAdvice(number, user));
   if (!fatalErrorNote.empty()) report(fatalErrorNote);
   EndProgram(number, EndKind::LeftShowing);
 }

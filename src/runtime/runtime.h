@@ -32,8 +32,12 @@ void ReportOutOfMemory();
 // is set again ("" for none): what a failure at this point leaves done.
 void SetFatalErrorNote(const std::string& note);
 
-// The fatal I/O error: reports "Runtime error N at PLACE.", then what N
-// means in words (DosErrorAdvice, which may name user, who runs the
-// program) and the note, a line each, and ends with exit code N, leaving
-// the screen showing.
+// What error number N means to the operator, in the program's words, which
+// may name user, who runs the program; the program sets it at its start
+// (none until then: the report then goes without it).
+void SetFatalErrorAdvice(std::string (*advice)(int number, const std::string& user));
+
+// The fatal I/O error: reports "Runtime error N at PLACE.", then the advice
+// for N (naming user) and the note, a line each, and ends with exit code N,
+// leaving the screen showing.
 [[noreturn]] void FatalIoError(int number, const std::string& place, const std::string& user);

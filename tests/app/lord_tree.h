@@ -14,9 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "app/exit_codes.h"
 #include "app/state.h"
+#include "console/console.h"
 #include "files/faults.h"
 #include "files/files.h"
+#include "runtime/runtime.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
 #include "system/paths.h"
@@ -71,6 +74,7 @@ class LordTree : public ::testing::Test {
   // of the program.
   void Restart() {
     StartMemoryConsole();
+    SetFatalErrorAdvice(DosErrorAdvice);
     ClearFileFaults();
     closeDirectories();
     run = RunState();

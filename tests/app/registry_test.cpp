@@ -17,11 +17,13 @@
 #include <unistd.h>
 #endif
 
+#include "app/exit_codes.h"
 #include "app/registry.h"
 #include "app/state.h"
 #include "files/faults.h"
 #include "files/files.h"
 #include "runtime/clock.h"
+#include "runtime/runtime.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
 
@@ -46,9 +48,11 @@ std::vector<std::string> Rows(std::size_t count) {
   return rows;
 }
 
-// A fresh console, without file faults.
+// A fresh console, without file faults; a fatal error says what it means,
+// as the program's start arranges.
 void Start() {
   StartMemoryConsole();
+  SetFatalErrorAdvice(DosErrorAdvice);
   ClearFileFaults();
 }
 

@@ -21,6 +21,10 @@ std::vector<std::string> reported;
 
 void throwEnded(int code, EndKind kind, const std::string& farewell) { throw Ended{code, kind, farewell}; }
 void keepLine(const std::string& line) { reported.push_back(line); }
+// The program's words are the app's; the runtime only places them.
+std::string adviceFor(int number, const std::string& user) {
+  return "error " + std::to_string(number) + " for " + user;
+}
 
 class RuntimeTest : public ::testing::Test {
  protected:
@@ -28,11 +32,13 @@ class RuntimeTest : public ::testing::Test {
     reported.clear();
     SetRuntimeHooks({.end = throwEnded, .milliseconds = nullptr, .sleep = nullptr});
     SetFatalErrorReport(keepLine);
+    SetFatalErrorAdvice(adviceFor);
     SetFatalErrorNote("");
   }
   void TearDown() override {
     SetRuntimeHooks({});
     SetFatalErrorReport(nullptr);
+    SetFatalErrorAdvice(nullptr);
     SetFatalErrorNote("");
   }
 };
@@ -51,12 +57,12 @@ TEST_F(RuntimeTest, TheFatalErrorReportsALineEachThenEndsLeavingTheScreen) {
       {"with a note",
        DosAccessDenied,
        note,
-       {RuntimeErrorReport(DosAccessDenied, "open of LORD/3RDPARTY.DAT"), DosErrorAdvice(DosAccessDenied, "sysop"),
+       {RuntimeErrorReport(DosAccessDenied, "open of LORD/3RDPARTY.DAT"), "error 5 for sysop",
         note}},
       {"the note cleared",
        DosAccessDenied,
        "",
-       {RuntimeErrorReport(DosAccessDenied, "open of LORD/3RDPARTY.DAT"), DosErrorAdvice(DosAccessDenied, "sysop")}},
+       {RuntimeErrorReport(DosAccessDenied, "open of LORD/3RDPARTY.DAT"), "error 5 for sysop"}},
   };
   for (const Case& c : cases) {
     reported.clear();

@@ -6,6 +6,7 @@
 #include "console/attachment.h"
 #include "console/snapshot.h"
 #include "output/ansi.h"
+#include "runtime/runtime.h"
 
 namespace {
 
@@ -58,8 +59,9 @@ void ResetMemoryConsole() {
   AttachConsole(MemoryConsole);
   typed.clear();
   transcript.clear();
-  // As at a program's start: no note under a report, and the end of the
-  // memory not yet reported (RunProgram arms it).
+  // As at a program's start: no advice or note under a report, and the end
+  // of the memory not yet reported (RunProgram arms it).
+  SetFatalErrorAdvice(nullptr);
   SetFatalErrorNote("");
   std::set_new_handler(nullptr);
 }

@@ -1,5 +1,5 @@
 // Directory texts and the registry entry's command line.
-#include "app/command_line.h"
+#include "app/entry.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,0 +1,27 @@
+// The exit codes of the program's own answers: the command line's and the
+// commands' outcomes. A failed file operation ends with its DOS error number
+// instead (text/dos_numbers.h), and the operator is told what it means.
+#pragma once
+
+#include <string>
+
+// The command line's answers (arguments.h).
+constexpr int ExitNormal = 0;
+constexpr int ExitUnwritten = 1;  // --help or --version could not write its text
+constexpr int ExitUsage = 2;      // the arguments are of no form the program knows
+// The commands' outcomes (commands.h).
+constexpr int ExitAlreadyInstalled = 40;
+constexpr int ExitNotInstalled = 41;
+constexpr int ExitNoLord = 42;         // LORD.EXE not found
+constexpr int ExitNoRegistry = 43;     // no 3RDPARTY.DAT
+constexpr int ExitRefusedLayout = 44;  // the module's directory no DOS name, or GLIX.EXE missing
+constexpr int ExitNoPermission = 45;   // the running user may not write what a step changes
+constexpr int ExitConfigDoubted = 46;  // GLIXCFG.CFG others could have written, and no --lord given
+constexpr int ExitEntryLost = 47;      // another program replaced 3RDPARTY.DAT during the append
+constexpr int ExitUnstorableDir = 48;  // GLIXCFG.CFG cannot keep LORD's directory as the next run must open it
+
+// One line, under the "Runtime error N at PLACE." report, that says in an
+// operator's words what DOS error number N means there and what to do; user
+// is who runs the program. The program's fatal errors say it
+// (SetFatalErrorAdvice).
+std::string DosErrorAdvice(int number, const std::string& user);
