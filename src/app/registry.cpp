@@ -23,45 +23,58 @@ const ShortText ModuleProgram = "GLIX.EXE";
 
 bool isComment(std::string_view line) { return !line.empty() && line[0] == ';'; }
 
-bool namesModuleProgram(std::string_view line) {
-  // The line's letters compared one by one, without a copy of the line.
-  const auto upper = [](char a, char b) { return AsciiUpper(a) == b; };
-  return std::search(line.begin(), line.end(), ModuleProgram.begin(), ModuleProgram.end(), upper) != line.end();
-}
-
 ShortText listingLine(int number, std::string_view text) {
   return Short("  `2(`0" + std::to_string(number) + "`2) " + std::string(text.substr(0, 255)));
 }
 
-// Whether a line names the module's program, its pieces looked at as they
-// are read: a name split between two pieces counts.
+// The program a command line starts: its first word, up to a space (or a
+// tab, as DOS delimits too), of which only the last path step counts, so
+// that NOTGLIX.EXE or a GLIX.EXE among the arguments is another module's.
+// Looked at piece by piece as the line is read: only the step's first
+// characters are kept, whatever the line's length.
 struct ProgramSearch {
-  std::string tail;  // the last characters seen, fewer than the name has
-  bool found = false;
+  std::string step;      // the last step so far, one character past the name at most
+  bool started = false;  // the first word has begun: a line without it is blank
+  bool ended = false;
 };
 
 void searchPiece(ProgramSearch& search, std::string_view piece) {
-  if (search.found) return;
-  const std::size_t keep = ModuleProgram.size() - 1;
-  std::string joined = search.tail;
-  joined.append(piece.substr(0, keep));
-  search.found = namesModuleProgram(joined) || namesModuleProgram(piece);
-  search.tail.append(piece.substr(piece.size() > keep ? piece.size() - keep : 0));
-  if (search.tail.size() > keep) search.tail.erase(0, search.tail.size() - keep);
+  for (char ch : piece) {
+    if (search.ended) return;
+    if (ch == ' ' || ch == '\t') {
+      search.ended = search.started;
+      continue;
+    }
+    search.started = true;
+    if (ch == '\\' || ch == '/' || ch == ':') {
+      search.step.clear();
+    } else if (search.step.size() <= ModuleProgram.size()) {
+      search.step.push_back(ch);
+    }
+  }
 }
 
-// A comment line, or an entry: a command line and the display name after it
-// (none for a command line that ends the file).
+bool startsModuleProgram(const ProgramSearch& search) {
+  const auto upper = [](char a, char b) { return AsciiUpper(a) == b; };
+  return std::equal(search.step.begin(), search.step.end(), ModuleProgram.begin(), ModuleProgram.end(), upper);
+}
+
+// A comment line, a blank line, or an entry: a command line and the display
+// name after it (none for a command line that ends the file).
 struct RegistryItem {
   std::size_t firstLine = 0;  // the item's first line, counted from 0
   std::size_t count = 1;      // its lines
   std::string lines[2];       // their first 255 characters
   bool comment = false;
+  bool blank = false;   // empty, or spaces only
   bool module = false;  // an entry of this module
 };
 
-// The registry's next item as LORD takes it: comments stand alone, every
-// other line starts a two-line entry. The scan, the append and the filter
+// The registry's next item: comments stand alone, and so does a blank line
+// where an entry would start (hand-edited registries have them between
+// entries; taken as a command line it would make the next entry's command
+// line its name, and every pair after it shifted). Every other line starts a
+// two-line entry. The scan, the append and the filter
 // all go by this. A file yields at least one line, empty when the file is.
 // A line is read in pieces and forgotten once handled, whatever its length.
 // With out, the items of other modules are written there, their lines
@@ -77,7 +90,8 @@ bool nextItem(ItemReader& reader, RegistryItem& item) {
   item = RegistryItem{};
   item.firstLine = reader.line;
   const std::uint64_t start = reader.out ? OutputMark(*reader.out) : 0;
-  // The module's entry, by its command line or by its display name. The
+  // The module's entry, by the program its command line starts or by its
+  // display name. The
   // scan refuses to install over such an entry and the filter removes it,
   // so that whatever the one finds the other takes away.
   ProgramSearch program;
@@ -95,6 +109,8 @@ bool nextItem(ItemReader& reader, RegistryItem& item) {
   end();
   if (isComment(item.lines[0])) {
     item.comment = true;
+  } else if (!program.started) {
+    item.blank = true;
   } else if (!TextEnded(reader.file)) {
     item.lines[1] = ReadTextLine(reader.file, 255, [&](std::string_view piece) {
       nameLength += piece.size();
@@ -103,8 +119,9 @@ bool nextItem(ItemReader& reader, RegistryItem& item) {
     end();
     item.count = 2;
   }
-  if (!item.comment)
-    item.module = program.found || (nameLength == ModuleDisplayName.size() && item.lines[1] == ModuleDisplayName);
+  if (!item.comment && !item.blank)
+    item.module =
+        startsModuleProgram(program) || (nameLength == ModuleDisplayName.size() && item.lines[1] == ModuleDisplayName);
   if (item.module && reader.out) OutputBackTo(*reader.out, start);
   reader.line += item.count;
   return true;
@@ -157,7 +174,7 @@ bool ScanRegistry(const Directory& lordDir, AppendFile& registry, const PassMode
   RegistryItem item;
   int entries = 0;
   while (nextItem(reader, item)) {
-    if (item.comment) continue;
+    if (item.comment || item.blank) continue;
     ++entries;
     if (mode.onScreen) WriteCodesLn(listingLine(entries, item.lines[1]));
     if (item.module) {
@@ -177,7 +194,7 @@ std::vector<std::string> EntryLines(TextFile& registry, const ShortText& command
   RegistryItem item, last;
   while (nextItem(reader, item)) last = item;
   std::vector<std::string> lines;
-  if (registry.length > 0 && !last.comment && last.count == 1) lines.emplace_back();
+  if (registry.length > 0 && !last.comment && !last.blank && last.count == 1) lines.emplace_back();
   lines.push_back(commandLine);
   lines.push_back(displayName);
   return lines;

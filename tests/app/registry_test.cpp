@@ -88,7 +88,7 @@ TEST(ScanRegistry, ListsEntriesAndFindsTheModule) {
        ";C:\\LORD\\3RD\\PROGRAM.EXE <PARMS>\n;`9Name `3As `3It `2Appears `%to `2Users\n",
        {""},
        false},
-      {"empty registry", "", {"  (1)", ""}, false},
+      {"empty registry", "", {""}, false},
       {"lower-case command line", "c:\\doors\\qg\\glix.exe *\r\nGlix\r\n", {"  (1) Glix", ""}, true},
       {"relative command line", "QG\\GLIX.EXE *\r\nSomething\r\n", {"  (1) Something", ""}, true},
       {"the module's display name under another program",
@@ -105,9 +105,9 @@ TEST(ScanRegistry, ListsEntriesAndFindsTheModule) {
        true},
       {"an entry cut short has an empty name", "C:\\X\\A.EXE *", {"  (1)", ""}, false},
       {"LF and CR line ends", "A.EXE\nArea A\rB.EXE\r\nArea B\n", {"  (1) Area A", "  (2) Area B", ""}, false},
-      {"an empty line starts an entry",
+      {"an empty line between entries stands alone",
        "A.EXE\r\nArea A\r\n\r\nB.EXE\r\nArea B\r\n",
-       {"  (1) Area A", "  (2) B.EXE", "  (3)", ""},
+       {"  (1) Area A", "  (2) Area B", ""},
        false},
       {"Ctrl-Z ends the registry",
        "A.EXE\r\nArea A\r\n\x1a" + Command + "\r\n" + Module + "\r\n",
@@ -304,6 +304,43 @@ TEST(FilterRegistry, RemovesWhateverTheScanFindsRegistered) {
   }
 }
 
+// Which entry is the module's, asked of the install's scan, of status
+// (FindModuleEntry) and of the uninstall's filter alike: the program its
+// command line starts, by its last path step, or the module's display name.
+TEST(FilterRegistry, TheModulesEntryByTheProgramItStarts) {
+  const std::string other = "C:\\X\\A.EXE *\r\n`%Area A\r\n";
+  struct Case {
+    const char* name;
+    std::string before;
+    std::size_t line;  // the module's first line, from 1; 0: not there
+    std::string after;
+  } cases[] = {
+      {"a program whose name ends in GLIX.EXE is another module's", "NOTGLIX\\NOTGLIX.EXE *\r\nNot Glix\r\n", 0, ""},
+      {"GLIX.EXE as an argument of another program", "Y.EXE GLIX.EXE\r\nWhy\r\n", 0, ""},
+      {"a directory named GLIX.EXE on the way", "GLIX.EXE\\RUN.EXE *\r\nRun\r\n", 0, ""},
+      {"the module elsewhere, after another entry", other + "C:\\GAMES\\GLIX.EXE *\r\nGames Glix\r\n", 3, other},
+      {"any letter case, a drive without a backslash", "c:glix.exe\r\nGlix\r\n" + other, 1, other},
+      {"a climbing path with forward slashes", "../X/Glix.Exe *\r\nGlix\r\n", 1, ""},
+      {"an empty line before the module's entry: the empty line stays",
+       ";comment\r\n\r\nQG\\GLIX.EXE *\r\n" + Module + "\r\n" + other, 3, ";comment\r\n\r\n" + other},
+      {"a line of spaces stands alone too", other + "   \r\nQG\\GLIX.EXE *\r\nGlix\r\n", 4, other + "   \r\n"},
+      {"a comment naming GLIX.EXE stays", ";QG\\GLIX.EXE *\r\n" + other, 0, ""},
+      {"two entries of the module, both removed",
+       "QG\\GLIX.EXE *\r\n" + Module + "\r\n" + other + "D:\\QG\\GLIX.EXE\r\nAgain\r\n", 1, other},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteBytes(dir / "3RDPARTY.DAT", c.before);
+    const Directory d = dir.Open();
+    Start();
+    EXPECT_EQ(Scan(d), c.line != 0) << c.name;
+    const std::optional<ModuleEntry> entry = FindModuleEntry(d);
+    EXPECT_EQ(entry ? entry->line : 0, c.line) << c.name;
+    EXPECT_EQ(FilterRegistry(d, PassMode{false}).found, c.line != 0) << c.name;
+    EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), c.line != 0 ? c.after : c.before) << c.name;
+  }
+}
+
 // The passes read the file a piece at a time: a line longer than a piece
 // is kept whole, the program's name split between two pieces is found, and
 // a CR LF split between two is one line end.
@@ -313,7 +350,7 @@ TEST(FilterRegistry, LinesAcrossThePiecesReadAtATime) {
   std::string registry = kept;
   // "GLIX.EXE" from three bytes before a piece's end.
   const std::size_t split = 4 * Piece - 3;
-  registry += std::string(split - registry.size(), 'c') + "GLIX.EXE *\r\nOther name\r\n";
+  registry += std::string(split - registry.size() - 1, 'c') + "\\GLIX.EXE *\r\nOther name\r\n";
   // The CR the last byte of a piece, its LF the first of the next.
   const std::size_t cr = 5 * Piece - 1;
   const std::string last = std::string(cr - registry.size(), 'z') + "\r\nArea Z\r\n";
