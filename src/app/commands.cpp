@@ -142,7 +142,7 @@ int install(RunState& run, const Command& command) {
     sayChanges(changes, command.dryRun);
     return refuse(ExitAlreadyInstalled, "The Quarn Glix appears to already be installed.");
   }
-  const EntryCommand entry = ModuleCommandLine(run.ModuleDir, run.LordDir);
+  const EntryCommand entry = ModuleCommandLine(run.ModuleDir, run.LordDir, run.StartedDir);
   if (!entry.undosDir.empty() || !FileExists(run.ModuleDir, "GLIX.EXE")) {
     EndPass(registry.file);
     sayChanges(changes, command.dryRun);
@@ -178,6 +178,7 @@ int install(RunState& run, const Command& command) {
     }
   }
   sayChanges(changes, command.dryRun);
+  say(entry.mount);
   say(command.dryRun ? "dry run: nothing was changed" : "installed");
   return 0;
 }

@@ -2,7 +2,11 @@
 #include "app/entry.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
+
+#include "system/paths.h"
+#include "text/dos_numbers.h"
 
 namespace {
 
@@ -116,8 +120,112 @@ EntryCommand CommandLineFor(const std::string& moduleDir, const std::string& lor
     for (auto step = lordLeft; step != lord.end(); ++step) line += "..\\";
   }
   for (std::size_t step = firstWritten; step < written.size(); ++step) {
-    if (!IsDosName(written[step])) return {"", throughStep(moduleDir, separator, step + 1)};
+    if (!IsDosName(written[step])) return {"", throughStep(moduleDir, separator, step + 1), ""};
     line += written[step] + "\\";
   }
-  return {Short(line + ProgramWord), ""};
+  return {Short(line + ProgramWord), "", ""};
+}
+
+EntryCommand CommandLineThrough(const std::string& written, const std::string& lordDir, char separator) {
+  std::string line, host = lordDir;
+  for (const std::string& step : stepsOf(written, separator)) {
+    host += step + separator;
+    if (!IsDosName(step)) return {"", host, ""};
+    line += step + "\\";
+  }
+  return {Short(line + ProgramWord), "", ""};
+}
+
+std::string MountSentence(const ShortText& line, const std::string& lordDir, const std::string& moduleDir,
+                          char separator, bool namesIgnoreCase) {
+  const std::string word = line.substr(0, line.find(' '));
+  if (word.find(':') != std::string::npos) {
+    const std::string drive = word.substr(0, word.find(':') + 1);
+    return "DOS must have the module's drive as " + drive + ", and LORD's directory " + lordDir + " on a drive.";
+  }
+  if (word.rfind("..\\", 0) != 0) return "Mount LORD's directory " + lordDir + " (or one above it) as a DOS drive.";
+  // The directory holding both: the steps the two full paths share.
+  const std::vector<std::string> lord = stepsOf(lordDir, separator);
+  const std::vector<std::string> module = stepsOf(moduleDir, separator);
+  const auto shared =
+      std::mismatch(lord.begin(), lord.end(), module.begin(), module.end(),
+                    [&](const std::string& a, const std::string& b) { return sameName(a, b, namesIgnoreCase); })
+          .first -
+      lord.begin();
+  const std::string holder =
+      shared == 0 ? std::string(1, separator) : throughStep(lordDir, separator, static_cast<std::size_t>(shared));
+  return "Mount " + holder + " (or one above it) as one DOS drive: the line climbs out of LORD's directory.";
+}
+
+namespace {
+
+// Where the handle is, or the fatal error naming it.
+std::string fullPathOf(const Directory& dir) {
+  std::string path;
+  if (!DirectoryFullPath(dir, path))
+    FileOperationFailed(DosPathNotFound, "open of " + (dir.path.empty() ? std::string(".") : dir.path));
+  return path;
+}
+
+// A way's steps as the entry writes them: the short forms the system keeps
+// for them where it keeps any, else the way itself.
+std::string writtenWay(const std::string& lordDir, const std::string& way, char separator) {
+  const std::vector<std::string> shortSteps = stepsOf(ShortPathName(lordDir + way), separator);
+  const std::size_t steps = stepsOf(way, separator).size();
+  if (shortSteps.size() != stepsOf(lordDir, separator).size() + steps) return way;
+  std::string written;
+  for (std::size_t i = shortSteps.size() - steps; i < shortSteps.size(); ++i) written += shortSteps[i] + separator;
+  return written;
+}
+
+}  // namespace
+
+EntryCommand ModuleCommandLine(const Directory& moduleDir, const Directory& lordDir, const std::string& startedDir) {
+  // The directories as the handles hold them: no path is looked up again.
+  const std::string module = fullPathOf(moduleDir);
+  const std::string lord = fullPathOf(lordDir);
+  const char separator = PathSeparator();
+  const bool ignoreCase = FileNamesIgnoreCase();
+  const auto finished = [&](EntryCommand command) {
+    if (command.undosDir.empty()) command.mount = MountSentence(command.line, lord, module, separator, ignoreCase);
+    return command;
+  };
+  const std::string physical = RelativeDirectory(lord, module, separator, ignoreCase);
+  // The module in LORD's directory itself: "GLIX.EXE *".
+  if (physical == std::string(".") + separator)
+    return finished(CommandLineFor(module, lord, ShortPathName(module), separator, ignoreCase));
+
+  // The way the program was started through: its last steps, the fewest
+  // that lead from LORD's directory to the module's.
+  std::optional<std::string> started;
+  const std::vector<std::string> startedSteps = stepsOf(startedDir, separator);
+  for (std::size_t count = 1; count <= startedSteps.size() && !started; ++count) {
+    const std::string& first = startedSteps[startedSteps.size() - count];
+    if (first == "." || first == ".." || (separator == '\\' && first.find(':') != std::string::npos)) break;
+    std::string way;
+    for (std::size_t i = startedSteps.size() - count; i < startedSteps.size(); ++i) way += startedSteps[i] + separator;
+    if (LeadsTo(lordDir, way, moduleDir)) started = way;
+  }
+  if (started) {
+    const EntryCommand through = CommandLineThrough(writtenWay(lord, *started, separator), lord, separator);
+    if (through.undosDir.empty()) return finished(through);
+  }
+  std::vector<std::string> ways;
+  // Below LORD's directory as the system resolves both (nothing shared on
+  // another drive).
+  if (!physical.empty() && physical.rfind("..", 0) != 0) ways.push_back(physical);
+  for (const std::string& name : NamesLeadingTo(lordDir, moduleDir)) ways.push_back(name + separator);
+  std::optional<EntryCommand> best, refused;
+  for (const std::string& way : ways) {
+    const EntryCommand through = CommandLineThrough(writtenWay(lord, way, separator), lord, separator);
+    if (!through.undosDir.empty()) {
+      if (!refused) refused = through;
+    } else if (!best || through.line.size() < best->line.size()) {
+      best = through;
+    }
+  }
+  if (best) return finished(*best);
+  if (started) return CommandLineThrough(writtenWay(lord, *started, separator), lord, separator);
+  if (refused) return *refused;
+  return finished(CommandLineFor(module, lord, ShortPathName(module), separator, ignoreCase));
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "files/files.h"
 #include "text/short_text.h"
 
 // The directory the operator typed, as the program uses it: upper-cased where
@@ -33,6 +34,7 @@ bool IsDosName(const std::string& name);
 struct EntryCommand {
   ShortText line;
   std::string undosDir;
+  std::string mount;  // what the DOS world must mount for LORD to start the line, one sentence
 };
 
 // The command line of the module's registry entry. moduleDir and lordDir are
@@ -45,3 +47,29 @@ struct EntryCommand {
 // DOS name; the line always uses DOS backslashes.
 EntryCommand CommandLineFor(const std::string& moduleDir, const std::string& lordDir, const std::string& shortModuleDir,
                             char separator, bool namesIgnoreCase);
+
+// The command line through a way inside LORD's directory: written is that
+// way's steps from LORD's directory lordDir (a full path), each ending in
+// the separator, in their short forms where the system keeps them. Each
+// step must be a DOS name; the first one that is not is undosDir.
+EntryCommand CommandLineThrough(const std::string& written, const std::string& lordDir, char separator);
+
+// What the DOS world must mount for LORD, started in lordDir, to start the
+// line, which leads to moduleDir (both full paths): LORD's directory for a
+// line inside it, the directory holding both for one that climbs, the
+// module's drive for one that names it.
+std::string MountSentence(const ShortText& line, const std::string& lordDir, const std::string& moduleDir,
+                          char separator, bool namesIgnoreCase);
+
+// The registry entry's command line for the module in moduleDir, as LORD in
+// lordDir will run it, or the directory that keeps LORD from running it (in
+// the system's bytes), with what the DOS world must mount. The line goes
+// through a name inside LORD's directory that leads to the module's
+// directory, whatever that resolves to: the way the program was started
+// through (startedDir, the module's directory as the program's path names
+// it) where its last steps lead there from LORD's directory, else the
+// shortest of the others (the names in LORD's directory leading there, and
+// the module's place below LORD's as the system resolves both). Only a
+// module reached from nowhere inside LORD's directory gets a line that
+// climbs out of it (or, on Windows, names another drive).
+EntryCommand ModuleCommandLine(const Directory& moduleDir, const Directory& lordDir, const std::string& startedDir);

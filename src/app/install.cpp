@@ -20,27 +20,6 @@
 #include "text/cp437.h"
 #include "text/dos_numbers.h"
 
-namespace {
-
-// Where the handle is, or the fatal error naming it.
-std::string fullPathOf(const Directory& dir) {
-  std::string path;
-  if (!DirectoryFullPath(dir, path))
-    FileOperationFailed(DosPathNotFound, "open of " + (dir.path.empty() ? std::string(".") : dir.path));
-  return path;
-}
-
-}  // namespace
-
-EntryCommand ModuleCommandLine(const Directory& moduleDir, const Directory& lordDir) {
-  // The directories as the handles hold them: no path is looked up again.
-  const std::string module = fullPathOf(moduleDir);
-  const std::string lord = fullPathOf(lordDir);
-  // Steps are compared in the system's bytes; only DOS names, which are
-  // ASCII, reach the line.
-  return CommandLineFor(module, lord, ShortPathName(module), PathSeparator(), FileNamesIgnoreCase());
-}
-
 MenuOutcome InstallModule(RunState& run) {
   StartProcedure(run);
   // Until LORD.EXE is found.
@@ -94,7 +73,7 @@ MenuOutcome InstallModule(RunState& run) {
 
   // LORD could not start a line through a directory DOS has no name for;
   // better no entry than one that fails when a player picks it.
-  const EntryCommand command = ModuleCommandLine(run.ModuleDir, run.LordDir);
+  const EntryCommand command = ModuleCommandLine(run.ModuleDir, run.LordDir, run.StartedDir);
   if (!command.undosDir.empty()) {
     // No file of LORD's stays locked while the notice waits for a key.
     EndPass(registry.file);
@@ -175,6 +154,7 @@ MenuOutcome InstallModule(RunState& run) {
     }
     WriteCodesLn("  `%Installed, `2but " + parts + " did not reach LORD.");
   }
+  WriteCodesLn(Short("  `2" + SystemNameToCp437(command.mount)));
   WriteCodesLn("");
   WriteCodesLn("  `0To try it out locally, play LORD, probably like this:");
   WriteCodesLn("  `%START.BAT 1 /L  `0<- From the `4LORD `0directory of course!");

@@ -6,7 +6,3 @@
 #include "files/files.h"
 
 MenuOutcome InstallModule(RunState& run);
-// The registry entry's command line for the module in moduleDir, as LORD in
-// lordDir will run it, or the directory that keeps LORD from running it (in
-// the system's bytes).
-EntryCommand ModuleCommandLine(const Directory& moduleDir, const Directory& lordDir);

@@ -92,6 +92,7 @@ void DrawMenu(const ShortText& ownDir) {
 void OpenModuleDirectory(RunState& run) {
   const PathParts program = SplitPath(ProgramPath());
   run.ProgramName = program.name;
+  run.StartedDir = program.dir;
   run.ModuleDir = OpenDirectoryOrFail(program.dir, SystemNameToCp437(program.dir));
   // Shown as the system resolves it: where the handle is.
   std::string full;

@@ -13,6 +13,7 @@ struct RunState {
   ShortText OwnDir;            // the module's directory as the screen shows it, ending in the separator
   Directory ModuleDir;         // the module's directory, opened at the start for the whole run
   std::string ProgramName;     // the program's own file name there, in the system's bytes
+  std::string StartedDir;      // the module's directory as the program's path names it, links unresolved
   ShortText GameDir;           // LORD's directory as typed or remembered
   bool GameDirBelieved = true; // GameDir came from no GLIXCFG.CFG, or from one to believe
   Directory LordDir;           // LORD's directory, opened once a procedure has GameDir

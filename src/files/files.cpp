@@ -319,6 +319,20 @@ int OpenSubdirectory(const Directory& dir, const std::string& name, Directory& s
   return openDirectory(dir.handle, resolved.name, pathOf(dir, resolved.name) + PathSeparator(), sub);
 }
 
+bool LeadsTo(const Directory& dir, const std::string& way, const Directory& target) {
+  bool same = false;
+  check(OsLeadsTo(dir, way, target, same), "open", pathOf(dir, way));
+  return same;
+}
+
+std::vector<std::string> NamesLeadingTo(const Directory& dir, const Directory& target) {
+  std::vector<std::string> names, leading;
+  check(OsListDirectory(dir, names), "open", dir.path.empty() ? std::string(".") : dir.path);
+  for (const std::string& name : names)
+    if (LeadsTo(dir, name, target)) leading.push_back(name);
+  return leading;
+}
+
 bool MayWrite(const Directory& dir, const std::string& name) {
   bool may = false;
   if (name.empty()) {

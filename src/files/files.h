@@ -66,6 +66,13 @@ std::string OwnFileName(const Directory& dir, const std::string& name);
 // How reports name the file name (the system's bytes) of dir.
 std::string FilePath(const Directory& dir, const std::string& name);
 
+// Whether way (steps from dir in the system's bytes, links followed as the
+// system follows them) leads to the directory target holds; a failure other
+// than a way to nowhere is the fatal I/O error, "open of PATH".
+bool LeadsTo(const Directory& dir, const std::string& way, const Directory& target);
+// The names of dir's entries that lead to target in that one step.
+std::vector<std::string> NamesLeadingTo(const Directory& dir, const Directory& target);
+
 // Whether the user running the program may change name in dir (a file
 // that does not exist yet: make it there), and, when name is "", make and
 // rename files in dir: what a pass needs before it starts, so that it never

@@ -39,6 +39,12 @@ int OsEntryKind(const Directory& dir, const std::string& name, OsEntry& kind);
 // The names in dir, without . and .., in the system's bytes.
 int OsListDirectory(const Directory& dir, std::vector<std::string>& names);
 
+// Whether way (steps from dir, the system's bytes, links followed as the
+// system follows them) names the very directory target holds. Nothing is
+// opened for use. A way to nothing, through no directory or through one
+// the user may not search leads nowhere; other failures are errors.
+int OsLeadsTo(const Directory& dir, const std::string& way, const Directory& target, bool& same);
+
 // Whether name in dir is there as a file: a regular file, or a link that
 // leads to one, or anything that OsOpenFile would refuse as no file (a
 // device, a FIFO, a socket, a link not to be followed). Nothing is opened

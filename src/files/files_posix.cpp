@@ -200,6 +200,17 @@ int OsListDirectory(const Directory& dir, std::vector<std::string>& names) {
   return error == 0 ? 0 : dosError(error);
 }
 
+int OsLeadsTo(const Directory& dir, const std::string& way, const Directory& target, bool& same) {
+  same = false;
+  if (faulted("stat", FilePath(dir, way))) return dosError(errno);
+  struct stat named, held;
+  if (fstat(dirFd(target), &held) != 0) return dosError(errno);
+  if (fstatat(dirFd(dir), way.c_str(), &named, 0) != 0)
+    return missing(errno) || errno == EACCES || errno == ELOOP ? 0 : dosError(errno);
+  same = S_ISDIR(named.st_mode) && sameFile(named, held);
+  return 0;
+}
+
 int OsProbe(const Directory& dir, const std::string& name, bool& present) {
   present = false;
   if (faulted("open", FilePath(dir, name))) return missing(errno) ? 0 : dosError(errno);

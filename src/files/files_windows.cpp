@@ -11,6 +11,7 @@
 #include <sddl.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unordered_map>
@@ -732,6 +733,23 @@ int OsTryLock(OsFile file, bool& busy) {
     return 0;
   }
   return dosNumber(error, true);
+}
+
+int OsLeadsTo(const Directory& dir, const std::string& way, const Directory& target, bool& same) {
+  same = false;
+  if (int error = faulted("stat", FilePath(dir, way))) return error;
+  std::string name = way;
+  std::replace(name.begin(), name.end(), '/', '\\');
+  while (!name.empty() && name.back() == '\\') name.pop_back();
+  Held named;
+  // Whatever Windows will not open there (missing, refused, no directory)
+  // leads nowhere.
+  if (openIn(dir, name, LookAccess, FILE_OPEN, Follow | FILE_DIRECTORY_FILE, named) < 0) return 0;
+  FileId a, b;
+  if (NTSTATUS failed = idStatus(named.get(), a); failed < 0) return statusError(failed);
+  if (NTSTATUS failed = idStatus(dirHandle(target), b); failed < 0) return statusError(failed);
+  same = a == b;
+  return 0;
 }
 
 int OsSameFile(OsFile file, const Directory& dir, const std::string& name, bool& same) {

@@ -143,4 +143,32 @@ TEST(CommandLineFor, LayoutsOnWindows) {
       '\\', true);
 }
 
+// What the DOS world must mount follows the line: LORD's directory for a
+// line inside it, the directory holding both for a climbing one, the drive
+// for one that names it.
+TEST(MountSentence, FollowsTheLine) {
+  struct Case {
+    const char* line;
+    const char* lordDir;
+    const char* moduleDir;
+    char separator;
+    const char* sentence;
+  } cases[] = {
+      {"QG\\GLIX.EXE *", "/srv/lord/", "/srv/store/qg/", '/',
+       "Mount LORD's directory /srv/lord/ (or one above it) as a DOS drive."},
+      {"GLIX.EXE *", "/srv/lord/", "/srv/lord/", '/',
+       "Mount LORD's directory /srv/lord/ (or one above it) as a DOS drive."},
+      {"..\\store\\qg\\GLIX.EXE *", "/srv/bbs/lord/", "/srv/bbs/store/qg/", '/',
+       "Mount /srv/bbs/ (or one above it) as one DOS drive: the line climbs out of LORD's directory."},
+      {"..\\..\\opt\\qg\\GLIX.EXE *", "/srv/lord/", "/opt/qg/", '/',
+       "Mount / (or one above it) as one DOS drive: the line climbs out of LORD's directory."},
+      {"..\\QG\\GLIX.EXE *", "C:\\BBS\\LORD\\", "c:\\bbs\\qg\\", '\\',
+       "Mount C:\\BBS\\ (or one above it) as one DOS drive: the line climbs out of LORD's directory."},
+      {"D:\\QG\\GLIX.EXE *", "C:\\LORD\\", "D:\\QG\\", '\\',
+       "DOS must have the module's drive as D:, and LORD's directory C:\\LORD\\ on a drive."},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MountSentence(c.line, c.lordDir, c.moduleDir, c.separator, c.separator == '\\'), c.sentence) << c.line;
+}
+
 }  // namespace

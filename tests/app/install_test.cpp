@@ -55,9 +55,12 @@ TEST_F(Install, RegistersTheModuleAndAnnouncesIt) {
            "  (1) Area A\r\n\r\n  Everything looks good!\r\n  Opening " + lord + "3RDPARTY.DAT...\r\n\r\n",
            "  Appending Line 1: qg\\GLIX.EXE *\r\n  Appending Line 2: The Quarn Glix\r\n",
            "\r\n  May I announce that it is here in the Daily Happenings and such?\r\n  Choice [Y] : Y\r\n",
-           "\r\n  Successfully installed The Quarn Glix. (Yes, it's that easy!)\r\n\r\n"
-           "  To try it out locally, play LORD, probably like this:\r\n"
-           "  START.BAT 1 /L  <- From the LORD directory of course!\r\n\r\n<MORE>",
+           "\r\n  Successfully installed The Quarn Glix. (Yes, it's that easy!)\r\n"
+           "  Mount LORD's directory " +
+               lord +
+               " (or one above it) as a DOS drive.\r\n\r\n"
+               "  To try it out locally, play LORD, probably like this:\r\n"
+               "  START.BAT 1 /L  <- From the LORD directory of course!\r\n\r\n<MORE>",
        })
     EXPECT_THAT(shown, HasSubstr(text)) << text << "\nin\n" << ScreenDump();
 }
@@ -206,6 +209,52 @@ TEST_F(Install, ALongModuleDirectoryIsRefusedOrWrittenUnderItsAlias) {
   EXPECT_THAT(Transcript(), Not(HasSubstr("Everything looks good!")));
 }
 
+// A module linked into LORD's directory goes through LORD's directory by
+// the name there that leads to it, whatever it resolves to: the name the
+// program was started through, else the shortest DOS name; only a module
+// reached from nowhere inside LORD's directory climbs.
+TEST_F(Install, CommandLineThroughTheNameInLordsDirectory) {
+  const fs::path store = root / "store" / "qg";
+  fs::create_directories(store);
+  std::error_code noLinks;  // where making a link takes privileges
+  fs::create_directory_symlink(store, fs::path(lord) / "QUARN", noLinks);
+  if (noLinks) GTEST_SKIP() << "no directory links here";
+  fs::create_directory_symlink(store, fs::path(lord) / "QG2", noLinks);
+  fs::create_directory_symlink(store, fs::path(lord) / "quarn glix", noLinks);
+  fs::create_directory_symlink(root / "store", fs::path(lord) / "STORE", noLinks);
+  const std::string sep(1, PathSeparator());
+  struct Case {
+    const char* name;
+    std::string startedDir;  // the module's directory as the program's path names it
+    std::string line;
+  } cases[] = {
+      {"started through a link in LORD's directory", lord + "QUARN" + sep, "QUARN\\GLIX.EXE *"},
+      {"started through a relative path", "QUARN" + sep, "QUARN\\GLIX.EXE *"},
+      {"started through two steps inside", lord + "STORE" + sep + "qg" + sep, "STORE\\qg\\GLIX.EXE *"},
+      {"started by its physical path: the shortest DOS name", store.string() + sep, "QG2\\GLIX.EXE *"},
+      {"started through a name DOS has none for: the shortest DOS name", lord + "quarn glix" + sep, "QG2\\GLIX.EXE *"},
+      {"started in the module's directory (./glixcfg)", "." + sep, "QG2\\GLIX.EXE *"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Directory module = OpenDir(store.string() + sep), lordDir = OpenDir(lord);
+    const EntryCommand command = ModuleCommandLine(module, lordDir, c.startedDir);
+    EXPECT_EQ(command.line, c.line);
+    EXPECT_EQ(command.mount, "Mount LORD's directory " + lord + " (or one above it) as a DOS drive.");
+    CloseDirectory(module);
+    CloseDirectory(lordDir);
+  }
+  // No name inside LORD's directory leads there any more: the line climbs.
+  for (const char* name : {"QUARN", "QG2", "quarn glix", "STORE"}) fs::remove(fs::path(lord) / name);
+  Directory module = OpenDir(store.string() + sep), lordDir = OpenDir(lord);
+  const EntryCommand command = ModuleCommandLine(module, lordDir, lord + "QUARN" + sep);
+  EXPECT_EQ(command.line, "..\\..\\store\\qg\\GLIX.EXE *");
+  EXPECT_EQ(command.mount, "Mount " + root.string() + sep +
+                               " (or one above it) as one DOS drive: the line climbs out of LORD's directory.");
+  CloseDirectory(module);
+  CloseDirectory(lordDir);
+}
+
 TEST_F(Install, CommandLineFollowsTheLayout) {
   struct Case {
     const char* name;
@@ -220,7 +269,7 @@ TEST_F(Install, CommandLineFollowsTheLayout) {
   // The line of the module in moduleDir for LORD in lordDir, both opened.
   auto lineFor = [](const std::string& moduleDir, const std::string& lordDir) {
     Directory module = OpenDir(moduleDir), lord = OpenDir(lordDir);
-    const std::string line = ModuleCommandLine(module, lord).line;
+    const std::string line = ModuleCommandLine(module, lord, "").line;
     CloseDirectory(module);
     CloseDirectory(lord);
     return line;

@@ -95,6 +95,7 @@ fresh | install | 0
 1 replace <L>/QG/GLIXCFG.CFG
 1 append <L>/3RDPARTY.DAT: QG\GLIX.EXE *
 1 append <L>/3RDPARTY.DAT: `%T`@he `%Q`@uarn `%G`@lix
+1 Mount LORD's directory <L>/ (or one above it) as a DOS drive.
 1 installed
 fresh | install --announce | 0
 1 replace <L>/QG/GLIXCFG.CFG
@@ -102,6 +103,7 @@ fresh | install --announce | 0
 1 append <L>/3RDPARTY.DAT: `%T`@he `%Q`@uarn `%G`@lix
 1 <news>
 1 replace <L>/bar.txt
+1 Mount LORD's directory <L>/ (or one above it) as a DOS drive.
 1 installed
 fresh | uninstall | 41
 2 glixcfg: The Quarn Glix has not been installed yet!
@@ -234,6 +236,7 @@ others-cfg | install --lord .. | 0
 1 replace <L>/QG/GLIXCFG.CFG
 1 append <L>/3RDPARTY.DAT: QG\GLIX.EXE *
 1 append <L>/3RDPARTY.DAT: `%T`@he `%Q`@uarn `%G`@lix
+1 Mount LORD's directory <L>/ (or one above it) as a DOS drive.
 1 installed
 others-cfg | status --lord .. | 41
 1 installed: no
@@ -243,6 +246,7 @@ no-cfg | install | 0
 1 create <L>/QG/GLIXCFG.CFG
 1 append <L>/3RDPARTY.DAT: QG\GLIX.EXE *
 1 append <L>/3RDPARTY.DAT: `%T`@he `%Q`@uarn `%G`@lix
+1 Mount LORD's directory <L>/ (or one above it) as a DOS drive.
 1 installed
 no-cfg | status | 41
 1 installed: no
@@ -256,6 +260,7 @@ away | install --lord L/ | 0
 1 replace <L>/QG/GLIXCFG.CFG
 1 append <L>/3RDPARTY.DAT: QG\GLIX.EXE *
 1 append <L>/3RDPARTY.DAT: `%T`@he `%Q`@uarn `%G`@lix
+1 Mount LORD's directory <L>/ (or one above it) as a DOS drive.
 1 installed
 away | status --lord L/QG | 42
 1 installed: no
@@ -379,7 +384,8 @@ for dry in "fresh|install --announce" "no-cfg|install --announce" "installed|uni
   # shellcheck disable=SC2086
   cmd real "$top/L/QG" -- ./glixcfg $arguments
   check "$what: the real run's exit code" 0 "$(cat "$work/real.rc")"
-  check "$what: the real run's changes, would-be" "$(sed '$d; s/^/would /' "$work/real.out")" "$(sed '$d' "$work/dry.out")"
+  check "$what: the real run's changes, would-be" "$(sed '$d; /^Mount /d; s/^/would /' "$work/real.out")" \
+    "$(sed '$d; /^Mount /d' "$work/dry.out")"
   check "$what: its last line" "dry run: nothing was changed" "$(tail -n 1 "$work/dry.out")"
   check "$what: nothing on standard error" "" "$(cat "$work/dry.err")"
 done

@@ -87,6 +87,7 @@ fresh | install | 0
 1 replace <L>/QG/GLIXCFG.CFG
 1 append <L>/3RDPARTY.DAT: QG\GLIX.EXE *
 1 append <L>/3RDPARTY.DAT: `%T`@he `%Q`@uarn `%G`@lix
+1 Mount LORD's directory <L>/ (or one above it) as a DOS drive.
 1 installed
 no-glix-exe | install | 44
 1 replace <L>/QG/GLIXCFG.CFG

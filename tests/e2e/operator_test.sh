@@ -269,7 +269,7 @@ nothing_held() {
     check "the run waiting at ${row[3]}...: exit" "${row[last + 1]}" "$fed_rc"
   done < <(rows <<'TABLE'
 # module | LORD        | keys | the wait                       | its pattern                      | ...
-QG       | new         | I\r  | the announcement question      | Choice\[Y\]:                     | Y    | the install's success <MORE> | Successfullyinstalled.*<MORE> | \x20 | 0
+QG       | new         | I\r  | the announcement question      | Choice\[Y\]:                     | Y    | the install's success <MORE> | ofcourse!.*<MORE>            | \x20 | 0
 QG       | registered  | I\r  | WOAH THERE!                    | WOAHTHERE!.*<MORE>               |      | 254
 Q G      | new         | I\r  | NOT SO FAST! (no DOS name)     | DOShasnoname.*<MORE>             |      | 254
 QX       | new         | I\r  | NOT SO FAST! (no GLIX.EXE)     | GLIX.EXEisnotin.*<MORE>          |      | 254
