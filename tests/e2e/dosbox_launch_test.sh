@@ -75,12 +75,20 @@ registry_line() { sed -n '4p' "$1/3RDPARTY.DAT" | tr -d '\r'; }
 
 # tree NAME LORD-PATH MODULE-PATH (both relative to the tree): LORD with a
 # registry holding a comment and another module's entry, the module with
-# the program and GLIX.EXE.
+# the program and GLIX.EXE. A MODULE-PATH of LINK->DIR makes the module's
+# files in DIR and LINK a symbolic link to it, the module then started
+# through LINK.
 n=0
 make_tree() {
-  tree="$work/t$n" lord="$work/t$n/$1" module="$work/t$n/$2"
+  tree="$work/t$n" lord="$work/t$n/$1" module="$work/t$n/${2%%->*}"
   n=$((n + 1))
-  mkdir -p "$lord" "$module" "$tree.home"
+  mkdir -p "$lord" "$tree.home"
+  if [[ "$2" == *"->"* ]]; then
+    mkdir -p "$tree/${2#*->}"
+    ln -s "$tree/${2#*->}" "$module"
+  else
+    mkdir -p "$module"
+  fi
   printf 'MZ' > "$lord/LORD.EXE"
   printf '; modules of Other Places\r\nC:\\X\\A.EXE *\r\n`%%Area A\r\n' > "$lord/3RDPARTY.DAT"
   cp "$lord/3RDPARTY.DAT" "$tree.registry.before"
@@ -120,6 +128,7 @@ inside LORD's directory, upper case|lord|lord/QG|QG\GLIX.EXE *
 inside LORD's directory, lower case|lord|lord/qg|qg\GLIX.EXE *
 beside LORD's directory|lord|mod|..\mod\GLIX.EXE *
 two levels away|bbs/lord|doors/games/qg|..\..\doors\games\qg\GLIX.EXE *
+a link in LORD's directory to the module's elsewhere|lord|lord/QG->store/qg|QG\GLIX.EXE *
 LAYOUTS
 
 # ---- layouts that cannot work: refused, the registry untouched ----
