@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "runtime/runtime.h"
+
 // The command line's answers (arguments.h).
 constexpr int ExitNormal = 0;
 constexpr int ExitUnwritten = 1;  // --help or --version could not write its text
@@ -20,8 +22,9 @@ constexpr int ExitConfigDoubted = 46;  // GLIXCFG.CFG others could have written,
 constexpr int ExitEntryLost = 47;      // another program replaced 3RDPARTY.DAT during the append
 constexpr int ExitUnstorableDir = 48;  // GLIXCFG.CFG cannot keep LORD's directory as the next run must open it
 
-// One line, under the "Runtime error N at PLACE." report, that says in an
-// operator's words what DOS error number N means there and what to do; user
-// is who runs the program. The program's fatal errors say it
-// (SetFatalErrorAdvice).
-std::string DosErrorAdvice(int number, const std::string& user);
+// The lines, under the "Runtime error N at PLACE." report, that say in an
+// operator's words what failed there (reading, writing, creating, deleting,
+// renaming; LORD's file or the module's own), the likely cause the program
+// can see, and what to do; each within 79 characters. The program's fatal
+// errors say them (SetFatalErrorAdvice).
+std::string DosErrorAdvice(const FatalErrorFacts& facts);

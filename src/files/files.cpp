@@ -88,9 +88,11 @@ ResolvedName resolveName(const Directory& dir, const std::string& name) { return
 // refused before anything is touched.
 std::string ownName(const ResolvedName& resolved, const Directory& dir, const std::string& name,
                     const char* operation) {
-  if (resolved.ambiguous)
+  if (resolved.ambiguous) {
+    NoteFailureCause(FailureCause::CaseTwins);
     FileOperationFailed(DosAccessDenied, std::string(operation) + " of " + pathOf(dir, name) + " (" + resolved.entries +
                         " differ only in case)");
+  }
   return resolved.name;
 }
 
@@ -243,13 +245,46 @@ int writeAll(OsFile file, std::uint64_t offset, const std::string& data) {
 
 }  // namespace
 
+namespace {
+
+FailureCause failureCause = FailureCause::Unknown;
+
+}  // namespace
+
+void NoteFailureCause(FailureCause cause) { failureCause = cause; }
+int RefusedFor(FailureCause cause) {
+  NoteFailureCause(cause);
+  return DosAccessDenied;
+}
+
 void FileOperationFailed(int number, const std::string& place) {
-  FatalIoError(number, place, RunningUserName());
+  // The cause is DOS's error 5's alone: the other numbers tell their own.
+  const FailureCause cause = number == DosAccessDenied ? failureCause : FailureCause::Unknown;
+  failureCause = FailureCause::Unknown;
+  FatalIoError(number, place, RunningUserName(), cause);
 }
 
 // ---- Error numbers ----------------------------------------------------------
 
 int DosErrorOfErrno(int error, bool directoryMissing, bool writing) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      NoteFailureCause(FailureCause::Permission);
+      break;
+    case EROFS:
+      NoteFailureCause(FailureCause::ReadOnly);
+      break;
+    case ETXTBSY:
+    case EBUSY:
+      NoteFailureCause(FailureCause::InUse);
+      break;
+    case EISDIR:
+      NoteFailureCause(FailureCause::NoPlainFile);
+      break;
+    default:
+      NoteFailureCause(FailureCause::Unknown);
+  }
   switch (error) {
     case ENOENT:
       return directoryMissing ? DosPathNotFound : DosFileNotFound;
@@ -315,7 +350,7 @@ int OpenDirectoryFrom(const Directory& base, const std::string& systemPath, cons
 
 int OpenSubdirectory(const Directory& dir, const std::string& name, Directory& sub) {
   const ResolvedName resolved = resolveName(dir, name);
-  if (resolved.ambiguous) return DosAccessDenied;
+  if (resolved.ambiguous) return RefusedFor(FailureCause::CaseTwins);
   return openDirectory(dir.handle, resolved.name, pathOf(dir, resolved.name) + PathSeparator(), sub);
 }
 
@@ -645,7 +680,7 @@ int createTemp(const Replacement& where, OsFile& handle, const char*& operation)
     operation = "delete";
     if (int error = OsDelete(where.dir, where.temp)) return error;
   } else if (kind != OsEntry::Missing) {
-    return DosAccessDenied;
+    return RefusedFor(FailureCause::NoPlainFile);
   }
   operation = "create";
   return OsCreateNew(where.dir, where.temp, handle);

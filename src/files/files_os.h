@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "files/files.h"
+#include "runtime/runtime.h"
 
 using OsFile = std::intptr_t;
 constexpr OsFile NoOsFile = -1;
@@ -136,3 +137,9 @@ int OsDirectoryPath(const Directory& dir, std::string& path);
 // fault, 31 general failure, 80 file exists, 87 invalid parameter, 101 disk
 // full. A missing entry is 3 when its directory is missing too.
 int DosErrorOfErrno(int error, bool directoryMissing, bool writing);
+// The cause of the last failure a call met, for the fatal error's words:
+// noted as the system's number is turned into DOS's (and where a call
+// refuses something itself), taken by the fatal error that reports it.
+void NoteFailureCause(FailureCause cause);
+// DosAccessDenied, its cause noted.
+int RefusedFor(FailureCause cause);

@@ -247,7 +247,7 @@ int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFil
   // it: no device or FIFO is opened, whatever is put at the name meanwhile.
   if (fstat(named, &entry) != 0 || !S_ISREG(entry.st_mode)) {
     CloseWayEnd(end);
-    return DosAccessDenied;
+    return RefusedFor(FailureCause::NoPlainFile);
   }
 #ifdef O_PATH
   handle = reopen(named, flags);
@@ -264,7 +264,7 @@ int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFil
   if (handle < 0) {
     const int openError = errno;
     CloseWayEnd(end);
-    return openError == ELOOP ? DosAccessDenied : dosError(openError);
+    return openError == ELOOP ? RefusedFor(FailureCause::NoPlainFile) : dosError(openError);
   }
   bool fine = fstat(handle, &held) == 0 && S_ISREG(held.st_mode) && sameFile(held, entry);
   // A file with other names, of someone other than its directory's owner,
@@ -277,7 +277,7 @@ int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFil
   CloseWayEnd(end);
   if (!fine) {
     close(handle);
-    return DosAccessDenied;
+    return RefusedFor(FailureCause::OthersWay);
   }
   file = opened(handle, path);
   return 0;
@@ -297,7 +297,7 @@ int OsReplaceTarget(const Directory& dir, const std::string& name, OsFile file, 
   refuseIfJudged(end);
   // Nothing at the name: nothing to keep a link to. A link that leads
   // nowhere now no longer leads to the file held.
-  if (error != 0 && end.links > 0) return DosAccessDenied;
+  if (error != 0 && end.links > 0) return RefusedFor(FailureCause::OthersWay);
   if (error == DosFileNotFound || error == DosPathNotFound) return 0;
   if (error != 0) return error;
   if (end.links == 0) {
@@ -306,7 +306,7 @@ int OsReplaceTarget(const Directory& dir, const std::string& name, OsFile file, 
   }
   if (fstat(static_cast<int>(end.handle), &reached) != 0 || !S_ISREG(reached.st_mode) || !sameFile(reached, held)) {
     CloseWayEnd(end);
-    return DosAccessDenied;  // the name no longer leads to the file held
+    return RefusedFor(FailureCause::OthersWay);  // the name no longer leads to the file held
   }
   target.handle = end.parent;
   target.path = end.parentShown;

@@ -36,6 +36,22 @@ constexpr DWORD StoppedOnSymlink = 681;
 
 int dosNumber(DWORD error, bool writing) {
   switch (error) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_PRIVILEGE_NOT_HELD:
+      NoteFailureCause(FailureCause::Permission);
+      break;
+    case ERROR_WRITE_PROTECT:
+      NoteFailureCause(FailureCause::ReadOnly);
+      break;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+      NoteFailureCause(FailureCause::InUse);
+      break;
+    default:
+      NoteFailureCause(FailureCause::Unknown);
+  }
+  switch (error) {
     case ERROR_SUCCESS:
       return 31;
     case ERROR_DISK_FULL:

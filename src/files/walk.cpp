@@ -4,6 +4,7 @@
 
 #include "runtime/runtime.h"
 #include "files/files.h"
+#include "files/files_os.h"
 #include "text/dos_numbers.h"
 
 namespace {
@@ -47,5 +48,6 @@ std::string TooManyLinksNote(const std::string& shown) {
 
 void RefuseStep(const std::string& stepShown, const std::string& note) {
   SetFatalErrorNote(note);
+  NoteFailureCause(FailureCause::OthersWay);
   FileOperationFailed(DosAccessDenied, "open of " + stepShown);
 }

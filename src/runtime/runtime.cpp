@@ -2,6 +2,7 @@
 // clock, on the hooks of what runs the program.
 #include "runtime/runtime.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -14,7 +15,7 @@ namespace {
 RuntimeHooks hooks = {};
 ReportLine reportLine = nullptr;
 std::string fatalErrorNote;
-std::string (*fatalErrorAdvice)(int number, const std::string& user) = nullptr;
+std::string (*fatalErrorAdvice)(const FatalErrorFacts& facts) = nullptr;
 
 // Memory set aside at the start, given back when the memory runs out, so
 // that the report and the terminal's restoring have some to work with.
@@ -36,7 +37,7 @@ void report(const std::string& line) {
 }  // namespace
 
 void SetRuntimeHooks(const RuntimeHooks& given) { hooks = given; }
-void SetFatalErrorAdvice(std::string (*advice)(int number, const std::string& user)) { fatalErrorAdvice = advice; }
+void SetFatalErrorAdvice(std::string (*advice)(const FatalErrorFacts& facts)) { fatalErrorAdvice = advice; }
 void SetFatalErrorReport(ReportLine report) { reportLine = report; }
 
 void EndProgram(int code, EndKind kind, const std::string& farewell) {
@@ -58,10 +59,17 @@ void ReportOutOfMemory() {
 
 void SetFatalErrorNote(const std::string& note) { fatalErrorNote = note; }
 
-void FatalIoError(int number, const std::string& place, const std::string& user) {
+void FatalIoError(int number, const std::string& place, const std::string& user, FailureCause cause) {
   report(RuntimeErrorReport(number, place));
   // What it means, in words, and what of the run's work stands.
-  if (fatalErrorAdvice) report(fatalErrorAdvice(number, user));
+  if (fatalErrorAdvice) {
+    const std::string advice = fatalErrorAdvice({number, place, user, cause});
+    for (std::size_t at = 0; at <= advice.size();) {
+      const std::size_t end = std::min(advice.find('\n', at), advice.size());
+      report(advice.substr(at, end - at));
+      at = end + 1;
+    }
+  }
   if (!fatalErrorNote.empty()) report(fatalErrorNote);
   EndProgram(number, EndKind::LeftShowing);
 }

@@ -32,12 +32,34 @@ void ReportOutOfMemory();
 // is set again ("" for none): what a failure at this point leaves done.
 void SetFatalErrorNote(const std::string& note);
 
-// What error number N means to the operator, in the program's words, which
-// may name user, who runs the program; the program sets it at its start
-// (none until then: the report then goes without it).
-void SetFatalErrorAdvice(std::string (*advice)(int number, const std::string& user));
+// Why the system refused an operation, as far as the program can see it.
+enum class FailureCause {
+  Unknown,
+  Permission,   // the system's access check refused the user
+  ReadOnly,     // a file system mounted read-only
+  InUse,        // held by another program, or a running program the system keeps
+  CaseTwins,    // two names in the directory differ only in case
+  OthersWay,    // a directory or link on the way is someone else's to change
+  NoPlainFile,  // something other than a plain file at the name
+};
+
+// What the fatal I/O error knows: the DOS error number, the place
+// ("OPERATION of PATH", perhaps with words in parentheses), who runs the
+// program and the cause.
+struct FatalErrorFacts {
+  int number = 0;
+  std::string place;
+  std::string user;
+  FailureCause cause = FailureCause::Unknown;
+};
+
+// What a fatal error means to the operator, in the program's words, lines
+// separated by '\n'; the program sets it at its start (none until then:
+// the report then goes without it).
+void SetFatalErrorAdvice(std::string (*advice)(const FatalErrorFacts& facts));
 
 // The fatal I/O error: reports "Runtime error N at PLACE.", then the advice
-// for N (naming user) and the note, a line each, and ends with exit code N,
-// leaving the screen showing.
-[[noreturn]] void FatalIoError(int number, const std::string& place, const std::string& user);
+// for it and the note, a line each, and ends with exit code N, leaving the
+// screen showing.
+[[noreturn]] void FatalIoError(int number, const std::string& place, const std::string& user,
+                               FailureCause cause = FailureCause::Unknown);

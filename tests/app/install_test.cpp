@@ -348,9 +348,10 @@ TEST_F(Install, AFailureWhileAnnouncingSaysTheEntryIsRegistered) {
     InjectFileFault("create", c.create, FileFaultAction::Fail, EACCES);
     EXPECT_EQ(ExitCodeOf([&] { InstallModule(run); }), 5);
     // The report, then what it means in words, then the note if any.
-    const std::string report = "Runtime error 5 at " + c.place + ".\r\n" + RunningUserName() +
-                               " may not change it (or it is no plain file of LORD's): run glixcfg as the owner of"
-                               " LORD's files.\r\n";
+    std::string advice = DosErrorAdvice({5, c.place, RunningUserName(), FailureCause::Permission});
+    for (std::size_t at = advice.find('\n'); at != std::string::npos; at = advice.find('\n', at + 2))
+      advice.replace(at, 1, "\r\n");
+    const std::string report = "Runtime error 5 at " + c.place + ".\r\n" + advice + "\r\n";
     EXPECT_THAT(Transcript(), HasSubstr(report)) << ScreenDump();
     if (c.noted) {
       EXPECT_THAT(Transcript(), HasSubstr(report + note + "\r\n")) << ScreenDump();

@@ -449,7 +449,7 @@ TEST(FilterRegistry, GivesUpOnAFileChangedAtEveryTry) {
   screen.erase(std::remove(screen.begin(), screen.end(), '\n'), screen.end());
   EXPECT_THAT(screen,
               HasSubstr(Report(33, "replace of " + dir / "3RDPARTY.DAT (changed by another program all the while)")));
-  EXPECT_THAT(screen, HasSubstr("Another run of glixcfg or another program holds the file"));
+  EXPECT_THAT(screen, HasSubstr("Replacing LORD's file failed: another program kept changing the file all"));
   EXPECT_GT(appended, 1) << "the pass read the file again";
   EXPECT_EQ(ReadBytes(dir / "3RDPARTY.DAT"), Command + "\r\n" + Module + "\r\n" + lines);
   EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"3RDPARTY.DAT"});

@@ -17,7 +17,7 @@ namespace {
 TEST(StreamsConsole, AFatalErrorsReportGoesToStandardErrorLineByLine) {
   AttachConsole(StreamsConsole);
   ConsoleStart();
-  SetFatalErrorAdvice([](int, const std::string& user) { return user + " may not change it."; });
+  SetFatalErrorAdvice([](const FatalErrorFacts& facts) { return facts.user + " may not change it."; });
   EXPECT_EXIT(FatalIoError(DosAccessDenied, "open of LORD/3RDPARTY.DAT", "sysop"), ::testing::ExitedWithCode(5),
               "glixcfg: Runtime error 5 at open of LORD/3RDPARTY.DAT\\.\nglixcfg: sysop may not change it");
 }

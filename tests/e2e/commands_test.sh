@@ -475,7 +475,8 @@ registry: $top/L/3RDPARTY.DAT
 check "install in the menu's append: exit code" 33 "$(cat "$work/inpass.rc")"
 check "install in the menu's append: the runtime error" \
   "glixcfg: Runtime error 33 at lock of $top/L/3RDPARTY.DAT (in use by another program).
-glixcfg: Another run of glixcfg or another program holds the file: let it finish, then run again." \
+glixcfg: Locking LORD's file failed: another run of glixcfg or another program holds its
+glixcfg: lock. Let it finish, then run again." \
   "$(cat "$work/inpass.err")"
 check "install in the menu's append: its changes named" "$top/L/QG/GLIXCFG.CFG" "$(named_files "$work/inpass.out")"
 check "the menu around the install: exit code" 0 "$rc"

@@ -352,49 +352,74 @@ TABLE
   )
 }
 
-# ---- every runtime error is told in words ---------------------------------------
-# The test build fails a file operation of an uninstall; the line under the
-# report says what the number means. Where root runs the test the runs are
-# nobody's, so that the user named is the one running.
+# ---- every runtime error is told in words that fit its cause ------------------
+# Each row is an uninstall from the menu (its Auto Deletion taken), a cause
+# made real in the tree or through the test build's fault seam; the lines
+# under the report say what failed, of what, the likely cause and what to
+# do, each within 79 characters. Where root runs the test the runs are
+# nobody's, so that the user named is the one running, except in the rows
+# that are root's own (run only where root runs the test).
 runtime_errors() {
-  local top="$work/faults" user by=() fault number words
+  local top="$work/faults" user by=() fault number words under long
   user=$(id -un)
   if $rooted; then
     user=nobody
     by=("${as_nobody[@]}")
   fi
   while IFS='|' read -r fault number words; do
+    if [[ $fault == root:* || $fault == foreign ]] && ! $rooted; then continue; fi
     make_lord_tree "$top" "$faults"
     register_module "$top/L"
-    ! $rooted || chown -R nobody:nogroup "$top"
-    if [ "$fault" = held ]; then
-      # Another program holds the registry's lock.
-      run fault "$top/L/QG" 'U $' flock -o -x ../3RDPARTY.DAT "${by[@]}" ./glixcfg
-    else
-      run fault "$top/L/QG" 'U $' env GLIX_FILE_FAULT="$fault" "${by[@]}" ./glixcfg
-    fi
-    words=${words/USER/$user}
+    [[ $fault == root:* || $fault == foreign ]] || ! $rooted || chown -R nobody:nogroup "$top"
+    case "$fault" in
+      held)  # another program holds the registry's lock
+        run fault "$top/L/QG" 'U $' flock -o -x ../3RDPARTY.DAT "${by[@]}" ./glixcfg ;;
+      twins)  # a second registry whose name differs only in case
+        cp "$top/L/3RDPARTY.DAT" "$top/L/3rdparty.dat"
+        run fault "$top/L/QG" 'U $' "${by[@]}" ./glixcfg ;;
+      foreign)  # root's registry reached through a link of nobody's
+        mv "$top/L/3RDPARTY.DAT" "$top/L/REAL.DAT"
+        ln -s REAL.DAT "$top/L/3RDPARTY.DAT"
+        chown -h nobody:nogroup "$top/L/3RDPARTY.DAT"
+        run fault "$top/L/QG" 'U $' ./glixcfg ;;
+      root:*)
+        run fault "$top/L/QG" 'U $' env GLIX_FILE_FAULT="${fault#root:}" ./glixcfg ;;
+      *)
+        run fault "$top/L/QG" 'U $' env GLIX_FILE_FAULT="$fault" "${by[@]}" ./glixcfg ;;
+    esac
+    words=${words//USER/$user}
     check "$fault: exit" "$number" "$(rc fault)"
-    check "$fault: the line under the report" "$words" \
-      "$(last_screen fault | awk -v n="$number" -v len=${#words} '
-        index($0, "Runtime error " n " at ") == 1 { report = 1 }
+    # The lines after the report's, up to an empty one or the note.
+    under=$(last_screen fault | awk -v n="$number" '
+        index($0, "Runtime error " n " at ") > 0 { report = 1 }
         report && /\.$/ { report = 0; under = 1; next }
-        under { print substr($0, 1, len); exit }')"
+        under && (/^ *$/ || /^The Quarn Glix is registered/ || / is a link of /) { exit }
+        under { sub(/ +$/, ""); print }')
+    check "$fault: the words under the report" "$words" "$(tr '\n' ' ' <<< "$under" | sed 's/ $//')"
+    long=$(awk 'length($0) > 79' <<< "$under")
+    [ -z "$long" ] || fail "$fault: a line past the 79th column: $long"
   done < <(rows <<'TABLE'
-# fault         | N   | the line under "Runtime error N at ..." starts
-rename:1:13     | 5   | USER may not change it
-create:1:2      | 2   | The file is not there
-create:1:20     | 3   | The directory is not there
-create:1:24     | 4   | Too many files are open
-create:1:12     | 8   | Not enough memory
-write:1:5       | 29  | The disk failed
-read:1:5        | 30  | The disk failed
-held            | 33  | Another run of glixcfg or another program holds the file
-create:1:17     | 80  | Another program made a file of that name
-write:1:28      | 101 | The disk is full
-write:1:short   | 101 | The disk is full
-rename:1:18     | 17  | The system refused it
-write:1:71      | 31  | The system refused it
+# fault         | N   | the words under "Runtime error N at ..."
+read:1:13       | 5   | Reading the module's own file was refused: USER may not read it. Run glixcfg as the owner of those files, or give USER that permission.
+rename:1:13     | 5   | Renaming LORD's file was refused: USER may not rename files in its directory. Run glixcfg as the owner of those files, or give USER that permission.
+delete:1:13     | 5   | Deleting the module's own file was refused: USER may not delete files in its directory, or it is a program still running. Run glixcfg as the owner of those files, or give USER that permission.
+delete:2:26     | 5   | Deleting the module's own file was refused: another program holds it (the system keeps a running program's file). End that program, then run glixcfg again.
+rename:1:30     | 5   | Renaming LORD's file was refused: its file system is mounted read-only. Mount it for writing, then run glixcfg again.
+twins           | 5   | Opening LORD's file was refused: two names there differ only in case, and glixcfg cannot tell which one LORD uses. Remove or rename one of them, then run glixcfg again.
+root:read:1:13  | 5   | Reading the module's own file was refused even to root: an attribute (immutable or append-only), a security module or a network file system's mapping keeps it. Lift that, then run glixcfg again.
+foreign         | 5   | Opening LORD's file was refused: a directory or link on the way is someone else's to change (see below), so glixcfg does not go through it. Move LORD's files where only you and root can change the way, or run glixcfg as that owner.
+create:1:2      | 2   | Creating LORD's file failed: the file is not there. Check LORD's directory and the module's files.
+create:1:20     | 3   | Creating LORD's file failed: the directory is not there, or its path is too long. Check the path above.
+create:1:24     | 4   | Creating LORD's file failed: too many files are open. Close other programs, or raise the limit.
+create:1:12     | 8   | Not enough memory: close other programs and run glixcfg again.
+write:1:5       | 29  | Writing LORD's file failed: the disk failed. Check it, then run glixcfg again.
+read:1:5        | 30  | Reading the module's own file failed: the disk failed. Check it, then run glixcfg again.
+held            | 33  | Locking LORD's file failed: another run of glixcfg or another program holds its lock. Let it finish, then run again.
+create:1:17     | 80  | Creating LORD's file failed: another program made a file of that name meanwhile. Let it finish, then run again.
+write:1:28      | 101 | Writing LORD's file failed: the disk is full. Make room on it, then run glixcfg again.
+write:1:short   | 101 | Writing LORD's file failed: the disk is full. Make room on it, then run glixcfg again.
+rename:1:18     | 17  | Renaming LORD's file failed: the system refused it. Check the disk and the directory above, then run again.
+write:1:71      | 31  | Writing LORD's file failed: the system refused it. Check the disk and the directory above, then run again.
 TABLE
   )
 }

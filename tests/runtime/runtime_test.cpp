@@ -22,8 +22,8 @@ std::vector<std::string> reported;
 void throwEnded(int code, EndKind kind, const std::string& farewell) { throw Ended{code, kind, farewell}; }
 void keepLine(const std::string& line) { reported.push_back(line); }
 // The program's words are the app's; the runtime only places them.
-std::string adviceFor(int number, const std::string& user) {
-  return "error " + std::to_string(number) + " for " + user;
+std::string adviceFor(const FatalErrorFacts& facts) {
+  return "error " + std::to_string(facts.number) + " for " + facts.user + "\nat " + facts.place;
 }
 
 class RuntimeTest : public ::testing::Test {
@@ -43,8 +43,8 @@ class RuntimeTest : public ::testing::Test {
   }
 };
 
-// The report, the advice and the note stand a line each; a note set back to
-// "" adds none.
+// The report, the advice (its lines as it gives them) and the note stand a
+// line each; a note set back to "" adds none.
 TEST_F(RuntimeTest, TheFatalErrorReportsALineEachThenEndsLeavingTheScreen) {
   const std::string note = "The Quarn Glix is registered in 3RDPARTY.DAT, but not announced.";
   struct Case {
@@ -58,11 +58,12 @@ TEST_F(RuntimeTest, TheFatalErrorReportsALineEachThenEndsLeavingTheScreen) {
        DosAccessDenied,
        note,
        {RuntimeErrorReport(DosAccessDenied, "open of LORD/3RDPARTY.DAT"), "error 5 for sysop",
-        note}},
+        "at open of LORD/3RDPARTY.DAT", note}},
       {"the note cleared",
        DosAccessDenied,
        "",
-       {RuntimeErrorReport(DosAccessDenied, "open of LORD/3RDPARTY.DAT"), "error 5 for sysop"}},
+       {RuntimeErrorReport(DosAccessDenied, "open of LORD/3RDPARTY.DAT"), "error 5 for sysop",
+        "at open of LORD/3RDPARTY.DAT"}},
   };
   for (const Case& c : cases) {
     reported.clear();

@@ -67,6 +67,6 @@ if [ "$last" = 0 ]; then
   (cd "$lord/QG" && ./glixcfg status > /dev/null 2>&1)
   [ $? = 41 ] || { echo "FAIL: the module still registered after the last uninstall"; status=1; }
 fi
-grep -v -E '^Runtime error 33 |^Another run of glixcfg or another program holds|^glixcfg: |^$' "$work/errors" | sed 's/^/run said: /' | head -5
+grep -v -E '^Runtime error 33 |^Replacing LORD.s file failed: another program kept changing the file all|^the while\. Let it finish|^glixcfg: |^$' "$work/errors" | sed 's/^/run said: /' | head -5
 [ -e "$lord/3RDPARTY.HOL" ] && { echo "FAIL: 3RDPARTY.HOL left"; status=1; }
 exit $status
