@@ -51,30 +51,6 @@ std::string mayNot(const std::string& place) {
   return "change it";
 }
 
-// The words cut into lines of at most 79 characters, at spaces.
-std::string wrapped(const std::string& words) {
-  constexpr std::size_t Width = 79;
-  std::string out, line;
-  std::size_t at = 0;
-  while (at < words.size()) {
-    std::size_t end = words.find(' ', at);
-    if (end == std::string::npos) end = words.size();
-    const std::string word = words.substr(at, end - at);
-    if (!line.empty() && line.size() + 1 + word.size() > Width) {
-      out += line + '\n';
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
-    // A word longer than a line (a long path) is cut where the line ends.
-    while (line.size() > Width) {
-      out += line.substr(0, Width) + '\n';
-      line.erase(0, Width);
-    }
-    at = end + 1;
-  }
-  return out + line;
-}
-
 // Error 5: what the program can tell of why.
 std::string accessDenied(const FatalErrorFacts& facts, const std::string& what) {
   const bool root = facts.user == "root";
@@ -166,5 +142,5 @@ std::string DosErrorAdvice(const FatalErrorFacts& facts) {
     default:
       words = what + " failed: the system refused it. Check the disk and the directory above, then run again.";
   }
-  return wrapped(words);
+  return words;
 }

@@ -25,6 +25,6 @@ constexpr int ExitUnstorableDir = 48;  // GLIXCFG.CFG cannot keep LORD's directo
 // The lines, under the "Runtime error N at PLACE." report, that say in an
 // operator's words what failed there (reading, writing, creating, deleting,
 // renaming; LORD's file or the module's own), the likely cause the program
-// can see, and what to do; each within 79 characters. The program's fatal
+// can see, and what to do (the report wraps them). The program's fatal
 // errors say them (SetFatalErrorAdvice).
 std::string DosErrorAdvice(const FatalErrorFacts& facts);

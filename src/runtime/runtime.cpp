@@ -2,7 +2,6 @@
 // clock, on the hooks of what runs the program.
 #include "runtime/runtime.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -62,15 +61,11 @@ void SetFatalErrorNote(const std::string& note) { fatalErrorNote = note; }
 void FatalIoError(int number, const std::string& place, const std::string& user, FailureCause cause) {
   report(RuntimeErrorReport(number, place));
   // What it means, in words, and what of the run's work stands.
-  if (fatalErrorAdvice) {
-    const std::string advice = fatalErrorAdvice({number, place, user, cause});
-    for (std::size_t at = 0; at <= advice.size();) {
-      const std::size_t end = std::min(advice.find('\n', at), advice.size());
-      report(advice.substr(at, end - at));
-      at = end + 1;
-    }
-  }
-  if (!fatalErrorNote.empty()) report(fatalErrorNote);
+  // Each within 79 characters, so that no row is filled to the edge.
+  if (fatalErrorAdvice)
+    for (const std::string& line : ReportWordLines(fatalErrorAdvice({number, place, user, cause}))) report(line);
+  if (!fatalErrorNote.empty())
+    for (const std::string& line : ReportWordLines(fatalErrorNote)) report(line);
   EndProgram(number, EndKind::LeftShowing);
 }
 

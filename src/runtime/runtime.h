@@ -53,8 +53,8 @@ struct FatalErrorFacts {
   FailureCause cause = FailureCause::Unknown;
 };
 
-// What a fatal error means to the operator, in the program's words, lines
-// separated by '\n'; the program sets it at its start (none until then:
+// What a fatal error means to the operator, in the program's words (the
+// report wraps them within 79 characters); the program sets it at its start (none until then:
 // the report then goes without it).
 void SetFatalErrorAdvice(std::string (*advice)(const FatalErrorFacts& facts));
 

@@ -1,8 +1,36 @@
 // The runtime errors' words.
 #include "text/dos_numbers.h"
 
+#include <algorithm>
+
 std::string RuntimeErrorReport(int number, const std::string& place) {
   return "Runtime error " + std::to_string(number) + " at " + place + ".";
+}
+
+std::vector<std::string> ReportWordLines(const std::string& words) {
+  constexpr std::size_t Width = 79;
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at <= words.size()) {
+    const std::size_t end = std::min(words.find_first_of(" \n", at), words.size());
+    const std::string word = words.substr(at, end - at);
+    if (!line.empty() && line.size() + 1 + word.size() > Width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    while (line.size() > Width) {
+      lines.push_back(line.substr(0, Width));
+      line.erase(0, Width);
+    }
+    if (end == words.size() || words[end] == '\n') {
+      lines.push_back(line);
+      line.clear();
+    }
+    at = end + 1;
+  }
+  return lines;
 }
 
 std::string TerminalOutputFailedReport() { return RuntimeErrorReport(DosDiskFull, "terminal output") + "\n"; }

@@ -348,10 +348,10 @@ TEST_F(Install, AFailureWhileAnnouncingSaysTheEntryIsRegistered) {
     InjectFileFault("create", c.create, FileFaultAction::Fail, EACCES);
     EXPECT_EQ(ExitCodeOf([&] { InstallModule(run); }), 5);
     // The report, then what it means in words, then the note if any.
-    std::string advice = DosErrorAdvice({5, c.place, RunningUserName(), FailureCause::Permission});
-    for (std::size_t at = advice.find('\n'); at != std::string::npos; at = advice.find('\n', at + 2))
-      advice.replace(at, 1, "\r\n");
-    const std::string report = "Runtime error 5 at " + c.place + ".\r\n" + advice + "\r\n";
+    std::string report = "Runtime error 5 at " + c.place + ".\r\n";
+    for (const std::string& line :
+         ReportWordLines(DosErrorAdvice({5, c.place, RunningUserName(), FailureCause::Permission})))
+      report += line + "\r\n";
     EXPECT_THAT(Transcript(), HasSubstr(report)) << ScreenDump();
     if (c.noted) {
       EXPECT_THAT(Transcript(), HasSubstr(report + note + "\r\n")) << ScreenDump();

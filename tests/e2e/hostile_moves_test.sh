@@ -49,7 +49,8 @@ act() {
     GLIX_FILE_FAULT="$4:run" GLIX_FILE_RUN="$5" timeout -k 5 60 ./glixcfg > "$work/$3.out" 2> "$work/$3.err") || rc=$?
   echo "$rc" > "$work/$3.rc"
 }
-says() { [[ "$(output_text "$work/$1.out")" == *"$2"* ]]; }
+# The commands' report lines each start with the program's name.
+says() { [[ "$(sed 's/^glixcfg: //' "$work/$1.out" | output_text /dev/stdin)" == *"$2"* ]]; }
 
 install_keys='I'$'\r''Y '
 # GLIXCFG.CFG is nobody's, so the uninstall asks, and Enter takes the text.

@@ -81,6 +81,28 @@ TEST_F(RuntimeTest, TheFatalErrorReportsALineEachThenEndsLeavingTheScreen) {
   }
 }
 
+// The note and the advice wrap within 79 characters at spaces; a path longer
+// than a line is cut where the line ends.
+TEST_F(RuntimeTest, TheWordsUnderTheReportFitTheRows) {
+  const std::string path = "/" + std::string(100, 'p') + "/";
+  const std::string note = "The way to LORD's directory goes through " + path + " which is nobody's to change.";
+  SetFatalErrorNote(note);
+  try {
+    FatalIoError(DosAccessDenied, "open of LORD/3RDPARTY.DAT", "sysop");
+  } catch (const Ended&) {
+  }
+  SetFatalErrorNote("");
+  const std::vector<std::string> expected = {
+      RuntimeErrorReport(DosAccessDenied, "open of LORD/3RDPARTY.DAT"),
+      "error 5 for sysop",
+      "at open of LORD/3RDPARTY.DAT",
+      "The way to LORD's directory goes through",
+      path.substr(0, 79),
+      path.substr(79) + " which is nobody's to change.",
+  };
+  EXPECT_EQ(reported, expected);
+}
+
 TEST_F(RuntimeTest, TheEndHandsItsCodeKindAndFarewellToTheHook) {
   try {
     EndProgram(ExitInputEnded, EndKind::Restored, "bye");
