@@ -31,13 +31,37 @@ namespace {
 // The module's parent directory, as a text relative to the module's.
 ShortText parentDirectory() { return ShortText("..") + PathSeparator(); }
 
+// Opens a directory text as the module's directory's: a text that starts
+// with the parent step goes from the module's parent as the program was
+// started through it (LORD/QG/glixcfg, QG a link: LORD), where the path the
+// program was started by leads to the module's directory held; otherwise
+// from the parent the system resolves. 0 or the DOS error number.
+int openFromModule(const RunState& run, const std::string& text, const std::string& shown, Directory& dir) {
+  const std::string up = std::string("..") + PathSeparator();
+  const bool climbs = text == ".." || text.rfind(up, 0) == 0 || (PathSeparator() == '\\' && text.rfind("../", 0) == 0);
+  const PathParts started =
+      SplitPath(run.StartedDir.empty() ? "" : run.StartedDir.substr(0, run.StartedDir.size() - 1));
+  if (climbs && !started.name.empty() && started.name != "." && started.name != "..") {
+    Directory parent;
+    if (OpenDirectory(started.dir, SystemNameToCp437(started.dir), parent) == 0) {
+      if (LeadsTo(parent, started.name, run.ModuleDir)) {
+        const int error = OpenDirectoryFrom(parent, text.size() > up.size() ? text.substr(up.size()) : "", shown, dir);
+        CloseDirectory(parent);
+        return error;
+      }
+      CloseDirectory(parent);
+    }
+  }
+  return OpenDirectoryFrom(run.ModuleDir, text, shown, dir);
+}
+
 // Without GLIXCFG.CFG: the module's parent where LORD.EXE is there (the
 // layout the guide recommends), else where LORD is on a DOS-minded system's
 // disk, or the parent again.
 ShortText proposedDirectory(const RunState& run) {
   Directory parent;
   const ShortText up = parentDirectory();
-  if (OpenDirectoryFrom(run.ModuleDir, Cp437ToSystemName(up), up, parent) == 0) {
+  if (openFromModule(run, Cp437ToSystemName(up), up, parent) == 0) {
     const bool lordThere = FileExists(parent, "LORD.EXE");
     CloseDirectory(parent);
     if (lordThere) return up;
@@ -71,8 +95,7 @@ bool OpenLordDirectory(RunState& run) {
   CloseDirectory(run.LordDir);
   // A relative directory is the module's directory's, wherever the program
   // was started from.
-  const int error =
-      OpenDirectoryFrom(run.ModuleDir, Cp437ToSystemName(expandedHome(run.GameDir)), run.GameDir, run.LordDir);
+  const int error = openFromModule(run, Cp437ToSystemName(expandedHome(run.GameDir)), run.GameDir, run.LordDir);
   if (error == 0) return true;
   // Missing, not a directory, or not the operator's to search: not there.
   if (error == DosFileNotFound || error == DosPathNotFound || error == DosAccessDenied) return false;

@@ -1,6 +1,7 @@
 // The install procedure, driven by keys on the in-memory console against a
 // LORD installation in a temporary directory.
 #include "app/install.h"
+#include "app/prompts.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -253,6 +254,38 @@ TEST_F(Install, CommandLineThroughTheNameInLordsDirectory) {
                                " (or one above it) as one DOS drive: the line climbs out of LORD's directory.");
   CloseDirectory(module);
   CloseDirectory(lordDir);
+}
+
+// The module's parent, for "../" in the field and its proposal, is the
+// parent of the path the program was started through where that path leads
+// to the module's directory: LORD's, for a link QG in LORD's directory.
+TEST_F(Install, TheParentIsTheOneTheProgramWasStartedThrough) {
+  const fs::path store = root / "store" / "qg";
+  fs::create_directories(store);
+  std::error_code noLinks;
+  fs::create_directory_symlink(store, fs::path(lord) / "QG", noLinks);
+  if (noLinks) GTEST_SKIP() << "no directory links here";
+  MakeLord();
+  const std::string sep(1, PathSeparator());
+  struct Case {
+    const char* name;
+    std::string startedDir;
+    bool lordThere;  // "../" is LORD's directory
+  } cases[] = {
+      {"started through the link", lord + "QG" + sep, true},
+      {"started by the physical path", store.string() + sep, false},
+      {"started as ./glixcfg", "." + sep, false},
+      {"a path that does not lead to the module", lord + "qg" + sep, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseModuleDir(store.string() + sep);
+    run.StartedDir = c.startedDir;
+    run.GameDir = ".." + sep;
+    ASSERT_TRUE(OpenLordDirectory(run));
+    EXPECT_EQ(FileExists(run.LordDir, "LORD.EXE"), c.lordThere);
+    CloseDirectory(run.LordDir);
+  }
 }
 
 TEST_F(Install, CommandLineFollowsTheLayout) {

@@ -121,16 +121,20 @@ relative_directories() {
     rm -rf "$top.expected"
     cp -a "$top" "$top.expected"
     installed_as "$top.expected/$lord" "$entry"
-    printf '%s\r\n' "${cfg/#HOME\//$top/home/}" > "$top.expected/$from/$(dirname "$started")/GLIXCFG.CFG"
+    cfg=${cfg/#HOME\//$top/home/}
+    printf '%s\r\n' "${cfg/#TOP\//$top/}" > "$top.expected/$from/$(dirname "$started")/GLIXCFG.CFG"
     # The first key typed replaces the proposal; x and Backspace leave nothing.
     run rel "$top/$from" "I${typed:-x$'\b'}"$'\rY ' "${runner[@]}" "$started"
     check "$what: exit" 0 "$(rc rel)"
     same_tree "$what" "$top.expected" "$top"
   done < <(rows <<'TABLE'
+# "..", as typed, is the parent of the path the program was started through
+# (s for ./m/glixcfg, m a link to L/QG); GLIXCFG.CFG keeps a text the next
+# run opens from the module's directory as the system resolves it.
 # from           | started as         | typed     | LORD found   | GLIXCFG.CFG then | the entry
 elsewhere/deep   | ../../L/QG/glixcfg | ..        | L            | ../              | QG\GLIX.EXE *
 elsewhere/deep   | ../../M/glixcfg    |           | M            |                  | GLIX.EXE *
-s                | ./m/glixcfg        | ..        | L            | ../              | QG\GLIX.EXE *
+s                | ./m/glixcfg        | ..        | s            | TOP/s/           | m\GLIX.EXE *
 elsewhere/deep   | ../../L/QG/glixcfg | ~         | home         | HOME/            | ..\L\QG\GLIX.EXE *
 elsewhere/deep   | ../../L/QG/glixcfg | ~/        | home         | HOME/            | ..\L\QG\GLIX.EXE *
 elsewhere/deep   | ../../L/QG/glixcfg | ~/lords/H | home/lords/H | HOME/lords/H/    | ..\..\..\L\QG\GLIX.EXE *
