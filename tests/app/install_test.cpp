@@ -50,6 +50,11 @@ TEST_F(Install, RegistersTheModuleAndAnnouncesIt) {
   EXPECT_FALSE(Exists(lord + "BAR1.BAK"));
 
   const std::string shown = Transcript();
+  // LORD's directory as the system names it, from the handle.
+  std::string lordPath;
+  Directory lordDir = OpenDir(lord);
+  ASSERT_TRUE(DirectoryFullPath(lordDir, lordPath));
+  CloseDirectory(lordDir);
   for (const std::string& text : std::vector<std::string>{
            "  Please specify which directory LORD.EXE is in.\r\n  Directory :",
            "\r\n  That path is....VERIFIED!\r\n\r\n  Examining 3RDPARTY.DAT file...\r\n\r\n",
@@ -58,7 +63,7 @@ TEST_F(Install, RegistersTheModuleAndAnnouncesIt) {
            "\r\n  May I announce that it is here in the Daily Happenings and such?\r\n  Choice [Y] : Y\r\n",
            "\r\n  Successfully installed The Quarn Glix. (Yes, it's that easy!)\r\n"
            "  Mount LORD's directory " +
-               lord +
+               lordPath +
                " (or one above it) as a DOS drive.\r\n\r\n"
                "  To try it out locally, play LORD, probably like this:\r\n"
                "  START.BAT 1 /L  <- From the LORD directory of course!\r\n\r\n<MORE>",

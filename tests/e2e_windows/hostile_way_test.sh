@@ -35,10 +35,12 @@ for owner in nobody root; do
   (cd "$top/M/L/QG" && WINEDEBUG=-all timeout -k 5 60 "$wine" GLIXCFG.EXE install --lord "$lord" --no-announce \
     < /dev/null > "$work/out" 2>&1) || rc=$?
   out="$(tr -d '\r' < "$work/out")"
+  # The words under the report wrap at spaces, each line after the program's name.
+  words="$(sed 's/^glixcfg: //' <<< "$out" | tr '\n' ' ')"
   if [ "$owner" = nobody ]; then
     [ "$rc" = 5 ] || fail "nobody's directory on the way: exit $rc"
     [[ "$out" == *"Runtime error 5 at open of $lord\\."* ]] || fail "nobody's directory on the way: the step not named"$'\n'"$out"
-    [[ "$out" == *"$(windows_path "$top/M")\\ belongs to ANONYMOUS LOGON and leads to $lord\\, which belongs to"* ]] ||
+    [[ "$words" == *"$(windows_path "$top/M")\\ belongs to ANONYMOUS LOGON and leads to $lord\\, which belongs to"* ]] ||
       fail "nobody's directory on the way: no words on who owns what"$'\n'"$out"
     ! grep -q GLIX.EXE "$top/M/L/3RDPARTY.DAT" || fail "nobody's directory on the way: installed"
     [ ! -e "$top/M/L/QG/GLIXCFG.CFG" ] || fail "nobody's directory on the way: GLIXCFG.CFG written"
