@@ -106,17 +106,20 @@ std::optional<RememberedDirectory> ReadConfigFile(const Directory& moduleDir) {
 }
 
 void WriteConfigFile(const Directory& moduleDir, const ShortText& gameDir, const PassMode& mode) {
-  noteChange(mode, std::string(FileExists(moduleDir, "GLIXCFG.CFG") ? "replace " : "create ") +
-                       FilePath(moduleDir, "GLIXCFG.CFG"));
+  const std::string path = FilePath(moduleDir, "GLIXCFG.CFG");
   if (mode.dryRun) {
+    const bool there = FileExists(moduleDir, "GLIXCFG.CFG");
+    noteChange(mode, (there ? "replace " : "create ") + path);
     // The lock of the pass, as the real replace takes it.
-    if (FileExists(moduleDir, "GLIXCFG.CFG")) {
+    if (there) {
       TextFile held = LockTextFile(moduleDir, "GLIXCFG.CFG");
       EndPass(held);
     }
     return;
   }
-  ReplaceFile(moduleDir, "GLIXCFG.CFG", "GLIXCFG.TMP", TextLinesBytes({gameDir}));
+  // Said as it went: another run may make the file first.
+  const bool made = ReplaceFile(moduleDir, "GLIXCFG.CFG", "GLIXCFG.TMP", TextLinesBytes({gameDir}));
+  noteChange(mode, (made ? "create " : "replace ") + path);
 }
 
 // ---- 3RDPARTY.DAT --------------------------------------------------------------
