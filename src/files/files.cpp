@@ -308,6 +308,14 @@ TextFile fileOf(const Directory& dir, const std::string& own) {
   return file;
 }
 
+// OsOpenFile. Another run's rename between the open's look at the name and
+// its open shows as a refusal; looked at again at once, the new file is
+// there to be judged.
+int openFile(const Directory& dir, const std::string& own, OsOpen mode, OsFile& handle) {
+  const int error = OsOpenFile(dir, own, mode, handle);
+  return error == DosAccessDenied ? OsOpenFile(dir, own, mode, handle) : error;
+}
+
 // Reads the file of the handle whole into file, with the stamp it had.
 int readInto(OsFile handle, TextFile& file, const char*& operation) {
   OsStamp stamp;
@@ -325,7 +333,7 @@ int readInto(OsFile handle, TextFile& file, const char*& operation) {
 TextFile ReadTextFile(const Directory& dir, const std::string& name, bool* ownedByUserOrRoot) {
   TextFile file = fileOf(dir, ownName(dir, name, "open"));
   OsFile handle = NoOsFile;
-  check(OsOpenFile(dir, file.name, OsOpen::Read, handle), "open", file.path);
+  check(openFile(dir, file.name, OsOpen::Read, handle), "open", file.path);
   auto giveUp = [&](int error, const char* operation) {
     OsClose(handle);
     fail(error, operation, file.path);
@@ -352,7 +360,7 @@ TextFile lockText(const Directory& dir, const std::string& own, OsOpen mode) {
   TextFile file = fileOf(dir, own);
   for (;;) {
     OsFile handle = NoOsFile;
-    check(OsOpenFile(dir, own, mode, handle), "open", file.path);
+    check(openFile(dir, own, mode, handle), "open", file.path);
     auto giveUp = [&](int error, const char* operation) {
       OsClose(handle);
       fail(error, operation, file.path);
@@ -512,7 +520,8 @@ int clearStale(const Replacement& where, Found& found, const char*& operation) {
   found = Found::Changed;
   OsFile held = NoOsFile;
   operation = "open";
-  if (int error = OsOpenPlain(where.dir, where.temp, held)) return error;
+  // Gone since the look at the name: renamed into place by its run.
+  if (int error = OsOpenPlain(where.dir, where.temp, held)) return error == DosFileNotFound ? 0 : error;
   bool busy = false, same = false, others = false;
   operation = "lock";
   int error = OsTryLock(held, busy);
@@ -574,13 +583,13 @@ int createTemp(const Replacement& where, OsFile& handle, const char*& operation)
     } else if (error == 0) {
       return DosAccessDenied;
     }
-    if (error != 0 && !OsMomentaryFailure(error)) return error;
+    if (error != 0) return error;
     if (waitedTooLong(start)) {
       operation = "create";
-      if (error != 0 || appeared != 0) return error != 0 ? error : appeared;
+      if (appeared != 0) return appeared;
       FileOperationFailed(DosLockViolation, "lock of " + where.tempPath + " (in use by another program)");
     }
-    if (error != 0 || appeared != 0 || found == Found::Live) SleepMilliseconds(Retry);
+    if (appeared != 0 || found == Found::Live) SleepMilliseconds(Retry);
   }
 }
 

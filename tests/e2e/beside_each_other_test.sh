@@ -52,7 +52,7 @@ together() {
 }
 # The lines of every run's output matching a pattern, counted.
 count() { cat "$work"/run.*.out | grep -cxF -- "$1"; }
-runtime_errors() { grep -l 'Runtime error' "$work"/run.*.out "$work"/run.*.err 2> /dev/null | sed 's|.*/||'; }
+runtime_errors() { (cd "$work" && grep -H 'Runtime error' run.*.out run.*.err); }
 entries() { grep -cF -- "$entry" "$1/L/3RDPARTY.DAT"; }
 codes() { cat "$work"/run.*.rc | sort | uniq -c | awk '{ printf "%s:%s ", $2, $1 }'; }
 

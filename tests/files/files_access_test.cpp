@@ -352,7 +352,8 @@ std::function<void()> beforeNamedOpen;
 std::string namedOpenOf;
 
 // What another user of LORD's directory swaps in between the look and the
-// open: refused, nothing of it read or written.
+// open: refused, nothing of it read or written. A plain file renamed in (as
+// another run's pass does) is looked at again and, judged as any, used.
 TEST(Links, ANameSwappedBetweenTheLookAndTheOpenIsRefused) {
 #ifndef O_PATH
   GTEST_SKIP() << "names are opened at once here";
@@ -396,15 +397,14 @@ TEST(Links, ANameSwappedBetweenTheLookAndTheOpenIsRefused) {
         c.swap(dir);
         swapped = true;
       };
-      EXPECT_EQ(RunFiles([&] { op.run(d, "bar.txt"); }), 5) << label << "\n" << ScreenDump();
+      const bool renamedIn = std::string(c.name) == "another file";
+      EXPECT_EQ(RunFiles([&] { op.run(d, "bar.txt"); }), renamedIn ? -1 : 5) << label << "\n" << ScreenDump();
       beforeNamedOpen = nullptr;
       EXPECT_TRUE(swapped) << label;
-      EXPECT_THAT(ScreenDump(), HasSubstr(Report(5, "open of " + dir / "bar.txt"))) << label << "\n" << ScreenDump();
       EXPECT_EQ(ReadBytes(dir / "outside/secret"), "secret\r\n") << label;
-      if (std::string(c.name) == "another file") {
-        EXPECT_EQ(ReadBytes(dir / "bar.txt"), "other\r\n") << label;
-      }
       EXPECT_FALSE(PathExists(dir / "BAR1.BAK")) << label;
+      if (renamedIn) continue;
+      EXPECT_THAT(ScreenDump(), HasSubstr(Report(5, "open of " + dir / "bar.txt"))) << label << "\n" << ScreenDump();
     }
   }
 #endif

@@ -558,12 +558,18 @@ TEST(Failures, ErrorNumbers) {
       {"create", EDQUOT, 101, "create"},
 #endif
       {"write", EIO, 29, "write"},       {"write", EFBIG, 101, "write"},   {"sync", EIO, 29, "sync"},
-      {"rename", EACCES, 5, "rename"},   {"rename", EXDEV, 17, "rename"},  {"rename", ENOMEM, 8, "rename"},
+#ifndef _WIN32
+      // On Windows another program holding the file is waited out (files_windows_test.cpp).
+      {"rename", EACCES, 5, "rename"},
+#endif
+      {"rename", EXDEV, 17, "rename"},  {"rename", ENOMEM, 8, "rename"},
       {"close", EINVAL, 87, "close"},    {"open", 9999, 31, "open"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RunFiles([&] {
-                InjectFileFault(c.kind, 1, FileFaultAction::Fail, c.osError);
+                // Twice: a refusal at the open is looked at again once, for
+                // the moment another run renames a new file in.
+                InjectFileFault(c.kind, 1, FileFaultAction::Fail, c.osError, 2);
                 TextFile file = ReadTextFile(d, "bar.txt");
                 ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
               }),
@@ -655,7 +661,9 @@ TEST(FaultSeam, TextForms) {
     int exitCode;       // of three reads of bar.txt in a row
     std::string place;  // of the report
   } cases[] = {
-      {"open:2:13", "", true, 5, "open of " + dir / "bar.txt"},
+      {"open:2:13", "", true, -1, ""},  // a refusal at the open is looked at again once
+      {"open:2:13*2", "", true, 5, "open of " + dir / "bar.txt"},
+      {"read:2:5*2", "", true, 30, "read of " + dir / "bar.txt"},
       {"read:1:5", "", true, 30, "read of " + dir / "bar.txt"},
       {"5:28", "", true, 101, "read of " + dir / "bar.txt"},          // list, open, two sizes, then the read
       {"rename:1:13", "", true, -1, ""},                              // no rename among them
@@ -668,6 +676,8 @@ TEST(FaultSeam, TextForms) {
       {"open:1:", "", false, -1, ""},
       {"open:1:bogus", "", false, -1, ""},
       {"open:1:13:4", "", false, -1, ""},
+      {"open:1:13*0", "", false, -1, ""},
+      {"open:1:kill*2", "", false, -1, ""},
       {"-1:13", "", false, -1, ""},
   };
   for (const auto& c : cases) {
