@@ -508,6 +508,10 @@ struct Replacement {
   std::string path;  // how reports name the file
   std::string tempPath;
   bool linked = false;  // dir was reached through a symbolic link
+  // A live temporary file is not waited for but answered with 33 at once:
+  // its run is to rename it over the file this pass holds, which (where a
+  // held file cannot be renamed over) it cannot do until the pass lets go.
+  bool yields = false;
 };
 
 // What a look at a plain file found at the temporary name tells.
@@ -568,10 +572,12 @@ int createTemp(const Replacement& where, OsFile& handle, const char*& operation)
         bool busy = false, same = false;
         operation = "lock";
         error = OsTryLock(handle, busy);
-        operation = "create";
         // Another run may have taken the new file for a stale one before
         // the lock was taken.
-        if (error == 0 && !busy) error = OsSameFile(handle, where.dir, where.temp, same);
+        if (error == 0 && !busy) {
+          operation = "create";
+          error = OsSameFile(handle, where.dir, where.temp, same);
+        }
         if (error == 0 && same) return 0;
         if (error != 0) OsDelete(where.dir, where.temp);
         OsClose(handle);
@@ -580,6 +586,10 @@ int createTemp(const Replacement& where, OsFile& handle, const char*& operation)
     } else if (error == 0 && kind == OsEntry::Regular) {
       error = clearStale(where, found, operation);
       if (error == 0 && found == Found::Cleared) continue;
+      if (error == 0 && found == Found::Live && where.yields) {
+        operation = "lock";
+        return DosLockViolation;
+      }
     } else if (error == 0) {
       return DosAccessDenied;
     }
@@ -710,6 +720,7 @@ std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
   where.name = targetName;
   where.path = pathOf(where.dir, where.name);
   where.linked = target.handle != -1;
+  where.yields = !OsRenameReplacesOpenFiles();
   {
     const ResolvedName resolved = resolveName(where.dir, tempName);
     if (resolved.ambiguous) {
@@ -726,11 +737,25 @@ std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
     OsDelete(where.dir, where.temp);
     giveUpAll(error, operation, where.tempPath);
   };
+  const std::int64_t start = MonotonicMilliseconds();
   for (int attempt = 0;; ++attempt) {
     locked.next = 0;
     const std::string content = contentOf(locked);
     const char* operation = "create";
-    if (int error = writeTemp(where, content, model, handle, operation)) giveUpAll(error, operation, where.tempPath);
+    int made = writeTemp(where, content, model, handle, operation);
+    if (made == DosLockViolation && where.yields && !waitedTooLong(start)) {
+      // Another run's new file is about to take this one's place: the pass
+      // lets go for its rename, then locks what is there after it.
+      OsClose(model);
+      model = NoOsFile;
+      TextFile again = lockText(locked.dir, locked.name, OsOpen::ReadForChange);
+      model = again.lock;
+      again.lock = NoOsFile;
+      locked = std::move(again);
+      attempt = -1;
+      continue;
+    }
+    if (made != 0) giveUpAll(made, operation, where.tempPath);
     // Another program may have changed the file since it was read: the new
     // content must be made from what it holds now.
     OsStamp now;
