@@ -745,9 +745,14 @@ std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
     int made = writeTemp(where, content, model, handle, operation);
     if (made == DosLockViolation && where.yields && !waitedTooLong(start)) {
       // Another run's new file is about to take this one's place: the pass
-      // lets go for its rename, then locks what is there after it.
+      // lets go for its rename, waits (holding nothing) for its temporary
+      // file to go, then locks what is there after it.
       OsClose(model);
       model = NoOsFile;
+      for (OsEntry kind = OsEntry::Regular; kind != OsEntry::Missing && !waitedTooLong(start);) {
+        SleepMilliseconds(Retry);
+        if (OsEntryKind(where.dir, where.temp, kind) != 0) break;
+      }
       TextFile again = lockText(locked.dir, locked.name, OsOpen::ReadForChange);
       model = again.lock;
       again.lock = NoOsFile;
@@ -755,6 +760,8 @@ std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
       attempt = -1;
       continue;
     }
+    if (made == DosLockViolation && where.yields)
+      giveUpAll(made, operation, where.tempPath + " (in use by another program)");
     if (made != 0) giveUpAll(made, operation, where.tempPath);
     // Another program may have changed the file since it was read: the new
     // content must be made from what it holds now.
