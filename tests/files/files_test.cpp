@@ -12,9 +12,9 @@
 #include <limits>
 #include <new>
 #ifndef _WIN32
-#include <sys/resource.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
