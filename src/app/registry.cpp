@@ -136,9 +136,9 @@ std::optional<RememberedDirectory> ReadConfigFile(const Directory& moduleDir) {
 }
 
 void WriteConfigFile(const Directory& moduleDir, const ShortText& gameDir, const PassMode& mode) {
-  const bool there = FileExists(moduleDir, "GLIXCFG.CFG");
-  noteChange(mode, {there ? "replace" : "create", moduleDir, OwnFileName(moduleDir, "GLIXCFG.CFG"), std::nullopt});
   if (mode.dryRun) {
+    const bool there = FileExists(moduleDir, "GLIXCFG.CFG");
+    noteChange(mode, {there ? "replace" : "create", moduleDir, OwnFileName(moduleDir, "GLIXCFG.CFG"), std::nullopt});
     // The lock of the pass, as the real replace takes it.
     if (there) {
       TextFile held = LockTextFile(moduleDir, "GLIXCFG.CFG");
@@ -146,7 +146,9 @@ void WriteConfigFile(const Directory& moduleDir, const ShortText& gameDir, const
     }
     return;
   }
-  ReplaceFile(moduleDir, "GLIXCFG.CFG", "GLIXCFG.TMP", TextLinesBytes({gameDir}));
+  // Said as it went: another run may make the file first.
+  const bool made = ReplaceFile(moduleDir, "GLIXCFG.CFG", "GLIXCFG.TMP", TextLinesBytes({gameDir}));
+  noteChange(mode, {made ? "create" : "replace", moduleDir, OwnFileName(moduleDir, "GLIXCFG.CFG"), std::nullopt});
 }
 
 // ---- 3RDPARTY.DAT --------------------------------------------------------------

@@ -407,6 +407,14 @@ TextFile fileOf(const Directory& dir, const std::string& own) {
   return file;
 }
 
+// OsOpenFile. Another run's rename between the open's look at the name and
+// its open shows as a refusal; looked at again at once, the new file is
+// there to be judged.
+int openFile(const Directory& dir, const std::string& own, OsOpen mode, OsFile& handle) {
+  const int error = OsOpenFile(dir, own, mode, handle);
+  return error == DosAccessDenied ? OsOpenFile(dir, own, mode, handle) : error;
+}
+
 }  // namespace
 
 bool NoOtherWriter(const WriteAccess& file, const WriteAccess& dir, std::uint32_t user) {
@@ -419,7 +427,7 @@ bool NoOtherWriter(const WriteAccess& file, const WriteAccess& dir, std::uint32_
 TextFile ReadTextFile(const Directory& dir, const std::string& name, bool* noOtherWriter) {
   TextFile file = fileOf(dir, ownName(dir, name, "open"));
   OsFile handle = NoOsFile;
-  check(OsOpenFile(dir, file.name, OsOpen::Read, handle), "open", file.path);
+  check(openFile(dir, file.name, OsOpen::Read, handle), "open", file.path);
   file.own = OwnedFile(handle);
   if (noOtherWriter)
     if (int error = OsNoOtherWriter(dir, file.name, handle, *noOtherWriter)) fail(error, "open", file.path);
@@ -430,15 +438,19 @@ TextFile ReadTextFile(const Directory& dir, const std::string& name, bool* noOth
 
 namespace {
 
+// How long a run waits for another run's pass, a lock or a file held: long
+// enough for its whole pass (its waits are tenths of seconds).
+constexpr std::int64_t LockWait = 5000, Retry = 100;
+
+bool waitedTooLong(std::int64_t start) { return MonotonicMilliseconds() - start >= LockWait; }
+
 // own: the file's own name in dir, as ownName gives it.
 TextFile lockText(const Directory& dir, const std::string& own, OsOpen mode) {
-  // Long enough for another run's pass (its waits are tenths of seconds).
-  constexpr std::int64_t LockWait = 5000, Retry = 100;
   const std::int64_t start = MonotonicMilliseconds();
   TextFile file = fileOf(dir, own);
   for (;;) {
     OsFile handle = NoOsFile;
-    check(OsOpenFile(dir, own, mode, handle), "open", file.path);
+    check(openFile(dir, own, mode, handle), "open", file.path);
     auto giveUp = [&](int error, const char* operation) {
       OsClose(handle);
       fail(error, operation, file.path);
@@ -617,24 +629,119 @@ struct Replacement {
   std::string temp;  // the temporary file's own name there
   std::string path;  // how reports name the file
   std::string tempPath;
+  bool linked = false;  // dir was reached through a symbolic link
+  // A live temporary file is not waited for but answered with 33 at once:
+  // its run is to rename it over the file this pass holds, which (where a
+  // held file cannot be renamed over) it cannot do until the pass lets go.
+  bool yields = false;
 };
 
-// Clears a plain file left at the temporary name by an earlier run and
-// creates the temporary file afresh.
-int createTemp(const Replacement& where, OsFile& handle, const char*& operation) {
-  // Only a plain file left by an earlier run is cleared away; a link planted
-  // at the name would otherwise lead the write elsewhere.
-  OsEntry kind = OsEntry::Missing;
-  operation = "create";
-  if (int error = OsEntryKind(where.dir, where.temp, kind)) return error;
-  if (kind == OsEntry::Regular) {
-    operation = "delete";
-    if (int error = OsDelete(where.dir, where.temp)) return error;
-  } else if (kind != OsEntry::Missing) {
-    return DosAccessDenied;
+// What a look at a plain file found at the temporary name tells.
+enum class Found { Live, Cleared, Changed };
+
+// A plain file at the temporary name: another run's, live while that run
+// holds its lock, or left by a run that ended, which is cleared away (when
+// it is the program's own to clear: see createTemp).
+int clearStale(const Replacement& where, Found& found, const char*& operation) {
+  found = Found::Changed;
+  OsFile held = NoOsFile;
+  operation = "open";
+  // Gone since the look at the name: renamed into place by its run.
+  if (int error = OsOpenPlain(where.dir, where.temp, held)) return error == DosFileNotFound ? 0 : error;
+  bool busy = false, same = false, others = false;
+  operation = "lock";
+  int error = OsTryLock(held, busy);
+  if (error == 0 && busy) found = Found::Live;
+  operation = "open";
+  if (error == 0 && !busy) error = OsSameFile(held, where.dir, where.temp, same);
+  // Behind a link, the directory may be another user's to fill: what they
+  // put at the name is not this program's to remove.
+  if (error == 0 && same && where.linked) error = OsOthersControl(where.dir, where.temp, others);
+  if (error == 0 && others) {
+    OsClose(held);
+    FileOperationFailed(DosAccessDenied, "create of " + where.tempPath +
+                                             " (a file of another user's, in a directory not only yours or root's)");
   }
-  operation = "create";
-  return OsCreateNew(where.dir, where.temp, handle);
+  operation = "delete";
+  if (error == 0 && same) error = OsDelete(where.dir, where.temp);
+  if (error == 0 && same) found = Found::Cleared;
+  OsClose(held);  // nothing was written through it
+  return error;
+}
+
+// Creates the temporary file afresh and takes its lock, which the creator
+// holds until the file is renamed into place (and its pass ends): a run
+// finding a file at the name takes it for a stale one only when it can
+// take that lock on the very file still there, and otherwise waits for
+// it to go, within the lock's bound. Only a plain file is ever cleared
+// away; a link planted at the name would otherwise lead the write
+// elsewhere.
+int createTemp(const Replacement& where, OsFile& handle, const char*& operation) {
+  const std::int64_t start = MonotonicMilliseconds();
+  int appeared = 0;  // the create's refusal, when a file appeared at the name meanwhile
+  for (;;) {
+    handle = NoOsFile;
+    OsEntry kind = OsEntry::Missing;
+    operation = "create";
+    int error = OsEntryKind(where.dir, where.temp, kind);
+    Found found = Found::Changed;
+    if (error == 0 && kind == OsEntry::Missing) {
+      error = OsCreateNew(where.dir, where.temp, handle);
+      // Another run's, made meanwhile: looked at again.
+      appeared = error == DosFileExists ? error : 0;
+      if (appeared != 0) error = 0;
+      if (error == 0 && handle != NoOsFile) {
+        bool busy = false, same = false;
+        operation = "lock";
+        error = OsTryLock(handle, busy);
+        // Another run may have taken the new file for a stale one before
+        // the lock was taken.
+        if (error == 0 && !busy) {
+          operation = "create";
+          error = OsSameFile(handle, where.dir, where.temp, same);
+        }
+        if (error == 0 && same) return 0;
+        if (error != 0) OsDelete(where.dir, where.temp);
+        OsClose(handle);
+        handle = NoOsFile;
+      }
+    } else if (error == 0 && kind == OsEntry::Regular) {
+      error = clearStale(where, found, operation);
+      if (error == 0 && found == Found::Cleared) continue;
+      if (error == 0 && found == Found::Live && where.yields) {
+        operation = "lock";
+        return DosLockViolation;
+      }
+    } else if (error == 0) {
+      return DosAccessDenied;
+    }
+    if (error != 0) return error;
+    if (waitedTooLong(start)) {
+      operation = "create";
+      if (appeared != 0) return appeared;
+      FileOperationFailed(DosLockViolation, "lock of " + where.tempPath + " (in use by another program)");
+    }
+    if (appeared != 0 || found == Found::Live) SleepMilliseconds(Retry);
+  }
+}
+
+// The rename of the temporary file over the file. Where a rename fails
+// while another program holds the file (Windows), it is tried again within
+// the lock's bound.
+int renameInTurn(const Replacement& where) {
+  const std::int64_t start = MonotonicMilliseconds();
+  for (;;) {
+    const int error = OsRename(where.dir, where.temp, where.name);
+    if (error == 0 || !OsMomentaryFailure(error) || waitedTooLong(start)) return error;
+    SleepMilliseconds(Retry);
+  }
+}
+
+// How a failed rename's report names the temporary file: a rename refused
+// all the while by another program says so.
+std::string renamed(const Replacement& where, int error) {
+  if (!OsMomentaryFailure(error)) return where.tempPath;
+  return where.tempPath + " (" + FilePath(where.dir, where.name) + " held by another program all the while)";
 }
 
 // Writes the new content to a fresh temporary file as write makes it,
@@ -669,9 +776,10 @@ int writeTemp(const Replacement& where, const std::function<void(TextOutput&)>& 
     error = sync(handle);
   }
   if (error != 0) {
+    // Deleted while its lock is held, so that no other run's file goes.
+    OsDelete(where.dir, where.temp);
     OsClose(handle);
     handle = NoOsFile;
-    OsDelete(where.dir, where.temp);
   }
   return error;
 }
@@ -683,20 +791,32 @@ int writeTemp(const Replacement& where, const std::string& content, OsFile model
 }
 
 // The replacement of a file that did not exist, or of a dangling link,
-// which the rename replaces itself without following it.
-void replaceMissing(const Replacement& where, const std::string& content) {
+// which the rename replaces itself without following it. Every run making
+// the file holds its temporary file first, so with it held the file is
+// looked at once more: when another run put it in place meanwhile, the
+// temporary file goes and false is returned, nothing changed, for a
+// locked pass to replace it.
+bool replaceMissing(const Replacement& where, const std::string& content) {
   OsFile handle = NoOsFile;
   const char* operation = "create";
   if (int error = writeTemp(where, content, NoOsFile, handle, operation)) fail(error, operation, where.tempPath);
-  if (int error = OsClose(handle)) {
+  auto giveUp = [&](int error, const char* operation, const std::string& path) {
     OsDelete(where.dir, where.temp);
-    fail(error, "close", where.tempPath);
+    OsClose(handle);
+    fail(error, operation, path);
+  };
+  bool present = false;
+  if (int error = OsProbe(where.dir, where.name, present)) giveUp(error, "open", where.path);
+  if (present) {
+    if (int error = OsDelete(where.dir, where.temp)) giveUp(error, "delete", where.tempPath);
+    check(OsClose(handle), "close", where.tempPath);
+    return false;
   }
-  if (int error = OsRename(where.dir, where.temp, where.name)) {
-    OsDelete(where.dir, where.temp);
-    fail(error, "rename", where.tempPath);
-  }
+  if (int error = renameInTurn(where)) giveUp(error, "rename", renamed(where, error));
+  // The lock goes once the file is in place.
+  check(OsClose(handle), "close", where.path);
   check(durableFiles ? OsSyncDirectory(where.dir) : 0, "sync", where.dir.path.empty() ? "." : where.dir.path);
+  return true;
 }
 
 // Whether the text of the held file is still the one read into file.
@@ -817,6 +937,8 @@ std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
   if (target.handle != -1) where.dir.path = target.path;
   where.name = targetName;
   where.path = pathOf(where.dir, where.name);
+  where.linked = target.handle != -1;
+  where.yields = !OsRenameReplacesOpenFiles();
   {
     const ResolvedName resolved = resolveName(where.dir, tempName);
     if (resolved.ambiguous) {
@@ -829,10 +951,11 @@ std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
 
   OsFile handle = NoOsFile;
   auto giveUp = [&](int error, const char* operation) {
+    OsDelete(where.dir, where.temp);  // while its lock is held
     OsClose(handle);
-    OsDelete(where.dir, where.temp);
     giveUpAll(error, operation, where.tempPath);
   };
+  const std::int64_t start = MonotonicMilliseconds();
   for (int attempt = 0;; ++attempt) {
     // The new content is made from the file as it is now, and written as
     // it is made; the text is read to its end for the check below.
@@ -848,9 +971,28 @@ std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
         },
         model, handle, operation);
     locked.holdErrors = false;
+    if (error == DosLockViolation && where.yields && !waitedTooLong(start)) {
+      // Another run's new file is about to take this one's place: the pass
+      // lets go for its rename, waits (holding nothing) for its temporary
+      // file to go, then locks what is there after it.
+      OsClose(model);
+      model = NoOsFile;
+      for (OsEntry kind = OsEntry::Regular; kind != OsEntry::Missing && !waitedTooLong(start);) {
+        SleepMilliseconds(Retry);
+        if (OsEntryKind(where.dir, where.temp, kind) != 0) break;
+      }
+      TextFile again = lockText(locked.dir, locked.name, OsOpen::ReadForChange);
+      model = again.lock;
+      again.lock = NoOsFile;
+      locked = std::move(again);
+      attempt = -1;
+      continue;
+    }
+    if (error == DosLockViolation && where.yields)
+      giveUpAll(error, operation, where.tempPath + " (in use by another program)");
     if (error == 0 && locked.error != 0) {
+      OsDelete(where.dir, where.temp);  // while its lock is held
       OsClose(handle);
-      OsDelete(where.dir, where.temp);
       giveUpAll(locked.error, "read", locked.path);
     }
     if (error != 0) giveUpAll(error, operation, where.tempPath);
@@ -866,31 +1008,33 @@ std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
     }
     if (error != 0) {
       // A look at the file replaced, not at the temporary one.
+      OsDelete(where.dir, where.temp);  // while its lock is held
       OsClose(handle);
-      OsDelete(where.dir, where.temp);
       giveUpAll(error, operation, locked.path);
     }
     if (same) break;
+    const int deleted = OsDelete(where.dir, where.temp);  // while its lock is held
     OsClose(handle);
     handle = NoOsFile;
-    if (int failed = OsDelete(where.dir, where.temp)) giveUpAll(failed, "delete", where.tempPath);
+    if (deleted != 0) giveUpAll(deleted, "delete", where.tempPath);
     if (attempt + 1 == ChangedRetries)
       giveUpAll(DosLockViolation, "replace", locked.path + " (changed by another program all the while)");
   }
-  // Where the held file blocks the rename, the lock goes just before it; a
-  // waiting pass may then, in that moment, still read the old file.
+  // Where the held file blocks the rename, its lock goes just before it; a
+  // waiting pass may then, in that moment, still read the old file. The
+  // temporary file stays held (and locked) across the rename.
   const bool holdAcrossRename = OsRenameReplacesOpenFiles();
   if (!holdAcrossRename) {
-    if (int error = OsClose(handle)) {
-      handle = NoOsFile;
-      giveUp(error, "close");
-    }
-    handle = NoOsFile;
     const OsFile held = model;
     model = NoOsFile;
     if (int error = OsClose(held)) giveUp(error, "close");
   }
-  if (int error = OsRename(where.dir, where.temp, where.name)) giveUp(error, "rename");
+  if (int error = renameInTurn(where)) {
+    OsDelete(where.dir, where.temp);
+    OsClose(handle);
+    handle = NoOsFile;
+    giveUpAll(error, "rename", renamed(where, error));
+  }
   // Lines another program appended to the old file after its last look
   // go on in the new one.
   std::uint64_t carried = 0;
@@ -901,8 +1045,8 @@ std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
       const bool old = operation == std::string("read") || operation == std::string("size");
       giveUpAll(error, operation, old ? locked.path : where.tempPath);
     }
-    if (int error = OsClose(handle)) giveUpAll(error, "close", where.tempPath);
   }
+  if (int error = OsClose(handle)) giveUpAll(error, "close", where.tempPath);
   if (int error = durableFiles ? OsSyncDirectory(where.dir) : 0)
     giveUpAll(error, "sync", where.dir.path.empty() ? std::string(".") : where.dir.path);
   CloseDirectory(target);
@@ -912,21 +1056,27 @@ std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
   return carried;
 }
 
-void ReplaceFile(const Directory& dir, const std::string& name, const std::string& tempName,
+bool ReplaceFile(const Directory& dir, const std::string& name, const std::string& tempName,
                  const std::string& content) {
-  const Listing listing = listingOf(dir);
-  const std::string target = ownName(resolveIn(listing, name), dir, name, "rename");
-  const std::string temp = ownName(resolveIn(listing, tempName), dir, tempName, "create");
-  OsEntry kind = OsEntry::Missing;
-  check(OsEntryKind(dir, target, kind), "rename", pathOf(dir, target));
-  // Nothing to pass on from a dangling link, which the rename replaces
-  // itself without following it.
-  if (kind == OsEntry::Missing || !presentAt(dir, target)) {
-    replaceMissing(Replacement{dir, target, temp, pathOf(dir, target), pathOf(dir, temp)}, content);
-    return;
+  const std::int64_t start = MonotonicMilliseconds();
+  for (;;) {
+    const Listing listing = listingOf(dir);
+    const std::string target = ownName(resolveIn(listing, name), dir, name, "rename");
+    const std::string temp = ownName(resolveIn(listing, tempName), dir, tempName, "create");
+    OsEntry kind = OsEntry::Missing;
+    check(OsEntryKind(dir, target, kind), "rename", pathOf(dir, target));
+    if (kind != OsEntry::Missing && presentAt(dir, target)) {
+      TextFile locked = lockText(dir, target, OsOpen::ReadForChange);
+      ReplaceText(locked, temp, [&](TextFile&) { return content; });
+      return false;
+    }
+    // Nothing to pass on from a dangling link, which the rename replaces
+    // itself without following it.
+    if (replaceMissing(Replacement{dir, target, temp, pathOf(dir, target), pathOf(dir, temp)}, content)) return true;
+    // Another run made the file meanwhile; it goes through the locked pass.
+    if (waitedTooLong(start))
+      FileOperationFailed(DosLockViolation, "lock of " + pathOf(dir, target) + " (in use by another program)");
   }
-  TextFile locked = lockText(dir, target, OsOpen::ReadForChange);
-  ReplaceText(locked, temp, [&](TextFile&) { return content; });
 }
 
 void SetFilesDurable(bool durable) { durableFiles = durable; }

@@ -201,14 +201,18 @@ bool CloseAppend(AppendFile& file);
 // directory is flushed. At every moment the name holds either its old or
 // its new content. A regular file left at tempName by an earlier run is
 // removed first; anything else there (a symbolic link, a directory) is never
-// followed nor removed and is the fatal I/O error 5.
+// followed nor removed and is the fatal I/O error 5. A temporary file that
+// another run is writing (it holds the file's lock) is waited for, within
+// the lock's bound; one left behind a followed link, in a directory another
+// user controls, by another user is never removed (error 5).
 // The new file gets the permission bits of the old one (never set-id or
 // sticky), its group where allowed and, for root, its owner, taken from the
 // very file replaced. An existing file is replaced in a pass of its own; a
 // symbolic link that may be followed keeps pointing at its target, which is
 // replaced beside itself (tempName in the target's directory, opened once
-// for the pass).
-void ReplaceFile(const Directory& dir, const std::string& name, const std::string& tempName,
+// for the pass). Returns whether the file was made (there was none, or a
+// dangling link) rather than replaced.
+bool ReplaceFile(const Directory& dir, const std::string& name, const std::string& tempName,
                  const std::string& content);
 // Where the new content of a file being replaced goes as it is made: its
 // temporary file, through a buffer of a few kilobytes.

@@ -130,3 +130,19 @@ int OsDirectoryPath(const Directory& dir, std::string& path);
 // fault, 31 general failure, 80 file exists, 87 invalid parameter, 101 disk
 // full. A missing entry is 3 when its directory is missing too.
 int DosErrorOfErrno(int error, bool directoryMissing, bool writing);
+
+// The plain file at name in dir, opened for reading, never through a
+// symbolic link and never a device or FIFO (5 for anything but a plain
+// file): for a look at whether another run holds its lock.
+int OsOpenPlain(const Directory& dir, const std::string& name, OsFile& file);
+// Whether a user other than root and the one running the program controls
+// name in dir: the directory is theirs, or they may write in it (for root,
+// a group's members too); in a sticky directory, only a file of theirs. On
+// Windows by the directory's owner (the user, Administrators and the
+// system being no others).
+int OsOthersControl(const Directory& dir, const std::string& name, bool& others);
+// Whether a failure with this number may be another program holding the
+// file for a moment (Windows: a rename over a file held open, a sharing or
+// lock violation), so that the step is worth trying again within the
+// lock's bound. Never on POSIX systems, where these do not happen.
+bool OsMomentaryFailure(int error);

@@ -43,6 +43,7 @@ bool faulted(const char* kind, const std::string& path, bool* shortWrite = nullp
       if (shortWrite) *shortWrite = true;
       return false;
     case FileFaultAction::Fail:
+    case FileFaultAction::FailSystem:
       errno = fault.osError;
       return true;
   }
@@ -527,3 +528,60 @@ int OsDirectoryPath(const Directory& dir, std::string& path) {
   if (path.empty() || path.back() != '/') path.push_back('/');
   return 0;
 }
+
+int OsOpenPlain(const Directory& dir, const std::string& name, OsFile& file) {
+  file = NoOsFile;
+  const std::string path = FilePath(dir, name);
+  if (faulted("open", path)) return dosError(errno);
+  int handle = -1;
+#ifdef O_PATH
+  // Looked at before it is opened: no device or FIFO is opened.
+  const int named = openat(dirFd(dir), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (named < 0) return errno == ELOOP ? DosAccessDenied : dosError(errno);
+  struct stat held;
+  if (fstat(named, &held) != 0 || !S_ISREG(held.st_mode)) {
+    close(named);
+    return DosAccessDenied;
+  }
+  handle = reopen(named, O_RDONLY);
+  const int reopenError = errno;
+  close(named);
+  if (handle < 0 && reopenError != ENOENT) return dosError(reopenError);
+#endif
+  if (handle < 0) handle = openat(dirFd(dir), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (handle < 0) return errno == ELOOP ? DosAccessDenied : dosError(errno);
+  struct stat info;
+  if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(handle);
+    return DosAccessDenied;
+  }
+  file = opened(handle, path);
+  return 0;
+}
+
+int OsOthersControl(const Directory& dir, const std::string& name, bool& others) {
+  others = false;
+  if (faulted("stat", FilePath(dir, name))) return dosError(errno);
+  struct stat directory, entry;
+  if (fstat(dirFd(dir), &directory) != 0) return dosError(errno);
+  const uid_t self = geteuid();
+  auto foreign = [self](uid_t owner) { return owner != 0 && owner != self; };
+  if (foreign(directory.st_uid)) {
+    others = true;
+    return 0;
+  }
+  // A group's members are others only to root, who passes by the
+  // permissions that keep the group from the running user's files.
+  const mode_t writers = self == 0 ? (S_IWGRP | S_IWOTH) : S_IWOTH;
+  if (!(directory.st_mode & writers)) return 0;
+  if (!(directory.st_mode & S_ISVTX)) {
+    others = true;
+    return 0;
+  }
+  // In a sticky directory each writer controls the files they own.
+  if (fstatat(dirFd(dir), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return missing(errno) ? 0 : dosError(errno);
+  others = foreign(entry.st_uid);
+  return 0;
+}
+
+bool OsMomentaryFailure(int) { return false; }

@@ -74,8 +74,9 @@ bool missing(NTSTATUS status) {
   return status == nt::ObjectNameNotFound || status == nt::ObjectPathNotFound || status == nt::NoSuchFile;
 }
 
-// Asks the fault seam; the errno number of a failure to inject, else 0.
-int injected(const char* kind, const std::string& path, bool* shortWrite = nullptr) {
+// Asks the fault seam; the errno number of a failure to inject, else 0
+// (Windows's own number, when system is given and says so).
+int injected(const char* kind, const std::string& path, bool* shortWrite = nullptr, bool* system = nullptr) {
   FileFault fault = CheckFileFault(kind, path);
   switch (fault.action) {
     case FileFaultAction::None:
@@ -89,14 +90,20 @@ int injected(const char* kind, const std::string& path, bool* shortWrite = nullp
       return 0;
     case FileFaultAction::Fail:
       return fault.osError;
+    case FileFaultAction::FailSystem:
+      if (system) *system = true;
+      return fault.osError;
   }
   return 0;
 }
 
-// The fault seam speaks in errno numbers on every system; they become the
-// DOS numbers the system itself would have given.
+// The fault seam speaks in errno numbers on every system (or in Windows's
+// own, for FailSystem); they become the DOS numbers the system itself would
+// have given.
 int faulted(const char* kind, const std::string& path, bool writing = false, bool* shortWrite = nullptr) {
-  const int error = injected(kind, path, shortWrite);
+  bool system = false;
+  const int error = injected(kind, path, shortWrite, &system);
+  if (error != 0 && system) return dosNumber(static_cast<DWORD>(error), writing);
   return error == 0 ? 0 : DosErrorOfErrno(error, false, writing);
 }
 
@@ -752,10 +759,12 @@ int OsCreateNew(const Directory& dir, const std::string& name, OsFile& file) {
   file = NoOsFile;
   const std::string path = FilePath(dir, name);
   if (int error = faulted("create", path, true)) return error;
-  // FILE_CREATE fails on any existing name, a link included.
+  // FILE_CREATE fails on any existing name, a link included. The file may
+  // be renamed while it is held (the temporary file's lock stays with it).
   Held handle;
-  const NTSTATUS status = openIn(dir, name, GENERIC_READ | GENERIC_WRITE, FILE_CREATE,
-                                 FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, handle, FILE_SHARE_READ);
+  const NTSTATUS status =
+      openIn(dir, name, GENERIC_READ | GENERIC_WRITE, FILE_CREATE,
+             FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, handle, FILE_SHARE_READ | FILE_SHARE_DELETE);
   if (status < 0) return statusError(status, true);
   file = opened(handle.release(), path);
   return 0;
@@ -932,4 +941,41 @@ int OsDirectoryPath(const Directory& dir, std::string& path) {
   path.clear();
   if (int error = faulted("stat", shownDirectory(dir))) return error;
   return directoryPathOf(dirHandle(dir), path) ? 0 : 3;
+}
+
+int OsOpenPlain(const Directory& dir, const std::string& name, OsFile& file) {
+  file = NoOsFile;
+  const std::string path = FilePath(dir, name);
+  if (int error = faulted("open", path)) return error;
+  Held handle;
+  NTSTATUS status = openIn(dir, name, FILE_GENERIC_READ, FILE_OPEN, FILE_NON_DIRECTORY_FILE | Look, handle);
+  if (status < 0) return statusError(status);
+  Entry what;
+  if (status = describe(handle.get(), what); status < 0) return statusError(status);
+  if (what.link || what.directory || !isDiskFile(handle.get())) return 5;
+  file = opened(handle.release(), path);
+  return 0;
+}
+
+int OsOthersControl(const Directory& dir, const std::string& name, bool& others) {
+  others = false;
+  if (int error = faulted("stat", FilePath(dir, name))) return error;
+  // By the directory's owner: who may write where is not asked here.
+  Held directory;
+  Sid owner;
+  if (NTSTATUS status = reopen(dirHandle(dir), READ_CONTROL | SYNCHRONIZE, FILE_DIRECTORY_FILE, directory); status < 0)
+    return statusError(status);
+  if (DWORD error = ownerOf(directory.get(), owner); error != ERROR_SUCCESS) return dosNumber(error, false);
+  if (owner.empty() || isRootOwner(owner)) return 0;
+  for (const Sid& own : ownSids())
+    if (own == owner) return 0;
+  others = true;
+  return 0;
+}
+
+bool OsMomentaryFailure(int error) {
+  // A rename over a file another handle holds is refused whatever its
+  // sharing (5); an open or rename meeting another's sharing or byte lock,
+  // or a file being deleted, is refused for as long as that lasts.
+  return error == 5 || error == 32 || error == 33;
 }

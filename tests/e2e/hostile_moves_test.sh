@@ -492,5 +492,41 @@ says twelve "Runtimeerror5atopenof../LOGNOW.TXT." || fail "FIFO at the news file
 kill -0 "$writer" 2> /dev/null || fail "FIFO at the news file's open: it was opened"
 kill "$writer" 2> /dev/null
 
+# ---- 14. a stale temporary file behind nobody's link, in a sticky directory -----
+# LORD's 3RDPARTY.DAT is nobody's link to nobody's registry in S, a sticky
+# directory of root's that everyone may write (as /tmp). A 3rdparty.hol
+# there is the program's own to clear only when no other user could have
+# left it: root's is; another user's or nobody's is not, and the uninstall
+# stops before anything is changed.
+for owner in 4242 nobody root; do
+  top="$work/ten.$owner"
+  make_case "$top"
+  register_module "$top/L"
+  mkdir "$top/S"
+  chmod 1777 "$top/S"
+  mv "$top/L/3RDPARTY.DAT" "$top/S/3RDPARTY.DAT"
+  chown nobody:nogroup "$top/S/3RDPARTY.DAT"
+  as_nobody ln -s ../S/3RDPARTY.DAT "$top/L/3RDPARTY.DAT"
+  printf '%s\r\n' "$owner's own" > "$top/S/3rdparty.hol"
+  chown "$owner" "$top/S/3rdparty.hol"
+  chmod 600 "$top/S/3rdparty.hol"
+  hol_before="$(stat -c '%u %a' "$top/S/3rdparty.hol") $(md5sum < "$top/S/3rdparty.hol")"
+  registry_before="$(md5sum < "$top/S/3RDPARTY.DAT")"
+  run "$top/L" "$uninstall_keep_keys" ten
+  what="a stale 3rdparty.hol of $owner's in a sticky directory behind nobody's link"
+  if [ "$owner" = root ]; then
+    check "$what: exit" 0 "$(cat "$work/ten.rc")"
+    [ ! -e "$top/S/3rdparty.hol" ] || fail "$what: not cleared away"
+    ! grep -q GLIX.EXE "$top/S/3RDPARTY.DAT" || fail "$what: the entry stayed"
+  else
+    check "$what: exit" 5 "$(cat "$work/ten.rc")"
+    says ten "Runtimeerror5atcreateof" && says ten "afileofanotheruser's" || fail "$what: no report"
+    check "$what: the file stays" "$hol_before" "$(stat -c '%u %a' "$top/S/3rdparty.hol") $(md5sum < "$top/S/3rdparty.hol")"
+    check "$what: the registry stays" "$registry_before" "$(md5sum < "$top/S/3RDPARTY.DAT")"
+    check "$what: nothing else made there" "3RDPARTY.DAT 3rdparty.hol" "$(ls "$top/S" | tr '\n' ' ' | sed 's/ $//')"
+  fi
+  [ -L "$top/L/3RDPARTY.DAT" ] || fail "$what: the link went"
+done
+
 echo "hostile_moves_test: $failures failures"
 [ "$failures" = 0 ]

@@ -390,7 +390,7 @@ create:1:12     | 8   | Not enough memory
 write:1:5       | 29  | The disk failed
 read:1:5        | 30  | The disk failed
 held            | 33  | Another run of glixcfg or another program holds the file
-create:1:17     | 80  | Another program made a file of that name
+create:1:17*99  | 80  | Another program made a file of that name
 write:1:28      | 101 | The disk is full
 write:1:short   | 101 | The disk is full
 rename:1:18     | 17  | The system refused it

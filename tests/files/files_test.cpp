@@ -12,6 +12,8 @@
 #include <limits>
 #include <new>
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -303,7 +305,7 @@ TEST(Replace, NeverFollowsWhatIsPlantedAtTheTemporaryName) {
   struct Case {
     const char* name;
     std::function<void(const TempDir&)> plant;
-    int error;  // planted before the pass; at the creation it is always 80, the name taken
+    int error;  // planted before the pass, or at the creation (the name then looked at again)
   } cases[] = {
       {"symbolic link", [&](const TempDir& d) { std::filesystem::create_symlink(d / "victim", d / "BAR1.BAK", made); },
        5},
@@ -322,7 +324,7 @@ TEST(Replace, NeverFollowsWhatIsPlantedAtTheTemporaryName) {
       if (!atTheCreation) c.plant(dir);
       if (made) continue;  // a kind of link this system cannot make
       const Directory d = dir.Open();
-      const int error = atTheCreation ? 80 : c.error;
+      const int error = c.error;
       EXPECT_EQ(RunFiles([&] {
                   if (atTheCreation) InjectFileAction("create", 1, [&] { c.plant(dir); });
                   ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
@@ -344,6 +346,93 @@ TEST(Replace, NeverFollowsWhatIsPlantedAtTheTemporaryName) {
     }
   }
 }
+
+#ifndef _WIN32
+// Another run's temporary file is live while that run holds its lock: it is
+// waited for, never taken for a stale one; a file that keeps appearing at
+// the name is waited for too. Past the lock's bound the run stops, having
+// changed nothing; within it, the replace goes on.
+TEST(Replace, ATemporaryFileAnotherRunHoldsIsWaitedFor) {
+  struct Case {
+    const char* name;
+    bool held;   // another run holds BAR1.BAK's lock
+    int exists;  // creates refused as the name taken meanwhile
+    int error;
+    std::string place;
+  } cases[] = {
+      {"held all the while", true, 0, 33, "BAR1.BAK (in use by another program)"},
+      {"taken once at the create", false, 1, -1, ""},
+      {"taken at every create", false, 1000000, 80, "BAR1.BAK"},
+  };
+  for (const auto& c : cases) {
+    for (const bool existing : {true, false}) {
+      const std::string label = std::string(c.name) + (existing ? ", bar.txt there" : ", bar.txt made");
+      TempDir dir;
+      if (existing) WriteBytes(dir / "bar.txt", "old\r\n");
+      int holder = -1;
+      if (c.held) {
+        WriteBytes(dir / "BAR1.BAK", "another run's\r\n");
+        holder = open((dir / "BAR1.BAK").c_str(), O_RDONLY);
+        ASSERT_EQ(flock(holder, LOCK_EX), 0);
+      }
+      const Directory d = dir.Open();
+      EXPECT_EQ(RunFiles([&] {
+                  if (c.exists) InjectFileFault("create", 1, FileFaultAction::Fail, EEXIST, c.exists);
+                  ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
+                }),
+                c.error)
+          << label;
+      if (c.error > 0) {
+        const std::string operation = c.held ? "lock of " : "create of ";
+        std::string screen = ScreenDump();  // the report as one line
+        screen.erase(std::remove(screen.begin(), screen.end(), '\n'), screen.end());
+        EXPECT_THAT(screen, HasSubstr(Report(c.error, operation + dir.path + c.place))) << label << "\n" << screen;
+        EXPECT_EQ(ReadBytes(dir / "bar.txt"), existing ? "old\r\n" : "<missing>") << label;
+      } else {
+        EXPECT_EQ(ReadBytes(dir / "bar.txt"), "new\r\n") << label;
+      }
+      EXPECT_EQ(ReadBytes(dir / "BAR1.BAK"), c.held ? "another run's\r\n" : "<missing>") << label;
+      if (holder >= 0) close(holder);
+    }
+  }
+}
+
+// The creator holds its temporary file's lock from its creation until the
+// rename, so that no other run takes it for a stale one. When the file
+// appears while the temporary one is made, it is replaced in a pass of its
+// own, and said to be replaced.
+TEST(Replace, TheTemporaryFileIsLockedUntilItIsInPlace) {
+  for (const bool existing : {true, false}) {
+    TempDir dir;
+    if (existing) WriteBytes(dir / "bar.txt", "old\r\n");
+    const Directory d = dir.Open();
+    int tried = 0;
+    EXPECT_EQ(RunFiles([&] {
+                InjectFileAction("rename", 1, [&] {
+                  const int other = open((dir / "BAR1.BAK").c_str(), O_RDONLY);
+                  tried = flock(other, LOCK_EX | LOCK_NB) == 0 ? 1 : errno == EWOULDBLOCK ? 2 : 3;
+                  close(other);
+                });
+                ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
+              }),
+              -1);
+    EXPECT_EQ(tried, 2) << "existing " << existing << ": another run could take the live temporary file's lock";
+    EXPECT_EQ(ReadBytes(dir / "bar.txt"), "new\r\n");
+  }
+
+  TempDir dir;
+  const Directory d = dir.Open();
+  bool made = true;
+  EXPECT_EQ(RunFiles([&] {
+              InjectFileAction("write", 1, [&] { WriteBytes(dir / "bar.txt", "another run's\r\n"); });
+              made = ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
+            }),
+            -1);
+  EXPECT_FALSE(made) << "said to be made, but it was replaced";
+  EXPECT_EQ(ReadBytes(dir / "bar.txt"), "new\r\n");
+  EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"bar.txt"});
+}
+#endif
 
 // A link of this user's is followed: the file it leads to is replaced
 // beside itself and the link stays; a dangling one becomes a plain file.
@@ -483,17 +572,23 @@ TEST(Failures, ErrorNumbers) {
   } cases[] = {
       {"open", ENOENT, 2, "open"},       {"open", EACCES, 5, "open"},      {"open", EPERM, 5, "open"},
       {"open", EMFILE, 4, "open"},       {"open", ENFILE, 4, "open"},      {"read", EIO, 30, "read"},
-      {"create", EROFS, 5, "create"},    {"create", EEXIST, 80, "create"},
+      {"create", EROFS, 5, "create"},
 #ifdef EDQUOT
       {"create", EDQUOT, 101, "create"},
 #endif
       {"write", EIO, 29, "write"},       {"write", EFBIG, 101, "write"},   {"sync", EIO, 29, "sync"},
-      {"rename", EACCES, 5, "rename"},   {"rename", EXDEV, 17, "rename"},  {"rename", ENOMEM, 8, "rename"},
+#ifndef _WIN32
+      // On Windows another program holding the file is waited out (files_windows_test.cpp).
+      {"rename", EACCES, 5, "rename"},
+#endif
+      {"rename", EXDEV, 17, "rename"},  {"rename", ENOMEM, 8, "rename"},
       {"close", EINVAL, 87, "close"},    {"open", 9999, 31, "open"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RunFiles([&] {
-                InjectFileFault(c.kind, 1, FileFaultAction::Fail, c.osError);
+                // Twice: a refusal at the open is looked at again once, for
+                // the moment another run renames a new file in.
+                InjectFileFault(c.kind, 1, FileFaultAction::Fail, c.osError, 2);
                 TextFile file = ReadTextFile(d, "bar.txt");
                 ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
               }),
@@ -584,7 +679,9 @@ TEST(FaultSeam, TextForms) {
     int exitCode;       // of three reads of bar.txt in a row
     std::string place;  // of the report
   } cases[] = {
-      {"open:2:13", "", true, 5, "open of " + dir / "bar.txt"},
+      {"open:2:13", "", true, -1, ""},  // a refusal at the open is looked at again once
+      {"open:2:13*2", "", true, 5, "open of " + dir / "bar.txt"},
+      {"read:2:5*2", "", true, 30, "read of " + dir / "bar.txt"},
       {"read:1:5", "", true, 30, "read of " + dir / "bar.txt"},
       {"5:28", "", true, 101, "read of " + dir / "bar.txt"},          // list, open, two sizes, then the read
       {"rename:1:13", "", true, -1, ""},                              // no rename among them
@@ -597,6 +694,8 @@ TEST(FaultSeam, TextForms) {
       {"open:1:", "", false, -1, ""},
       {"open:1:bogus", "", false, -1, ""},
       {"open:1:13:4", "", false, -1, ""},
+      {"open:1:13*0", "", false, -1, ""},
+      {"open:1:kill*2", "", false, -1, ""},
       {"-1:13", "", false, -1, ""},
   };
   for (const auto& c : cases) {
