@@ -81,7 +81,10 @@ bool OpenLordDirectory(RunState& run) {
 
 DirectoryToKeep DirectoryToRemember(const RunState& run, const std::optional<ShortText>& given) {
   std::string full, module;
-  const bool fullKnown = DirectoryFullPath(run.LordDir, full);
+  // Without a text of its own, only the full path can be kept: a system
+  // that cannot tell it has failed, and is reported so.
+  if (!given) full = DirectoryFullPathOrFail(run.LordDir);
+  const bool fullKnown = !given || DirectoryFullPath(run.LordDir, full);
   std::vector<std::string> forms;  // the system's bytes, in the order tried
   if (given) forms.push_back(Cp437ToSystemName(expandedHome(*given)));
   if (fullKnown) {

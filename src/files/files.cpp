@@ -345,6 +345,12 @@ Directory OpenDirectoryOrFail(const std::string& systemPath, const std::string& 
 
 bool DirectoryFullPath(const Directory& dir, std::string& path) { return OsDirectoryPath(dir, path) == 0; }
 
+std::string DirectoryFullPathOrFail(const Directory& dir) {
+  std::string path;
+  check(OsDirectoryPath(dir, path), "stat", dir.path.empty() ? std::string("./") : dir.path);
+  return path;
+}
+
 std::string OwnFileName(const Directory& dir, const std::string& name) {
   const ResolvedName resolved = resolveName(dir, name);
   return resolved.ambiguous ? name : resolved.name;

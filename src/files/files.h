@@ -60,6 +60,9 @@ void CloseDirectory(Directory& dir);
 // ending in the separator: where the handle is, whatever its path says now.
 // False when the system cannot tell.
 bool DirectoryFullPath(const Directory& dir, std::string& path);
+// DirectoryFullPath where the path is needed: the system's failure to tell
+// it is the fatal I/O error ("stat of PATH").
+std::string DirectoryFullPathOrFail(const Directory& dir);
 // The name of dir's entry that name names, its letters matched as LORD's
 // file names are; name itself when there is none (or more than one).
 std::string OwnFileName(const Directory& dir, const std::string& name);
