@@ -6,7 +6,12 @@
 #include <vector>
 
 #include "app/registry.h"
-#include "files/files.h"
+#include "files/append.h"
+#include "files/directory.h"
+#include "files/pass.h"
+#include "files/probes.h"
+#include "files/replace.h"
+#include "files/text_file.h"
 
 namespace {
 
@@ -27,7 +32,7 @@ const std::vector<std::string> BarMessage = {
 // The conversation is nine two-line messages, oldest first.
 constexpr int BarLinesKept = 16;
 
-Posted postNews(const Directory& lordDir, const PassMode& mode) {
+Posted postNews(const DirectoryView& lordDir, const PassMode& mode) {
   if (!FileExists(lordDir, "LOGNOW.TXT")) return Posted::NoFile;
   AppendFile file = OpenForAppend(lordDir, "LOGNOW.TXT");
   for (const std::string& line : NewsItem) AppendLine(file, line);
@@ -37,7 +42,7 @@ Posted postNews(const Directory& lordDir, const PassMode& mode) {
     return Posted::Lost;
   // Said only of the file at the name, where LORD reads the news.
   if (mode.changes)
-    for (const std::string& line : NewsItem) mode.changes->push_back({"append", file.file.dir, file.file.name, line});
+    for (const std::string& line : NewsItem) mode.changes->push_back({"append", file.file.text.dir, file.file.text.name, line});
   return Posted::Landed;
 }
 
@@ -53,18 +58,18 @@ std::string rotated(TextFile& old) {
 }
 
 // Whether the text of name in dir begins with the lines of text.
-bool beginsWith(const Directory& dir, const std::string& name, const std::string& text) {
+bool beginsWith(const DirectoryView& dir, const std::string& name, const std::string& text) {
   TextFile now = ReadTextFile(dir, name);
   std::string lines;
   while (lines.size() < text.size() && !TextEnded(now)) lines.append(ReadTextLine(now)).append("\r\n");
   return lines.starts_with(text);
 }
 
-Posted rotateBar(const Directory& lordDir, const PassMode& mode) {
+Posted rotateBar(const DirectoryView& lordDir, const PassMode& mode) {
   if (!FileExists(lordDir, "bar.txt")) return Posted::NoFile;
-  TextFile old = LockTextFile(lordDir, "bar.txt");
-  const Directory dir = old.dir;
-  const std::string name = old.name;
+  LockedText old = LockTextFile(lordDir, "bar.txt");
+  const DirectoryView dir = old.text.dir;
+  const std::string name = old.text.name;
   if (mode.dryRun) {
     EndPass(old);
   } else {
@@ -82,7 +87,7 @@ Posted rotateBar(const Directory& lordDir, const PassMode& mode) {
 
 }  // namespace
 
-Announcement PostAnnouncements(const Directory& lordDir, const PassMode& mode) {
+Announcement PostAnnouncements(const DirectoryView& lordDir, const PassMode& mode) {
   Announcement announced;
   announced.news = postNews(lordDir, mode);
   announced.bar = rotateBar(lordDir, mode);
@@ -96,7 +101,7 @@ std::vector<LostPart> LostParts(const Announcement& announced) {
   return lost;
 }
 
-ShortText UnwritableForAnnouncements(const Directory& lordDir) {
+ShortText UnwritableForAnnouncements(const DirectoryView& lordDir) {
   if (FileExists(lordDir, "LOGNOW.TXT") && !MayWrite(lordDir, "LOGNOW.TXT")) return "LOGNOW.TXT";
   // The rotation makes BAR1.BAK beside bar.txt and renames it over it.
   if (FileExists(lordDir, "bar.txt") && !MayWrite(lordDir, "")) return "BAR1.BAK";

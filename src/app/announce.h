@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/registry.h"
-#include "files/files.h"
+#include "files/directory.h"
 #include "text/short_text.h"
 
 // What became of one part of the announcement.
@@ -23,11 +23,11 @@ struct Announcement {
 // Announces the module in LOGNOW.TXT and bar.txt in lordDir, LORD's
 // directory, where they exist. A change line is added for a part only once
 // it is in the file LORD reads.
-Announcement PostAnnouncements(const Directory& lordDir, const PassMode& mode = {});
+Announcement PostAnnouncements(const DirectoryView& lordDir, const PassMode& mode = {});
 // What of the announcement's files the running user may not write, as the
 // screen names it ("LOGNOW.TXT", "bar.txt", the directory for BAR1.BAK);
 // empty when it can be posted whole.
-ShortText UnwritableForAnnouncements(const Directory& lordDir);
+ShortText UnwritableForAnnouncements(const DirectoryView& lordDir);
 // A part another program's new file kept from LORD: the file, as the
 // screen names it, and the part ("the news item", "the bar message").
 struct LostPart {

@@ -15,7 +15,10 @@
 #include "app/state.h"
 #include "app/uninstall.h"
 #include "console/console.h"
-#include "files/files.h"
+#include "files/append.h"
+#include "files/directory.h"
+#include "files/pass.h"
+#include "files/probes.h"
 #include "runtime/runtime.h"
 #include "system/paths.h"
 #include "system/process.h"
@@ -40,7 +43,7 @@ int refuse(int code, const std::string& words) {
 
 // A directory as the answers name it: its full path where the system tells
 // it, in the system's own bytes.
-std::string fullPathOf(const Directory& dir) {
+std::string fullPathOf(const DirectoryView& dir) {
   std::string path;
   return DirectoryFullPath(dir, path) ? path : Cp437ToSystemName(dir.path);
 }
@@ -80,7 +83,7 @@ int takeLordDirectory(RunState& run, const Command& command) {
       return refuse(command.kind == CommandKind::Uninstall ? ExitNoRegistry : ExitNoLord,
                     "there is no directory " + given + ".");
     run.GameDir = TypedDirectory(Short(SystemNameToCp437(fullPathOf(dir))), FileNamesIgnoreCase(), PathSeparator());
-    run.LordDir = dir;
+    run.LordDir = std::move(dir);
     run.LordDir.path = run.GameDir;
     return 0;
   }
@@ -217,7 +220,7 @@ int uninstall(RunState& run, const Command& command) {
 // Whether the first word of an entry's command line names a file that is
 // there from LORD's directory, as LORD looks before it starts an entry:
 // DOS's steps, their letters matched as DOS matches them.
-bool programThere(const Directory& lordDir, const std::string& commandLine) {
+bool programThere(const DirectoryView& lordDir, const std::string& commandLine) {
   const std::string word = commandLine.substr(0, commandLine.find(' '));
   if (word.empty() || word.find(':') != std::string::npos || word[0] == '\\') return false;
   std::vector<std::string> steps;
@@ -227,8 +230,8 @@ bool programThere(const Directory& lordDir, const std::string& commandLine) {
     if (cut == std::string::npos) break;
     at = cut + 1;
   }
-  Directory here = lordDir;
-  bool owned = false;  // here is a directory of this function's
+  DirectoryView here = lordDir;
+  Directory held;  // the last step's directory, once one was opened
   bool there = false;
   for (std::size_t i = 0; i < steps.size(); ++i) {
     if (i + 1 == steps.size()) {
@@ -238,12 +241,10 @@ bool programThere(const Directory& lordDir, const std::string& commandLine) {
     Directory next;
     const int error = steps[i] == ".." ? OpenDirectoryFrom(here, "..", here.path + "../", next)
                                        : OpenSubdirectory(here, steps[i], next);
-    if (owned) CloseDirectory(here);
     if (error != 0) return false;
-    here = next;
-    owned = true;
+    held = std::move(next);
+    here = held;
   }
-  if (owned) CloseDirectory(here);
   return there;
 }
 

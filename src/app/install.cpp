@@ -12,7 +12,11 @@
 #include "app/waits.h"
 #include "console/console.h"
 #include "console/dos_keys.h"
+#include "files/append.h"
+#include "files/directory.h"
 #include "files/files.h"
+#include "files/pass.h"
+#include "files/probes.h"
 #include "input/pause.h"
 #include "output/writer.h"
 #include "runtime/runtime.h"
@@ -23,7 +27,7 @@
 namespace {
 
 // Where the handle is, or the fatal error naming it.
-std::string fullPathOf(const Directory& dir) {
+std::string fullPathOf(const DirectoryView& dir) {
   std::string path;
   if (!DirectoryFullPath(dir, path))
     FileOperationFailed(DosPathNotFound, "open of " + (dir.path.empty() ? std::string(".") : dir.path));
@@ -32,7 +36,7 @@ std::string fullPathOf(const Directory& dir) {
 
 }  // namespace
 
-EntryCommand ModuleCommandLine(const Directory& moduleDir, const Directory& lordDir) {
+EntryCommand ModuleCommandLine(const DirectoryView& moduleDir, const DirectoryView& lordDir) {
   // The directories as the handles hold them: no path is looked up again.
   const std::string module = fullPathOf(moduleDir);
   const std::string lord = fullPathOf(lordDir);

@@ -3,10 +3,10 @@
 
 #include "app/entry.h"
 #include "app/state.h"
-#include "files/files.h"
+#include "files/directory.h"
 
 MenuOutcome InstallModule(RunState& run);
 // The registry entry's command line for the module in moduleDir, as LORD in
 // lordDir will run it, or the directory that keeps LORD from running it (in
 // the system's bytes).
-EntryCommand ModuleCommandLine(const Directory& moduleDir, const Directory& lordDir);
+EntryCommand ModuleCommandLine(const DirectoryView& moduleDir, const DirectoryView& lordDir);

@@ -10,10 +10,16 @@
 #include <vector>
 
 #include "app/waits.h"
-#include "files/files.h"
+#include "files/append.h"
+#include "files/directory.h"
+#include "files/pass.h"
+#include "files/probes.h"
+#include "files/replace.h"
+#include "files/text_file.h"
 #include "input/pause.h"
 #include "output/writer.h"
 #include "text/ascii.h"
+#include "text/lines.h"
 
 const ShortText ModuleDisplayName = "`%T`@he `%Q`@uarn `%G`@lix";
 
@@ -127,7 +133,7 @@ void noteChange(const PassMode& mode, PassChange change) {
 
 // ---- GLIXCFG.CFG -------------------------------------------------------------
 
-std::optional<RememberedDirectory> ReadConfigFile(const Directory& moduleDir) {
+std::optional<RememberedDirectory> ReadConfigFile(const DirectoryView& moduleDir) {
   if (!FileExists(moduleDir, "GLIXCFG.CFG")) return std::nullopt;
   RememberedDirectory remembered;
   TextFile file = ReadTextFile(moduleDir, "GLIXCFG.CFG", &remembered.believed);
@@ -135,13 +141,13 @@ std::optional<RememberedDirectory> ReadConfigFile(const Directory& moduleDir) {
   return remembered;
 }
 
-void WriteConfigFile(const Directory& moduleDir, const ShortText& gameDir, const PassMode& mode) {
+void WriteConfigFile(const DirectoryView& moduleDir, const ShortText& gameDir, const PassMode& mode) {
   if (mode.dryRun) {
     const bool there = FileExists(moduleDir, "GLIXCFG.CFG");
     noteChange(mode, {there ? "replace" : "create", moduleDir, OwnFileName(moduleDir, "GLIXCFG.CFG"), std::nullopt});
     // The lock of the pass, as the real replace takes it.
     if (there) {
-      TextFile held = LockTextFile(moduleDir, "GLIXCFG.CFG");
+      LockedText held = LockTextFile(moduleDir, "GLIXCFG.CFG");
       EndPass(held);
     }
     return;
@@ -153,9 +159,9 @@ void WriteConfigFile(const Directory& moduleDir, const ShortText& gameDir, const
 
 // ---- 3RDPARTY.DAT --------------------------------------------------------------
 
-bool ScanRegistry(const Directory& lordDir, AppendFile& registry, const PassMode& mode) {
+bool ScanRegistry(const DirectoryView& lordDir, AppendFile& registry, const PassMode& mode) {
   registry = OpenForAppend(lordDir, "3RDPARTY.DAT");
-  ItemReader reader{registry.file};
+  ItemReader reader{registry.file.text};
   RegistryItem item;
   int entries = 0;
   while (nextItem(reader, item)) {
@@ -186,8 +192,8 @@ std::vector<std::string> EntryLines(TextFile& registry, const ShortText& command
 }
 
 bool AppendEntry(AppendFile& file, const ShortText& commandLine, const ShortText& displayName, const PassMode& mode) {
-  const std::vector<std::string> lines = EntryLines(file.file, commandLine, displayName);
-  for (const std::string& line : lines) noteChange(mode, {"append", file.file.dir, file.file.name, line});
+  const std::vector<std::string> lines = EntryLines(file.file.text, commandLine, displayName);
+  for (const std::string& line : lines) noteChange(mode, {"append", file.file.text.dir, file.file.text.name, line});
   if (mode.dryRun) {
     EndPass(file.file);
     return true;
@@ -203,17 +209,17 @@ bool AppendEntry(AppendFile& file, const ShortText& commandLine, const ShortText
   return landed;
 }
 
-FilterOutcome FilterRegistry(const Directory& lordDir, const PassMode& mode) {
-  TextFile file = LockTextFile(lordDir, "3RDPARTY.DAT");
+FilterOutcome FilterRegistry(const DirectoryView& lordDir, const PassMode& mode) {
+  LockedText file = LockTextFile(lordDir, "3RDPARTY.DAT");
   FilterOutcome outcome;
-  ItemReader reader{file};
+  ItemReader reader{file.text};
   RegistryItem item;
   while (nextItem(reader, item)) {
     for (std::size_t i = 0; i < item.count; ++i) {
       if (mode.onScreen) WriteCodesLn(listingLine(static_cast<int>(item.firstLine + i + 1), item.lines[i]));
       if (!item.module) continue;
       if (mode.onScreen && i == 0) WriteCodesLn("  `4** `%BINGO!  Found what to delete... `4**");
-      noteChange(mode, {"remove", file.dir, file.name, std::string(item.lines[i])});
+      noteChange(mode, {"remove", file.text.dir, file.text.name, std::string(item.lines[i])});
     }
     outcome.found = outcome.found || item.module;
   }
@@ -228,7 +234,7 @@ FilterOutcome FilterRegistry(const Directory& lordDir, const PassMode& mode) {
   return outcome;
 }
 
-std::optional<ModuleEntry> FindModuleEntry(const Directory& lordDir) {
+std::optional<ModuleEntry> FindModuleEntry(const DirectoryView& lordDir) {
   TextFile file = ReadTextFile(lordDir, "3RDPARTY.DAT");
   ItemReader reader{file};
   RegistryItem item;

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "files/files.h"
+#include "files/append.h"
+#include "files/directory.h"
+#include "files/text_file.h"
 #include "text/short_text.h"
 
 // The display name of the module's registry entry.
@@ -22,7 +24,7 @@ struct RememberedDirectory {
 };
 // The directory remembered in GLIXCFG.CFG in moduleDir; none when there is
 // no such file.
-std::optional<RememberedDirectory> ReadConfigFile(const Directory& moduleDir);
+std::optional<RememberedDirectory> ReadConfigFile(const DirectoryView& moduleDir);
 // A change a pass made, or that a dry run would make: what is done
 // ("append", "remove", "replace", "create", "delete", "keep"), to the file
 // name (its own name, the system's bytes) of dir, and the line it concerns
@@ -30,7 +32,7 @@ std::optional<RememberedDirectory> ReadConfigFile(const Directory& moduleDir);
 // directory, not by a text, so that a report can give the system's bytes.
 struct PassChange {
   std::string action;
-  Directory dir;
+  DirectoryView dir;
   std::string name;
   std::optional<std::string> line;
 };
@@ -45,14 +47,14 @@ struct PassMode {
 };
 
 // Remembers gameDir in GLIXCFG.CFG in moduleDir.
-void WriteConfigFile(const Directory& moduleDir, const ShortText& gameDir, const PassMode& mode = {});
+void WriteConfigFile(const DirectoryView& moduleDir, const ShortText& gameDir, const PassMode& mode = {});
 
 // The registry passes work on 3RDPARTY.DAT in lordDir, LORD's directory.
 // Lists the registered modules; true when this module is already registered.
 // Otherwise the registry is left open and locked in registry for
 // AppendEntry, or for EndPass(registry.file) when the install goes no
 // further.
-bool ScanRegistry(const Directory& lordDir, AppendFile& registry, const PassMode& mode = {});
+bool ScanRegistry(const DirectoryView& lordDir, AppendFile& registry, const PassMode& mode = {});
 // The lines the entry adds to the registry: an empty one first where the
 // registry ends in an entry cut short, then the command line and the name.
 std::vector<std::string> EntryLines(TextFile& registry, const ShortText& commandLine, const ShortText& displayName);
@@ -66,7 +68,7 @@ struct FilterOutcome {
   bool found = false;           // the module's entry was there
   std::uint64_t lateBytes = 0;  // bytes another program appended in the last moment, kept
 };
-FilterOutcome FilterRegistry(const Directory& lordDir, const PassMode& mode = {});
+FilterOutcome FilterRegistry(const DirectoryView& lordDir, const PassMode& mode = {});
 
 // The module's first entry in the registry, read without a pass: its first
 // line's number (from 1), its command line and display name.
@@ -75,4 +77,4 @@ struct ModuleEntry {
   std::string commandLine;
   std::string displayName;
 };
-std::optional<ModuleEntry> FindModuleEntry(const Directory& lordDir);
+std::optional<ModuleEntry> FindModuleEntry(const DirectoryView& lordDir);

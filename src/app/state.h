@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "files/files.h"
+#include "files/directory.h"
 #include "text/short_text.h"
 
 struct RunState {

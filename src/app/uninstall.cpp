@@ -7,7 +7,8 @@
 #include "app/waits.h"
 #include "console/console.h"
 #include "console/snapshot.h"
-#include "files/files.h"
+#include "files/directory.h"
+#include "files/probes.h"
 #include "input/pause.h"
 #include "output/writer.h"
 #include "runtime/runtime.h"
@@ -36,7 +37,7 @@ std::vector<ModuleFile> ModuleFiles(const RunState& run) {
   return files;
 }
 
-void DeleteNoisily(const Directory& dir, const std::string& name, const ShortText& shown) {
+void DeleteNoisily(const DirectoryView& dir, const std::string& name, const ShortText& shown) {
   WriteCodes(Short("  `0Deleting \"" + shown + "\"...."));
   DelayHundredths(DeleteFileWait);
   DeleteIfExists(dir, name);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/state.h"
-#include "files/files.h"
+#include "files/directory.h"
 
 // Returns to the menu, whatever was done; the Auto Deletion ends the program
 // instead, its last screen left showing (the program's own file is gone).
@@ -20,4 +20,4 @@ struct ModuleFile {
 };
 std::vector<ModuleFile> ModuleFiles(const RunState& run);
 // Deletes name in dir where it is, saying so with the name shown.
-void DeleteNoisily(const Directory& dir, const std::string& name, const ShortText& shown);
+void DeleteNoisily(const DirectoryView& dir, const std::string& name, const ShortText& shown);

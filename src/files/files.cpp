@@ -1,12 +1,18 @@
-// The file layer's policy: name matching, the text-line rules, appending
-// with the Ctrl-Z cut, replacing in one step. The system calls themselves
-// are behind files_os.h, the fault seam in faults.cpp.
+// The file layer's policy: name matching, directories, reading texts,
+// passes, appending with the Ctrl-Z cut, replacing in one step. The system
+// calls themselves are behind files_os.h, the fault seam in faults.cpp.
 #include "files/files.h"
 
 #include <algorithm>
 #include <cerrno>
 
+#include "files/append.h"
+#include "files/directory.h"
 #include "files/files_os.h"
+#include "files/pass.h"
+#include "files/probes.h"
+#include "files/replace.h"
+#include "files/text_file.h"
 #include "runtime/clock.h"
 #include "runtime/runtime.h"
 #include "system/paths.h"
@@ -14,6 +20,7 @@
 #include "text/ascii.h"
 #include "text/cp437.h"
 #include "text/dos_numbers.h"
+#include "text/lines.h"
 
 namespace {
 
@@ -32,8 +39,6 @@ bool durableFiles = true;
 int sync(OsFile file) { return durableFiles ? OsSync(file) : 0; }
 
 // ---- Names ------------------------------------------------------------------
-
-std::string pathOf(const Directory& dir, const std::string& name) { return FilePath(dir, name); }
 
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -57,7 +62,7 @@ struct Listing {
   std::vector<std::string> names;
 };
 
-Listing listingOf(const Directory& dir) {
+Listing listingOf(const DirectoryView& dir) {
   Listing listing;
   listing.listed = OsListDirectory(dir, listing.names) == 0;
   return listing;
@@ -82,26 +87,26 @@ ResolvedName resolveIn(const Listing& listing, const std::string& name) {
   return result;
 }
 
-ResolvedName resolveName(const Directory& dir, const std::string& name) { return resolveIn(listingOf(dir), name); }
+ResolvedName resolveName(const DirectoryView& dir, const std::string& name) { return resolveIn(listingOf(dir), name); }
 
 // The name an operation works on; names that differ only in case are
 // refused before anything is touched.
-std::string ownName(const ResolvedName& resolved, const Directory& dir, const std::string& name,
+std::string ownName(const ResolvedName& resolved, const DirectoryView& dir, const std::string& name,
                     const char* operation) {
   if (resolved.ambiguous)
-    FileOperationFailed(DosAccessDenied, std::string(operation) + " of " + pathOf(dir, name) + " (" + resolved.entries +
+    FileOperationFailed(DosAccessDenied, std::string(operation) + " of " + FilePath(dir, name) + " (" + resolved.entries +
                         " differ only in case)");
   return resolved.name;
 }
 
-std::string ownName(const Directory& dir, const std::string& name, const char* operation) {
+std::string ownName(const DirectoryView& dir, const std::string& name, const char* operation) {
   return ownName(resolveName(dir, name), dir, name, operation);
 }
 
 // Whether the file at its own name is there, as FileExists.
-bool presentAt(const Directory& dir, const std::string& own) {
+bool presentAt(const DirectoryView& dir, const std::string& own) {
   bool present = false;
-  check(OsProbe(dir, own, present), "open", pathOf(dir, own));
+  check(OsProbe(dir, own, present), "open", FilePath(dir, own));
   return present;
 }
 
@@ -295,9 +300,10 @@ int DosErrorOfErrno(int error, bool directoryMissing, bool writing) {
 namespace {
 
 int openDirectory(std::intptr_t base, const std::string& systemPath, const std::string& shown, Directory& dir) {
-  dir = Directory{};
   std::intptr_t handle = -1;
-  if (int error = OsOpenDirectory(base, systemPath, shown, handle)) return error;
+  const int error = OsOpenDirectory(base, systemPath, shown, handle);
+  CloseDirectory(dir);
+  if (error != 0) return error;
   dir.handle = handle;
   dir.path = shown;
   return 0;
@@ -309,17 +315,17 @@ int OpenDirectory(const std::string& systemPath, const std::string& shown, Direc
   return openDirectory(-1, systemPath, shown, dir);
 }
 
-int OpenDirectoryFrom(const Directory& base, const std::string& systemPath, const std::string& shown, Directory& dir) {
+int OpenDirectoryFrom(const DirectoryView& base, const std::string& systemPath, const std::string& shown, Directory& dir) {
   return openDirectory(base.handle, systemPath, shown, dir);
 }
 
-int OpenSubdirectory(const Directory& dir, const std::string& name, Directory& sub) {
+int OpenSubdirectory(const DirectoryView& dir, const std::string& name, Directory& sub) {
   const ResolvedName resolved = resolveName(dir, name);
   if (resolved.ambiguous) return DosAccessDenied;
-  return openDirectory(dir.handle, resolved.name, pathOf(dir, resolved.name) + PathSeparator(), sub);
+  return openDirectory(dir.handle, resolved.name, FilePath(dir, resolved.name) + PathSeparator(), sub);
 }
 
-bool MayWrite(const Directory& dir, const std::string& name) {
+bool MayWrite(const DirectoryView& dir, const std::string& name) {
   bool may = false;
   if (name.empty()) {
     check(OsMayWrite(dir, "", may), "open", dir.path.empty() ? std::string(".") : dir.path);
@@ -328,9 +334,9 @@ bool MayWrite(const Directory& dir, const std::string& name) {
   const std::string own = ownName(dir, name, "open");
   // A file that is not there yet is made in its directory.
   OsEntry kind = OsEntry::Missing;
-  check(OsEntryKind(dir, own, kind), "open", pathOf(dir, own));
+  check(OsEntryKind(dir, own, kind), "open", FilePath(dir, own));
   if (kind == OsEntry::Missing) return MayWrite(dir, "");
-  check(OsMayWrite(dir, own, may), "open", pathOf(dir, own));
+  check(OsMayWrite(dir, own, may), "open", FilePath(dir, own));
   return may;
 }
 
@@ -343,20 +349,36 @@ Directory OpenDirectoryOrFail(const std::string& systemPath, const std::string& 
   return dir;
 }
 
-bool DirectoryFullPath(const Directory& dir, std::string& path) { return OsDirectoryPath(dir, path) == 0; }
+bool DirectoryFullPath(const DirectoryView& dir, std::string& path) { return OsDirectoryPath(dir, path) == 0; }
 
-std::string DirectoryFullPathOrFail(const Directory& dir) {
+std::string DirectoryFullPathOrFail(const DirectoryView& dir) {
   std::string path;
   check(OsDirectoryPath(dir, path), "stat", dir.path.empty() ? std::string("./") : dir.path);
   return path;
 }
 
-std::string OwnFileName(const Directory& dir, const std::string& name) {
+std::string OwnFileName(const DirectoryView& dir, const std::string& name) {
   const ResolvedName resolved = resolveName(dir, name);
   return resolved.ambiguous ? name : resolved.name;
 }
 
-std::string FilePath(const Directory& dir, const std::string& name) { return dir.path + SystemNameToCp437(name); }
+std::string FilePath(const DirectoryView& dir, const std::string& name) { return dir.path + SystemNameToCp437(name); }
+
+Directory::Directory(Directory&& other) noexcept : handle(other.handle), path(std::move(other.path)) {
+  other.handle = -1;
+}
+
+Directory& Directory::operator=(Directory&& other) noexcept {
+  if (this != &other) {
+    CloseDirectory(*this);
+    handle = other.handle;
+    path = std::move(other.path);
+    other.handle = -1;
+  }
+  return *this;
+}
+
+Directory::~Directory() { CloseDirectory(*this); }
 
 void CloseDirectory(Directory& dir) {
   if (dir.handle != -1) OsCloseDirectory(dir.handle);  // nothing was written through it
@@ -365,17 +387,17 @@ void CloseDirectory(Directory& dir) {
 
 // ---- Probes -------------------------------------------------------------------
 
-bool FileExists(const Directory& dir, const std::string& name) {
+bool FileExists(const DirectoryView& dir, const std::string& name) {
   if (name.empty()) return false;
   ResolvedName resolved = resolveName(dir, name);
   return resolved.ambiguous || presentAt(dir, resolved.name);
 }
 
-void DeleteIfExists(const Directory& dir, const std::string& name) {
+void DeleteIfExists(const DirectoryView& dir, const std::string& name) {
   if (name.empty()) return;
   const std::string own = ownName(dir, name, "delete");
   if (!presentAt(dir, own)) return;
-  check(OsDelete(dir, own), "delete", pathOf(dir, own));
+  check(OsDelete(dir, own), "delete", FilePath(dir, own));
 }
 
 // ---- Text files -----------------------------------------------------------------
@@ -405,18 +427,18 @@ OwnedFile::~OwnedFile() {
 
 namespace {
 
-TextFile fileOf(const Directory& dir, const std::string& own) {
+TextFile fileOf(const DirectoryView& dir, const std::string& own) {
   TextFile file;
   file.dir = dir;
   file.name = own;
-  file.path = pathOf(dir, own);
+  file.path = FilePath(dir, own);
   return file;
 }
 
 // OsOpenFile. Another run's rename between the open's look at the name and
 // its open shows as a refusal; looked at again at once, the new file is
 // there to be judged.
-int openFile(const Directory& dir, const std::string& own, OsOpen mode, OsFile& handle) {
+int openFile(const DirectoryView& dir, const std::string& own, OsOpen mode, OsFile& handle) {
   const int error = OsOpenFile(dir, own, mode, handle);
   return error == DosAccessDenied ? OsOpenFile(dir, own, mode, handle) : error;
 }
@@ -430,7 +452,7 @@ bool NoOtherWriter(const WriteAccess& file, const WriteAccess& dir, std::uint32_
   return true;
 }
 
-TextFile ReadTextFile(const Directory& dir, const std::string& name, bool* noOtherWriter) {
+TextFile ReadTextFile(const DirectoryView& dir, const std::string& name, bool* noOtherWriter) {
   TextFile file = fileOf(dir, ownName(dir, name, "open"));
   OsFile handle = NoOsFile;
   check(openFile(dir, file.name, OsOpen::Read, handle), "open", file.path);
@@ -451,59 +473,72 @@ constexpr std::int64_t LockWait = 5000, Retry = 100;
 bool waitedTooLong(std::int64_t start) { return MonotonicMilliseconds() - start >= LockWait; }
 
 // own: the file's own name in dir, as ownName gives it.
-TextFile lockText(const Directory& dir, const std::string& own, OsOpen mode) {
+LockedText lockText(const DirectoryView& dir, const std::string& own, OsOpen mode) {
   const std::int64_t start = MonotonicMilliseconds();
-  TextFile file = fileOf(dir, own);
+  LockedText pass{fileOf(dir, own), {}};
+  const std::string& path = pass.text.path;
   for (;;) {
     OsFile handle = NoOsFile;
-    check(openFile(dir, own, mode, handle), "open", file.path);
-    auto giveUp = [&](int error, const char* operation) {
-      OsClose(handle);
-      fail(error, operation, file.path);
-    };
-    bool busy = false;
-    if (int error = OsTryLock(handle, busy)) giveUp(error, "lock");
-    if (!busy) {
+    check(openFile(dir, own, mode, handle), "open", path);
+    bool busy = false, same = false;
+    const char* operation = "lock";
+    int error = OsTryLock(handle, busy);
+    if (error == 0 && !busy) {
       // A pass that ended meanwhile may have replaced the file: its new self
       // is the one to lock.
-      bool same = false;
-      if (int error = OsSameFile(handle, dir, own, same)) giveUp(error, "open");
-      if (same) {
-        const char* operation = "read";
-        if (int error = startReading(file, handle, operation)) giveUp(error, operation);
-        file.lock = handle;
-        return file;
-      }
+      operation = "open";
+      error = OsSameFile(handle, dir, own, same);
+    }
+    if (error == 0 && same) {
+      operation = "read";
+      error = startReading(pass.text, handle, operation);
+    }
+    if (error == 0 && same) {
+      pass.lock = PassLock(handle);
+      return pass;
     }
     OsClose(handle);
+    if (error != 0) fail(error, operation, path);
     // Also a name given one new file after another runs out of time.
     if (MonotonicMilliseconds() - start >= LockWait)
-      FileOperationFailed(DosLockViolation, "lock of " + file.path + " (in use by another program)");
+      FileOperationFailed(DosLockViolation, "lock of " + path + " (in use by another program)");
     if (busy) SleepMilliseconds(Retry);
   }
+}
+
+// Lets go of a pass's lock now; 0 or the DOS error number of the close.
+int letGo(PassLock& lock) {
+  const OsFile handle = lock.handle;
+  lock.handle = NoOsFile;
+  return handle == NoOsFile ? 0 : OsClose(handle);
 }
 
 }  // namespace
 
 // A pass that replaces the file reads it only: the lock needs no write
 // access, and a read-only file in a writable directory can still be replaced.
-TextFile LockTextFile(const Directory& dir, const std::string& name) {
+LockedText LockTextFile(const DirectoryView& dir, const std::string& name) {
   return lockText(dir, ownName(dir, name, "open"), OsOpen::ReadForChange);
 }
 
-void EndPass(TextFile& file) {
-  OsFile handle = file.lock;
-  file.lock = NoOsFile;
-  check(OsClose(handle), "close", file.path);
+PassLock& PassLock::operator=(PassLock&& other) noexcept {
+  if (this != &other) {
+    letGo(*this);
+    handle = other.handle;
+    other.handle = -1;
+  }
+  return *this;
 }
+
+PassLock::~PassLock() { letGo(*this); }
+
+void EndPass(LockedText& pass) { check(letGo(pass.lock), "close", pass.text.path); }
 
 std::string_view ReadTextLine(TextFile& file, std::size_t keep, const std::function<void(std::string_view)>& take) {
   file.line.clear();
   while (!TextEnded(file)) {
     const std::string& chunk = file.chunk;
-    // A plain scan: find_first_of looks each byte up in the set of two.
-    std::size_t end = file.at;
-    while (end < chunk.size() && chunk[end] != '\r' && chunk[end] != '\n') ++end;
+    const std::size_t end = LineEndIn(chunk, file.at);
     const std::string_view piece(chunk.data() + file.at, end - file.at);
     if (file.line.size() < keep) file.line.append(piece.substr(0, keep - file.line.size()));
     if (take) take(piece);
@@ -541,27 +576,21 @@ void RewindText(TextFile& file) {
   if (int error = startReading(file, file.source, operation)) fail(error, operation, file.path);
 }
 
-std::string TextLinesBytes(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes.append(line).append("\r\n");
-  return bytes;
-}
-
 // ---- Appending ---------------------------------------------------------------------
 
-AppendFile OpenForAppend(const Directory& dir, const std::string& name) {
+AppendFile OpenForAppend(const DirectoryView& dir, const std::string& name) {
   return AppendFile{lockText(dir, ownName(dir, name, "open"), OsOpen::Update), {}};
 }
 
 void AppendLine(AppendFile& file, std::string_view line) { file.pending.append(line).append("\r\n"); }
 
 bool CloseAppend(AppendFile& append) {
-  TextFile& file = append.file;
-  OsFile handle = file.lock;
-  file.lock = NoOsFile;
+  TextFile& file = append.file.text;
+  PassLock lock = std::move(append.file.lock);
+  const OsFile handle = lock.handle;
   const std::string path = file.path;
   auto giveUp = [&](int error, const char* operation) {
-    OsClose(handle);
+    letGo(lock);
     fail(error, operation, path);
   };
 
@@ -617,7 +646,7 @@ bool CloseAppend(AppendFile& append) {
   // Another program may have put a new file at the name since it was opened.
   bool landed = false;
   if (int failed = OsSameFile(handle, file.dir, file.name, landed)) giveUp(failed, "open");
-  check(OsClose(handle), "close", path);
+  check(letGo(lock), "close", path);
   return landed;
 }
 
@@ -630,7 +659,7 @@ namespace {
 constexpr int ChangedRetries = 3;
 
 struct Replacement {
-  Directory dir;     // where the file and the temporary file are
+  DirectoryView dir;  // where the file and the temporary file are
   std::string name;  // the file's name there
   std::string temp;  // the temporary file's own name there
   std::string path;  // how reports name the file
@@ -750,14 +779,60 @@ std::string renamed(const Replacement& where, int error) {
   return where.tempPath + " (" + FilePath(where.dir, where.name) + " held by another program all the while)";
 }
 
+// The temporary file of a replace, held open (and locked) by its maker.
+// Until it is placed (renamed over the file), its holder going deletes it
+// first, while its lock is still held, so that no other run's file goes.
+struct HeldTemp {
+  const Replacement& where;
+  OsFile handle = NoOsFile;
+  bool placed = false;
+
+  explicit HeldTemp(const Replacement& at) : where(at) {}
+  HeldTemp(const HeldTemp&) = delete;
+  HeldTemp& operator=(const HeldTemp&) = delete;
+  ~HeldTemp();
+};
+
+// Deletes the held temporary file and lets go of it; 0 or the delete's DOS
+// error number.
+int removeTemp(HeldTemp& temp) {
+  if (temp.handle == NoOsFile) return 0;
+  const int error = OsDelete(temp.where.dir, temp.where.temp);
+  OsClose(temp.handle);
+  temp.handle = NoOsFile;
+  return error;
+}
+
+// Lets go of the temporary file, kept; 0 or the close's DOS error number.
+int closeTemp(HeldTemp& temp) {
+  const OsFile handle = temp.handle;
+  temp.handle = NoOsFile;
+  return handle == NoOsFile ? 0 : OsClose(handle);
+}
+
+HeldTemp::~HeldTemp() {
+  if (placed)
+    closeTemp(*this);
+  else
+    removeTemp(*this);
+}
+
+// The failure a step of a replace ended in: reported once the replace's
+// holders have let go of what they hold.
+struct Failure {
+  int error = 0;
+  const char* operation = "";
+  std::string path;
+  explicit operator bool() const { return error != 0; }
+};
+
 // Writes the new content to a fresh temporary file as write makes it,
 // gives it the access of the open file model (when there is one: the
 // replaced file, whose handle holds the pass's lock) and flushes it. The
-// temporary file stays open.
-int writeTemp(const Replacement& where, const std::function<void(TextOutput&)>& write, OsFile model, OsFile& handle,
-              const char*& operation) {
-  handle = NoOsFile;
-  if (int error = createTemp(where, handle, operation)) return error;
+// temporary file stays held; one that failed is gone.
+int writeTemp(HeldTemp& temp, const std::function<void(TextOutput&)>& write, OsFile model, const char*& operation) {
+  if (int error = createTemp(temp.where, temp.handle, operation)) return error;
+  const OsFile handle = temp.handle;
   operation = "write";
   TextOutput out;
   out.handle = handle;
@@ -781,48 +856,50 @@ int writeTemp(const Replacement& where, const std::function<void(TextOutput&)>& 
     operation = "sync";
     error = sync(handle);
   }
-  if (error != 0) {
-    // Deleted while its lock is held, so that no other run's file goes.
-    OsDelete(where.dir, where.temp);
-    OsClose(handle);
-    handle = NoOsFile;
-  }
+  if (error != 0) removeTemp(temp);
   return error;
 }
 
-int writeTemp(const Replacement& where, const std::string& content, OsFile model, OsFile& handle,
-              const char*& operation) {
-  return writeTemp(
-      where, [&](TextOutput& out) { WriteOutput(out, content); }, model, handle, operation);
+// The directory of a rename, flushed.
+Failure syncDirectory(const Replacement& where) {
+  if (int error = durableFiles ? OsSyncDirectory(where.dir) : 0)
+    return {error, "sync", where.dir.path.empty() ? std::string(".") : where.dir.path};
+  return {};
 }
 
 // The replacement of a file that did not exist, or of a dangling link,
 // which the rename replaces itself without following it. Every run making
 // the file holds its temporary file first, so with it held the file is
 // looked at once more: when another run put it in place meanwhile, the
-// temporary file goes and false is returned, nothing changed, for a
-// locked pass to replace it.
-bool replaceMissing(const Replacement& where, const std::string& content) {
-  OsFile handle = NoOsFile;
+// temporary file goes and made is false, nothing changed, for a locked
+// pass to replace it.
+Failure makeMissing(const Replacement& where, const std::string& content, bool& made) {
+  made = false;
+  HeldTemp temp(where);
   const char* operation = "create";
-  if (int error = writeTemp(where, content, NoOsFile, handle, operation)) fail(error, operation, where.tempPath);
-  auto giveUp = [&](int error, const char* operation, const std::string& path) {
-    OsDelete(where.dir, where.temp);
-    OsClose(handle);
-    fail(error, operation, path);
-  };
+  if (int error = writeTemp(temp, [&](TextOutput& out) { WriteOutput(out, content); }, NoOsFile, operation))
+    return {error, operation, where.tempPath};
   bool present = false;
-  if (int error = OsProbe(where.dir, where.name, present)) giveUp(error, "open", where.path);
+  if (int error = OsProbe(where.dir, where.name, present)) return {error, "open", where.path};
   if (present) {
-    if (int error = OsDelete(where.dir, where.temp)) giveUp(error, "delete", where.tempPath);
-    check(OsClose(handle), "close", where.tempPath);
-    return false;
+    if (int error = OsDelete(where.dir, where.temp)) return {error, "delete", where.tempPath};
+    temp.placed = true;  // deleted already
+    if (int error = closeTemp(temp)) return {error, "close", where.tempPath};
+    return {};
   }
-  if (int error = renameInTurn(where)) giveUp(error, "rename", renamed(where, error));
+  if (int error = renameInTurn(where)) return {error, "rename", renamed(where, error)};
+  temp.placed = true;
   // The lock goes once the file is in place.
-  check(OsClose(handle), "close", where.path);
-  check(durableFiles ? OsSyncDirectory(where.dir) : 0, "sync", where.dir.path.empty() ? "." : where.dir.path);
-  return true;
+  if (int error = closeTemp(temp)) return {error, "close", where.path};
+  made = true;
+  return syncDirectory(where);
+}
+
+bool replaceMissing(const Replacement& where, const std::string& content) {
+  bool made = false;
+  const Failure failed = makeMissing(where, content, made);
+  if (failed) fail(failed.error, failed.operation, failed.path);
+  return made;
 }
 
 // Whether the text of the held file is still the one read into file.
@@ -915,154 +992,154 @@ void OutputBackTo(TextOutput& out, std::uint64_t mark) {
   out.written = mark;
 }
 
-std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
+namespace {
+
+// The steps of a replace of a locked file. Each returns the failure it
+// ended in, and leaves what it holds to its holders.
+
+// The target: where the file locked is, its new content made beside it. A
+// link that was followed keeps pointing at its target, which is replaced
+// in its own directory: the very one holding the file locked, never where
+// the name leads by now.
+Failure findTarget(const TextFile& text, OsFile model, Directory& target, Replacement& where) {
+  std::string targetName;
+  if (int error = OsReplaceTarget(text.dir, text.name, model, target, targetName)) return {error, "rename", text.path};
+  where.linked = target.handle != -1;
+  where.dir = where.linked ? DirectoryView(target) : text.dir;
+  where.name = targetName;
+  where.path = FilePath(where.dir, where.name);
+  where.yields = !OsRenameReplacesOpenFiles();
+  return {};
+}
+
+// The temporary file's own name beside the target.
+Failure nameTemp(Replacement& where, const std::string& tempName) {
+  const ResolvedName resolved = resolveName(where.dir, tempName);
+  if (resolved.ambiguous)
+    return {DosAccessDenied, "create",
+            FilePath(where.dir, tempName) + " (" + resolved.entries + " differ only in case)"};
+  where.temp = resolved.name;
+  where.tempPath = FilePath(where.dir, where.temp);
+  return {};
+}
+
+// The new content, made from the file as it is now and written to the
+// temporary file as it is made; made again when another program changed
+// the file meanwhile, in place as well as in length. Where another run's
+// temporary file is about to take this one's place, the pass lets go for
+// its rename, waits (holding nothing) for that file to go, then locks what
+// is there after it: locked and model then hold that pass.
+Failure writeNewContent(LockedText& locked, PassLock& model, const Replacement& where, HeldTemp& temp,
+                        const std::function<void(TextFile&, TextOutput&)>& writeContent) {
+  TextFile& text = locked.text;
+  const std::int64_t start = MonotonicMilliseconds();
+  for (int attempt = 0;; ++attempt) {
+    // The text is read to its end for the check below.
+    const char* operation = "read";
+    if (int error = startReading(text, model.handle, operation)) return {error, operation, text.path};
+    text.holdErrors = true;
+    operation = "create";
+    int error = writeTemp(
+        temp,
+        [&](TextOutput& out) {
+          writeContent(text, out);
+          skipText(text);
+        },
+        model.handle, operation);
+    text.holdErrors = false;
+    if (error == DosLockViolation && where.yields && !waitedTooLong(start)) {
+      model = PassLock{};
+      for (OsEntry kind = OsEntry::Regular; kind != OsEntry::Missing && !waitedTooLong(start);) {
+        SleepMilliseconds(Retry);
+        if (OsEntryKind(where.dir, where.temp, kind) != 0) break;
+      }
+      locked = lockText(text.dir, text.name, OsOpen::ReadForChange);
+      model = std::move(locked.lock);
+      attempt = -1;
+      continue;
+    }
+    if (error == DosLockViolation && where.yields)
+      return {error, operation, where.tempPath + " (in use by another program)"};
+    if (error == 0 && text.error != 0) return {text.error, "read", text.path};
+    if (error != 0) return {error, operation, where.tempPath};
+    OsStamp now;
+    bool same = false;
+    operation = "size";
+    error = OsStampOf(model.handle, now);
+    if (error == 0 && now == OsStamp{text.size, text.changed}) error = sameText(model.handle, text, same, operation);
+    // A look at the file replaced, not at the temporary one.
+    if (error != 0) return {error, operation, text.path};
+    if (same) return {};
+    if (int deleted = removeTemp(temp)) return {deleted, "delete", where.tempPath};
+    if (attempt + 1 == ChangedRetries)
+      return {DosLockViolation, "replace", text.path + " (changed by another program all the while)"};
+  }
+}
+
+// The rename of the temporary file over the file. Where the held file
+// blocks the rename, its lock goes just before it; a waiting pass may then,
+// in that moment, still read the old file. The temporary file stays held
+// (and locked) across the rename.
+Failure renameOver(PassLock& model, const Replacement& where, HeldTemp& temp) {
+  if (!OsRenameReplacesOpenFiles())
+    if (int error = letGo(model)) return {error, "close", where.tempPath};
+  if (int error = renameInTurn(where)) return {error, "rename", renamed(where, error)};
+  temp.placed = true;
+  return {};
+}
+
+// Lines another program appended to the old file after its last look go
+// on in the new one, which is then let go of.
+Failure carryLate(const PassLock& model, const TextFile& text, const Replacement& where, HeldTemp& temp,
+                  LateLines lateLines, std::uint64_t& carried) {
+  carried = 0;
+  if (OsRenameReplacesOpenFiles()) {
+    const char* operation = "read";
+    if (int error = carryLateBytes(model.handle, text.size, temp.handle, lateLines, carried, operation)) {
+      const bool old = operation == std::string("read") || operation == std::string("size");
+      return {error, operation, old ? text.path : where.tempPath};
+    }
+  }
+  if (int error = closeTemp(temp)) return {error, "close", where.tempPath};
+  return {};
+}
+
+}  // namespace
+
+std::uint64_t ReplaceText(LockedText& locked, const std::string& tempName,
                           const std::function<std::string(TextFile&)>& contentOf) {
   return ReplaceText(
       locked, tempName, [&](TextFile& file, TextOutput& out) { WriteOutput(out, contentOf(file)); },
       LateLines::LookOnce);
 }
 
-std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
+std::uint64_t ReplaceText(LockedText& locked, const std::string& tempName,
                           const std::function<void(TextFile&, TextOutput&)>& writeContent, LateLines lateLines) {
-  OsFile model = locked.lock;
-  locked.lock = NoOsFile;
-  Directory target;
-  Replacement where;
-  auto giveUpAll = [&](int error, const char* operation, const std::string& path) {
-    OsClose(model);
-    CloseDirectory(target);
-    fail(error, operation, path);
-  };
-  // A link that was followed keeps pointing at its target, which is
-  // replaced in its own directory: the very one holding the file locked,
-  // never where the name leads by now.
-  std::string targetName;
-  if (int error = OsReplaceTarget(locked.dir, locked.name, model, target, targetName))
-    giveUpAll(error, "rename", locked.path);
-  where.dir = target.handle != -1 ? target : locked.dir;
-  if (target.handle != -1) where.dir.path = target.path;
-  where.name = targetName;
-  where.path = pathOf(where.dir, where.name);
-  where.linked = target.handle != -1;
-  where.yields = !OsRenameReplacesOpenFiles();
-  {
-    const ResolvedName resolved = resolveName(where.dir, tempName);
-    if (resolved.ambiguous) {
-      OsClose(model);
-      ownName(resolved, where.dir, tempName, "create");
-    }
-    where.temp = resolved.name;
-    where.tempPath = pathOf(where.dir, where.temp);
-  }
-
-  OsFile handle = NoOsFile;
-  auto giveUp = [&](int error, const char* operation) {
-    OsDelete(where.dir, where.temp);  // while its lock is held
-    OsClose(handle);
-    giveUpAll(error, operation, where.tempPath);
-  };
-  const std::int64_t start = MonotonicMilliseconds();
-  for (int attempt = 0;; ++attempt) {
-    // The new content is made from the file as it is now, and written as
-    // it is made; the text is read to its end for the check below.
-    const char* operation = "read";
-    if (int error = startReading(locked, model, operation)) giveUpAll(error, operation, locked.path);
-    locked.holdErrors = true;
-    operation = "create";
-    int error = writeTemp(
-        where,
-        [&](TextOutput& out) {
-          writeContent(locked, out);
-          skipText(locked);
-        },
-        model, handle, operation);
-    locked.holdErrors = false;
-    if (error == DosLockViolation && where.yields && !waitedTooLong(start)) {
-      // Another run's new file is about to take this one's place: the pass
-      // lets go for its rename, waits (holding nothing) for its temporary
-      // file to go, then locks what is there after it.
-      OsClose(model);
-      model = NoOsFile;
-      for (OsEntry kind = OsEntry::Regular; kind != OsEntry::Missing && !waitedTooLong(start);) {
-        SleepMilliseconds(Retry);
-        if (OsEntryKind(where.dir, where.temp, kind) != 0) break;
-      }
-      TextFile again = lockText(locked.dir, locked.name, OsOpen::ReadForChange);
-      model = again.lock;
-      again.lock = NoOsFile;
-      locked = std::move(again);
-      attempt = -1;
-      continue;
-    }
-    if (error == DosLockViolation && where.yields)
-      giveUpAll(error, operation, where.tempPath + " (in use by another program)");
-    if (error == 0 && locked.error != 0) {
-      OsDelete(where.dir, where.temp);  // while its lock is held
-      OsClose(handle);
-      giveUpAll(locked.error, "read", locked.path);
-    }
-    if (error != 0) giveUpAll(error, operation, where.tempPath);
-    // Another program may have changed the file since it was read, in
-    // place as well as in length: the new content must be made from what
-    // it holds now.
-    OsStamp now;
-    bool same = false;
-    operation = "size";
-    error = OsStampOf(model, now);
-    if (error == 0 && now == OsStamp{locked.size, locked.changed}) {
-      error = sameText(model, locked, same, operation);
-    }
-    if (error != 0) {
-      // A look at the file replaced, not at the temporary one.
-      OsDelete(where.dir, where.temp);  // while its lock is held
-      OsClose(handle);
-      giveUpAll(error, operation, locked.path);
-    }
-    if (same) break;
-    const int deleted = OsDelete(where.dir, where.temp);  // while its lock is held
-    OsClose(handle);
-    handle = NoOsFile;
-    if (deleted != 0) giveUpAll(deleted, "delete", where.tempPath);
-    if (attempt + 1 == ChangedRetries)
-      giveUpAll(DosLockViolation, "replace", locked.path + " (changed by another program all the while)");
-  }
-  // Where the held file blocks the rename, its lock goes just before it; a
-  // waiting pass may then, in that moment, still read the old file. The
-  // temporary file stays held (and locked) across the rename.
-  const bool holdAcrossRename = OsRenameReplacesOpenFiles();
-  if (!holdAcrossRename) {
-    const OsFile held = model;
-    model = NoOsFile;
-    if (int error = OsClose(held)) giveUp(error, "close");
-  }
-  if (int error = renameInTurn(where)) {
-    OsDelete(where.dir, where.temp);
-    OsClose(handle);
-    handle = NoOsFile;
-    giveUpAll(error, "rename", renamed(where, error));
-  }
-  // Lines another program appended to the old file after its last look
-  // go on in the new one.
   std::uint64_t carried = 0;
-  if (holdAcrossRename) {
-    const char* operation = "read";
-    if (int error = carryLateBytes(model, locked.size, handle, lateLines, carried, operation)) {
-      OsClose(handle);
-      const bool old = operation == std::string("read") || operation == std::string("size");
-      giveUpAll(error, operation, old ? locked.path : where.tempPath);
+  Failure failed;
+  {
+    PassLock model = std::move(locked.lock);
+    Directory target;
+    Replacement where;
+    HeldTemp temp(where);
+    failed = findTarget(locked.text, model.handle, target, where);
+    if (!failed) failed = nameTemp(where, tempName);
+    if (!failed) failed = writeNewContent(locked, model, where, temp, writeContent);
+    if (!failed) failed = renameOver(model, where, temp);
+    if (!failed) failed = carryLate(model, locked.text, where, temp, lateLines, carried);
+    if (!failed) failed = syncDirectory(where);
+    if (!failed) {
+      CloseDirectory(target);
+      // The lock goes once the new file is in place: a waiting pass then
+      // finds the name changed and locks the new file.
+      if (int error = letGo(model)) failed = {error, "close", locked.text.path};
     }
   }
-  if (int error = OsClose(handle)) giveUpAll(error, "close", where.tempPath);
-  if (int error = durableFiles ? OsSyncDirectory(where.dir) : 0)
-    giveUpAll(error, "sync", where.dir.path.empty() ? std::string(".") : where.dir.path);
-  CloseDirectory(target);
-  // The lock goes once the new file is in place: a waiting pass then finds
-  // the name changed and locks the new file.
-  check(OsClose(model), "close", locked.path);
+  if (failed) fail(failed.error, failed.operation, failed.path);
   return carried;
 }
 
-bool ReplaceFile(const Directory& dir, const std::string& name, const std::string& tempName,
+bool ReplaceFile(const DirectoryView& dir, const std::string& name, const std::string& tempName,
                  const std::string& content) {
   const std::int64_t start = MonotonicMilliseconds();
   for (;;) {
@@ -1070,18 +1147,18 @@ bool ReplaceFile(const Directory& dir, const std::string& name, const std::strin
     const std::string target = ownName(resolveIn(listing, name), dir, name, "rename");
     const std::string temp = ownName(resolveIn(listing, tempName), dir, tempName, "create");
     OsEntry kind = OsEntry::Missing;
-    check(OsEntryKind(dir, target, kind), "rename", pathOf(dir, target));
+    check(OsEntryKind(dir, target, kind), "rename", FilePath(dir, target));
     if (kind != OsEntry::Missing && presentAt(dir, target)) {
-      TextFile locked = lockText(dir, target, OsOpen::ReadForChange);
+      LockedText locked = lockText(dir, target, OsOpen::ReadForChange);
       ReplaceText(locked, temp, [&](TextFile&) { return content; });
       return false;
     }
     // Nothing to pass on from a dangling link, which the rename replaces
     // itself without following it.
-    if (replaceMissing(Replacement{dir, target, temp, pathOf(dir, target), pathOf(dir, temp)}, content)) return true;
+    if (replaceMissing(Replacement{dir, target, temp, FilePath(dir, target), FilePath(dir, temp)}, content)) return true;
     // Another run made the file meanwhile; it goes through the locked pass.
     if (waitedTooLong(start))
-      FileOperationFailed(DosLockViolation, "lock of " + pathOf(dir, target) + " (in use by another program)");
+      FileOperationFailed(DosLockViolation, "lock of " + FilePath(dir, target) + " (in use by another program)");
   }
 }
 

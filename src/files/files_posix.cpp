@@ -13,12 +13,13 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "runtime/runtime.h"
+#include "files/directory.h"
 #include "files/faults.h"
-#include "files/files.h"
 #include "files/files_os.h"
+#include "files/text_file.h"
 #include "files/walk.h"
 #include "files/walk_os.h"
+#include "runtime/runtime.h"
 #include "text/cp437.h"
 #include "text/dos_numbers.h"
 
@@ -61,7 +62,7 @@ OsFile opened(int handle, const std::string& path) {
 }
 
 int fd(OsFile file) { return static_cast<int>(file); }
-int dirFd(const Directory& dir) { return static_cast<int>(dir.handle); }
+int dirFd(const DirectoryView& dir) { return static_cast<int>(dir.handle); }
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 bool missing(int error) { return error == ENOENT || error == ENOTDIR; }
@@ -76,7 +77,7 @@ constexpr int DirectoryHandle = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
 
 // The directory of the handle itself, opened for reading (a listing, a flush).
-int openItself(const Directory& dir) { return openat(dirFd(dir), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+int openItself(const DirectoryView& dir) { return openat(dirFd(dir), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
 
 // Opens the regular file of the handle pathHandle (a handle that only names
 // it) for flags, without looking up any name again.
@@ -165,7 +166,7 @@ int OsCloseDirectory(std::intptr_t handle) {
   return 0;
 }
 
-int OsEntryKind(const Directory& dir, const std::string& name, OsEntry& kind) {
+int OsEntryKind(const DirectoryView& dir, const std::string& name, OsEntry& kind) {
   kind = OsEntry::Missing;
   if (faulted("stat", FilePath(dir, name))) return dosError(errno);
   struct stat info;
@@ -177,7 +178,7 @@ int OsEntryKind(const Directory& dir, const std::string& name, OsEntry& kind) {
   return 0;
 }
 
-int OsListDirectory(const Directory& dir, std::vector<std::string>& names) {
+int OsListDirectory(const DirectoryView& dir, std::vector<std::string>& names) {
   names.clear();
   if (faulted("list", dir.path.empty() ? std::string("./") : dir.path)) return dosError(errno);
   const int handle = openItself(dir);
@@ -201,7 +202,7 @@ int OsListDirectory(const Directory& dir, std::vector<std::string>& names) {
   return error == 0 ? 0 : dosError(error);
 }
 
-int OsProbe(const Directory& dir, const std::string& name, bool& present) {
+int OsProbe(const DirectoryView& dir, const std::string& name, bool& present) {
   present = false;
   if (faulted("open", FilePath(dir, name))) return missing(errno) ? 0 : dosError(errno);
   struct stat entry;
@@ -221,7 +222,7 @@ int OsProbe(const Directory& dir, const std::string& name, bool& present) {
   return 0;
 }
 
-int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFile& file) {
+int OsOpenFile(const DirectoryView& dir, const std::string& name, OsOpen mode, OsFile& file) {
   file = NoOsFile;
   const std::string path = FilePath(dir, name);
   if (faulted("open", path)) return dosError(errno);
@@ -273,7 +274,7 @@ int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFil
   return 0;
 }
 
-int OsReplaceTarget(const Directory& dir, const std::string& name, OsFile file, Directory& target,
+int OsReplaceTarget(const DirectoryView& dir, const std::string& name, OsFile file, Directory& target,
                     std::string& targetName) {
   target = Directory{};
   targetName = name;
@@ -321,7 +322,7 @@ int OsTryLock(OsFile file, bool& busy) {
   return 0;
 }
 
-int OsSameFile(OsFile file, const Directory& dir, const std::string& name, bool& same) {
+int OsSameFile(OsFile file, const DirectoryView& dir, const std::string& name, bool& same) {
   same = false;
   if (faulted("stat", FilePath(dir, name))) return dosError(errno);
   struct stat held, named;
@@ -331,7 +332,7 @@ int OsSameFile(OsFile file, const Directory& dir, const std::string& name, bool&
   return 0;
 }
 
-int OsCreateNew(const Directory& dir, const std::string& name, OsFile& file) {
+int OsCreateNew(const DirectoryView& dir, const std::string& name, OsFile& file) {
   file = NoOsFile;
   const std::string path = FilePath(dir, name);
   if (faulted("create", path)) return dosError(errno, true);
@@ -342,7 +343,7 @@ int OsCreateNew(const Directory& dir, const std::string& name, OsFile& file) {
   return 0;
 }
 
-int OsNoOtherWriter(const Directory& dir, const std::string& name, OsFile file, bool& none) {
+int OsNoOtherWriter(const DirectoryView& dir, const std::string& name, OsFile file, bool& none) {
   none = false;
   struct stat held, named, holder;
   if (fstat(fd(file), &held) != 0 || fstat(dirFd(dir), &holder) != 0) return dosError(errno);
@@ -362,7 +363,7 @@ int OsNoOtherWriter(const Directory& dir, const std::string& name, OsFile file, 
   return 0;
 }
 
-int OsMayWrite(const Directory& dir, const std::string& name, bool& may) {
+int OsMayWrite(const DirectoryView& dir, const std::string& name, bool& may) {
   may = false;
   if (faulted("stat", FilePath(dir, name))) return dosError(errno);
   if (faccessat(dirFd(dir), name.empty() ? "." : name.c_str(), W_OK, AT_EACCESS) == 0) {
@@ -480,19 +481,19 @@ int OsCopyAccess(OsFile model, OsFile file) {
   return 0;
 }
 
-int OsDelete(const Directory& dir, const std::string& name) {
+int OsDelete(const DirectoryView& dir, const std::string& name) {
   if (faulted("delete", FilePath(dir, name))) return dosError(errno, true);
   if (unlinkat(dirFd(dir), name.c_str(), 0) != 0) return dosError(errno, true);
   return 0;
 }
 
-int OsRename(const Directory& dir, const std::string& from, const std::string& to) {
+int OsRename(const DirectoryView& dir, const std::string& from, const std::string& to) {
   if (faulted("rename", FilePath(dir, from))) return dosError(errno, true);
   if (renameat(dirFd(dir), from.c_str(), dirFd(dir), to.c_str()) != 0) return dosError(errno, true);
   return 0;
 }
 
-int OsSyncDirectory(const Directory& dir) {
+int OsSyncDirectory(const DirectoryView& dir) {
   const std::string shown = dir.path.empty() ? std::string("./") : dir.path;
   if (faulted("syncdir", shown)) return dosError(errno, true);
   const int handle = openItself(dir);
@@ -506,7 +507,7 @@ int OsSyncDirectory(const Directory& dir) {
 
 bool OsRenameReplacesOpenFiles() { return true; }
 
-int OsDirectoryPath(const Directory& dir, std::string& path) {
+int OsDirectoryPath(const DirectoryView& dir, std::string& path) {
   path.clear();
   if (faulted("stat", dir.path.empty() ? std::string("./") : dir.path)) return dosError(errno);
   std::vector<char> buffer(PATH_MAX + 1);
@@ -529,7 +530,7 @@ int OsDirectoryPath(const Directory& dir, std::string& path) {
   return 0;
 }
 
-int OsOpenPlain(const Directory& dir, const std::string& name, OsFile& file) {
+int OsOpenPlain(const DirectoryView& dir, const std::string& name, OsFile& file) {
   file = NoOsFile;
   const std::string path = FilePath(dir, name);
   if (faulted("open", path)) return dosError(errno);
@@ -559,7 +560,7 @@ int OsOpenPlain(const Directory& dir, const std::string& name, OsFile& file) {
   return 0;
 }
 
-int OsOthersControl(const Directory& dir, const std::string& name, bool& others) {
+int OsOthersControl(const DirectoryView& dir, const std::string& name, bool& others) {
   others = false;
   if (faulted("stat", FilePath(dir, name))) return dosError(errno);
   struct stat directory, entry;

@@ -16,8 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "files/directory.h"
 #include "files/faults.h"
-#include "files/files.h"
 #include "files/files_os.h"
 #include "files/walk.h"
 #include "system/ntdll_windows.h"
@@ -107,7 +107,7 @@ int faulted(const char* kind, const std::string& path, bool writing = false, boo
   return error == 0 ? 0 : DosErrorOfErrno(error, false, writing);
 }
 
-std::string shownDirectory(const Directory& dir) { return dir.path.empty() ? std::string("./") : dir.path; }
+std::string shownDirectory(const DirectoryView& dir) { return dir.path.empty() ? std::string("./") : dir.path; }
 
 // The path each open handle was opened by, for the fault seam's trace.
 std::unordered_map<OsFile, std::string> openPaths;
@@ -115,7 +115,7 @@ std::unordered_map<OsFile, std::string> openPaths;
 const std::string& pathOf(OsFile file) { return openPaths[file]; }
 
 HANDLE handleOf(OsFile file) { return reinterpret_cast<HANDLE>(file); }
-HANDLE dirHandle(const Directory& dir) { return reinterpret_cast<HANDLE>(dir.handle); }
+HANDLE dirHandle(const DirectoryView& dir) { return reinterpret_cast<HANDLE>(dir.handle); }
 
 OsFile opened(HANDLE handle, const std::string& path) {
   const OsFile file = reinterpret_cast<OsFile>(handle);
@@ -160,7 +160,7 @@ constexpr ULONG Follow = FILE_SYNCHRONOUS_IO_NONALERT;
 constexpr std::size_t MaxNameLength = 255;
 
 // Opens name of dir. An empty name would open the directory itself.
-NTSTATUS openIn(const Directory& dir, const std::string& name, ACCESS_MASK access, ULONG disposition, ULONG options,
+NTSTATUS openIn(const DirectoryView& dir, const std::string& name, ACCESS_MASK access, ULONG disposition, ULONG options,
                 Held& handle, ULONG share = ShareAll) {
   handle.reset();
   if (name.empty()) return nt::ObjectNameNotFound;
@@ -373,7 +373,7 @@ constexpr wchar_t SideStream[] = L":gone";
 // deletion: it goes at once with POSIX semantics (which newer Windows
 // needs), else when the program ends. XP cannot rename a file's data
 // stream, and FAT and wine's volumes have no streams: there it fails.
-bool deleteRunningProgram(const Directory& dir, const std::string& name) {
+bool deleteRunningProgram(const DirectoryView& dir, const std::string& name) {
   constexpr ACCESS_MASK Access = DELETE | SYNCHRONIZE | FILE_READ_ATTRIBUTES;
   constexpr ULONG Share = FILE_SHARE_READ | FILE_SHARE_DELETE;
   constexpr ULONG Options = FILE_NON_DIRECTORY_FILE | Look;
@@ -550,7 +550,7 @@ int OsCloseDirectory(std::intptr_t handle) {
   return 0;
 }
 
-int OsEntryKind(const Directory& dir, const std::string& name, OsEntry& kind) {
+int OsEntryKind(const DirectoryView& dir, const std::string& name, OsEntry& kind) {
   kind = OsEntry::Missing;
   if (int error = faulted("stat", FilePath(dir, name))) return error;
   Held entry;
@@ -565,7 +565,7 @@ int OsEntryKind(const Directory& dir, const std::string& name, OsEntry& kind) {
   return 0;
 }
 
-int OsListDirectory(const Directory& dir, std::vector<std::string>& names) {
+int OsListDirectory(const DirectoryView& dir, std::vector<std::string>& names) {
   names.clear();
   if (int error = faulted("list", shownDirectory(dir))) return error;
   Held listing;
@@ -591,7 +591,7 @@ int OsListDirectory(const Directory& dir, std::vector<std::string>& names) {
   }
 }
 
-int OsProbe(const Directory& dir, const std::string& name, bool& present) {
+int OsProbe(const DirectoryView& dir, const std::string& name, bool& present) {
   present = false;
   if (int error = injected("open", FilePath(dir, name)))
     return error == ENOENT || error == ENOTDIR ? 0 : DosErrorOfErrno(error, false, false);
@@ -620,7 +620,7 @@ int OsProbe(const Directory& dir, const std::string& name, bool& present) {
   return 0;
 }
 
-int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFile& file) {
+int OsOpenFile(const DirectoryView& dir, const std::string& name, OsOpen mode, OsFile& file) {
   file = NoOsFile;
   const std::string path = FilePath(dir, name);
   if (int error = faulted("open", path)) return error;
@@ -677,7 +677,7 @@ int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFil
   return 0;
 }
 
-int OsReplaceTarget(const Directory& dir, const std::string& name, OsFile file, Directory& target,
+int OsReplaceTarget(const DirectoryView& dir, const std::string& name, OsFile file, Directory& target,
                     std::string& targetName) {
   target = Directory{};
   targetName = name;
@@ -707,8 +707,7 @@ int OsReplaceTarget(const Directory& dir, const std::string& name, OsFile file, 
                     FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, ShareAll, FILE_OPEN,
                     FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT);
   if (status < 0) return statusError(status);
-  Directory found;
-  found.handle = reinterpret_cast<std::intptr_t>(parent.get());
+  const DirectoryView found{reinterpret_cast<std::intptr_t>(parent.get()), ""};
   const std::string leaf = NarrowText(std::wstring_view(objectPath).substr(cut + 1));
   Held there;
   FileId thereId;
@@ -741,7 +740,7 @@ int OsTryLock(OsFile file, bool& busy) {
   return dosNumber(error, true);
 }
 
-int OsSameFile(OsFile file, const Directory& dir, const std::string& name, bool& same) {
+int OsSameFile(OsFile file, const DirectoryView& dir, const std::string& name, bool& same) {
   same = false;
   if (int error = faulted("stat", FilePath(dir, name))) return error;
   Held named;
@@ -755,7 +754,7 @@ int OsSameFile(OsFile file, const Directory& dir, const std::string& name, bool&
   return 0;
 }
 
-int OsCreateNew(const Directory& dir, const std::string& name, OsFile& file) {
+int OsCreateNew(const DirectoryView& dir, const std::string& name, OsFile& file) {
   file = NoOsFile;
   const std::string path = FilePath(dir, name);
   if (int error = faulted("create", path, true)) return error;
@@ -770,7 +769,7 @@ int OsCreateNew(const Directory& dir, const std::string& name, OsFile& file) {
   return 0;
 }
 
-int OsMayWrite(const Directory& dir, const std::string& name, bool& may) {
+int OsMayWrite(const DirectoryView& dir, const std::string& name, bool& may) {
   may = false;
   if (int error = faulted("stat", FilePath(dir, name))) return error;
   // Asked of the system itself: an open for the access a change needs, let
@@ -900,7 +899,7 @@ int OsCopyAccess(OsFile model, OsFile) {
   return 0;
 }
 
-int OsDelete(const Directory& dir, const std::string& name) {
+int OsDelete(const DirectoryView& dir, const std::string& name) {
   if (int error = faulted("delete", FilePath(dir, name), true)) return error;
   // The entry itself goes, a link as a link; a directory is refused. With
   // POSIX semantics (Windows 10 on) the name goes at once, as unlink's does,
@@ -916,7 +915,7 @@ int OsDelete(const Directory& dir, const std::string& name) {
   return error;
 }
 
-int OsRename(const Directory& dir, const std::string& from, const std::string& to) {
+int OsRename(const DirectoryView& dir, const std::string& from, const std::string& to) {
   if (int error = faulted("rename", FilePath(dir, from), true)) return error;
   if (to.empty()) return 3;
   // The entry itself is renamed, a link as a link. Write-through: the call
@@ -929,7 +928,7 @@ int OsRename(const Directory& dir, const std::string& from, const std::string& t
   return 0;
 }
 
-int OsSyncDirectory(const Directory& dir) {
+int OsSyncDirectory(const DirectoryView& dir) {
   // The rename's write-through has put the directory on the disk.
   if (int error = faulted("syncdir", shownDirectory(dir), true)) return error;
   return 0;
@@ -937,13 +936,13 @@ int OsSyncDirectory(const Directory& dir) {
 
 bool OsRenameReplacesOpenFiles() { return false; }
 
-int OsDirectoryPath(const Directory& dir, std::string& path) {
+int OsDirectoryPath(const DirectoryView& dir, std::string& path) {
   path.clear();
   if (int error = faulted("stat", shownDirectory(dir))) return error;
   return directoryPathOf(dirHandle(dir), path) ? 0 : 3;
 }
 
-int OsOpenPlain(const Directory& dir, const std::string& name, OsFile& file) {
+int OsOpenPlain(const DirectoryView& dir, const std::string& name, OsFile& file) {
   file = NoOsFile;
   const std::string path = FilePath(dir, name);
   if (int error = faulted("open", path)) return error;
@@ -957,7 +956,7 @@ int OsOpenPlain(const Directory& dir, const std::string& name, OsFile& file) {
   return 0;
 }
 
-int OsOthersControl(const Directory& dir, const std::string& name, bool& others) {
+int OsOthersControl(const DirectoryView& dir, const std::string& name, bool& others) {
   others = false;
   if (int error = faulted("stat", FilePath(dir, name))) return error;
   // By the directory's owner: who may write where is not asked here.

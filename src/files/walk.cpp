@@ -2,8 +2,8 @@
 // owns what it leads to, and who runs the program.
 #include "files/walk.h"
 
-#include "runtime/runtime.h"
 #include "files/files.h"
+#include "runtime/runtime.h"
 #include "text/dos_numbers.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "app/lord_tree.h"
 #include "app/waits.h"
+#include "files/directory.h"
 #include "files/faults.h"
-#include "files/files.h"
 #include "runtime/clock.h"
 #include "support/announcement.h"
 #include "support/file_fixtures.h"

@@ -20,12 +20,17 @@
 #endif
 
 #include "console/console.h"
+#include "files/append.h"
+#include "files/directory.h"
 #include "files/faults.h"
-#include "files/files.h"
+#include "files/probes.h"
+#include "files/replace.h"
+#include "files/text_file.h"
 #include "runtime/runtime.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
 #include "system/paths.h"
+#include "text/lines.h"
 
 namespace {
 
@@ -99,10 +104,10 @@ TEST(FileExists, Answers) {
   std::error_code noLinks;  // where making a link takes privileges
   std::filesystem::create_directory_symlink(dir / "SUB", dir / "SUBLINK", noLinks);
   std::filesystem::create_symlink(dir / "nothing", dir / "DANGLING", noLinks);
-  const Directory top = dir.Open();
-  const Directory far = dir.Open(deep.substr(dir.path.size()));  // a path far beyond 64 characters
+  const DirectoryView top = dir.Open();
+  const DirectoryView far = dir.Open(deep.substr(dir.path.size()));  // a path far beyond 64 characters
   struct Case {
-    const Directory& dir;
+    const DirectoryView& dir;
     std::string name;
     bool exists;
   } cases[] = {
@@ -129,7 +134,7 @@ TEST(FileExists, Answers) {
 TEST(FileExists, OnlyWhatIsMissingIsAbsentAndOtherFailuresAreFatal) {
   TempDir dir;
   WriteBytes(dir / "bar.txt", "x");
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   struct Case {
     const char* name;
     int osError;
@@ -163,7 +168,7 @@ TEST(DeleteIfExists, DeletesOnlyWhatIsThere) {
   WriteBytes(dir / "GLIX.DAT", "x");
   WriteBytes(dir / "keep.txt", "k");
   std::filesystem::create_directory(dir / "gone");
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   Directory gone = OpenDir(dir / "gone/");
   std::filesystem::remove(dir / "gone");
   EXPECT_EQ(RunFiles([&] {
@@ -180,7 +185,7 @@ TEST(DeleteIfExists, DeletesOnlyWhatIsThere) {
 TEST(DeleteIfExists, RefusedDeletionIsFatal) {
   TempDir dir;
   WriteBytes(dir / "GLIX.DAT", "x");
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   EXPECT_EQ(RunFiles([&] {
               InjectFileFault("delete", 1, FileFaultAction::Fail, EACCES);
               DeleteIfExists(d, "GLIX.DAT");
@@ -196,7 +201,7 @@ TEST(FileNames, ExistingFilesKeepTheirOwnName) {
   TempDir dir;
   WriteBytes(dir / "3RDPARTY.DAT", "old\r\n");
   WriteBytes(dir / "bar.txt", "b\r\n");
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   RunFiles([&] {
     EXPECT_EQ(AllLines(ReadTextFile(d, "3rdparty.dat")), std::vector<std::string>{"old"});
     ReplaceFile(d, "3rdparty.dat", "3RDPARTY.HOL", "new\r\n");
@@ -217,7 +222,7 @@ TEST(FileNames, TwoEntriesDifferingOnlyInCaseAreRefused) {
   WriteBytes(dir / "bar.txt", "lower\r\n");
   WriteBytes(dir / "BAR.TXT", "upper\r\n");
   const std::string names = "(BAR.TXT and bar.txt differ only in case)";
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   struct Case {
     const char* name;
     std::function<void()> operation;
@@ -263,7 +268,7 @@ TEST(Append, CutsAtTheFirstCtrlZAndEndsTheLastLine) {
   for (const auto& c : cases) {
     TempDir dir;
     WriteBytes(dir / "LOGNOW.TXT", c.before);
-    const Directory d = dir.Open();
+    const DirectoryView d = dir.Open();
     EXPECT_EQ(RunFiles([&] {
                 AppendFile file = OpenForAppend(d, "LOGNOW.TXT");
                 AppendLine(file, "L1");
@@ -283,7 +288,7 @@ TEST(Replace, NewAndExistingFilesAndLeftovers) {
   WriteBytes(dir / "bar.txt", "old\r\n");
   chmod((dir / "bar.txt").c_str(), 0640);
   WriteBytes(dir / "BAR1.BAK", std::string(5000, 'z'));  // left over from an earlier run
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   RunFiles([&] {
     ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
     ReplaceFile(d, "GLIXCFG.CFG", "GLIXCFG.TMP", "C:\\LORD\\\r\n");
@@ -323,7 +328,7 @@ TEST(Replace, NeverFollowsWhatIsPlantedAtTheTemporaryName) {
       WriteBytes(dir / "victim", "precious");
       if (!atTheCreation) c.plant(dir);
       if (made) continue;  // a kind of link this system cannot make
-      const Directory d = dir.Open();
+      const DirectoryView d = dir.Open();
       const int error = c.error;
       EXPECT_EQ(RunFiles([&] {
                   if (atTheCreation) InjectFileAction("create", 1, [&] { c.plant(dir); });
@@ -375,7 +380,7 @@ TEST(Replace, ATemporaryFileAnotherRunHoldsIsWaitedFor) {
         holder = open((dir / "BAR1.BAK").c_str(), O_RDONLY);
         ASSERT_EQ(flock(holder, LOCK_EX), 0);
       }
-      const Directory d = dir.Open();
+      const DirectoryView d = dir.Open();
       EXPECT_EQ(RunFiles([&] {
                   if (c.exists) InjectFileFault("create", 1, FileFaultAction::Fail, EEXIST, c.exists);
                   ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
@@ -405,7 +410,7 @@ TEST(Replace, TheTemporaryFileIsLockedUntilItIsInPlace) {
   for (const bool existing : {true, false}) {
     TempDir dir;
     if (existing) WriteBytes(dir / "bar.txt", "old\r\n");
-    const Directory d = dir.Open();
+    const DirectoryView d = dir.Open();
     int tried = 0;
     EXPECT_EQ(RunFiles([&] {
                 InjectFileAction("rename", 1, [&] {
@@ -421,7 +426,7 @@ TEST(Replace, TheTemporaryFileIsLockedUntilItIsInPlace) {
   }
 
   TempDir dir;
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   bool made = true;
   EXPECT_EQ(RunFiles([&] {
               InjectFileAction("write", 1, [&] { WriteBytes(dir / "bar.txt", "another run's\r\n"); });
@@ -444,7 +449,7 @@ TEST(Replace, ALinkOfOursKeepsLeadingToItsReplacedTarget) {
     std::error_code noLinks;  // where making a link takes privileges
     std::filesystem::create_symlink(dir / "other/elsewhere", dir / "GLIXCFG.CFG", noLinks);
     if (noLinks) continue;
-    const Directory d = dir.Open();
+    const DirectoryView d = dir.Open();
     EXPECT_EQ(RunFiles([&] { ReplaceFile(d, "GLIXCFG.CFG", "GLIXCFG.TMP", "new\r\n"); }), -1) << dangling << "\n"
                                                                                               << ScreenDump();
     EXPECT_EQ(ReadBytes(dir / "GLIXCFG.CFG"), "new\r\n");
@@ -460,7 +465,7 @@ TEST(Failures, MissingFileAndDirectory) {
   TempDir dir;
   WriteBytes(dir / "file", "f");
   std::filesystem::create_directory(dir / "gone");
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   Directory gone = OpenDir(dir / "gone/");
   std::filesystem::remove(dir / "gone");
   auto open = [&](const std::string& sub) { OpenDirectoryOrFail(dir / sub, dir / sub); };
@@ -498,7 +503,7 @@ TEST(Failures, ReadOnlyDirectory) {
   TempDir dir;
   WriteBytes(dir / "bar.txt", "old\r\n");
   Means means = MakeReadOnly(dir.path);
-  const Directory d = dir.Open();  // opened after the mount that makes it read-only
+  const DirectoryView d = dir.Open();  // opened after the mount that makes it read-only
   EXPECT_EQ(RunFiles([&] {
               if (means == Means::Seam) InjectFileFault("create", 1, FileFaultAction::Fail, EACCES);
               ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
@@ -519,7 +524,7 @@ TEST(Failures, FullDisk) {
   std::filesystem::create_directory(disk);
   Means means = MakeFullDisk(disk, {{"LOGNOW.TXT", log}, {"bar.txt", bar}});
   auto entriesBefore = Entries(disk);
-  const Directory d = outer.Open("disk/");  // the small file system mounted there
+  const DirectoryView d = outer.Open("disk/");  // the small file system mounted there
 
   EXPECT_EQ(RunFiles([&] {
               if (means == Means::Seam) InjectFileFault("write", 1, FileFaultAction::Fail, ENOSPC);
@@ -549,7 +554,7 @@ TEST(Failures, AFailedAppendPutsBackTheFirstPieceAfterTheCtrlZ) {
   const std::string after = "\x1a" + std::string(Piece + 100, 'y');
   TempDir dir;
   WriteBytes(dir / "LOGNOW.TXT", "old\r\n" + after);
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   EXPECT_EQ(RunFiles([&] {
               InjectFileFault("write", 1, FileFaultAction::Fail, ENOSPC);
               AppendFile file = OpenForAppend(d, "LOGNOW.TXT");
@@ -563,7 +568,7 @@ TEST(Failures, AFailedAppendPutsBackTheFirstPieceAfterTheCtrlZ) {
 TEST(Failures, ErrorNumbers) {
   TempDir dir;
   WriteBytes(dir / "bar.txt", "old\r\n");
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   struct Case {
     const char* kind;
     int osError;
@@ -610,7 +615,7 @@ TEST(Failures, ErrorNumbers) {
 // rename, for what was appended in the last moment.
 TEST(Failures, TheSizesOfAReplacedFileAreTheFilesOwn) {
   TempDir dir;
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   // The 5th look comes after the rename, where the old file is still held;
   // Windows' rename cannot replace a file held open, so the pass lets it go
   // before the rename and looks at it no more.
@@ -638,7 +643,7 @@ TEST(Failures, TheSizesOfAReplacedFileAreTheFilesOwn) {
 TEST(Failures, KilledBetweenTheTemporaryFileAndTheRename) {
   TempDir dir;
   WriteBytes(dir / "3RDPARTY.DAT", "old\r\n");
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -663,7 +668,7 @@ TEST(Failures, KilledBetweenTheTemporaryFileAndTheRename) {
 TEST(FaultSeam, TextForms) {
   TempDir dir;
   WriteBytes(dir / "bar.txt", "x\r\n");
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   // What another program does at that moment: bar.txt goes, just before
   // the operation.
 #ifdef _WIN32
@@ -772,7 +777,7 @@ TEST(OutOfMemory, AFileLongerThanADosFileIsError8AtItsRead) {
   WriteBytes(dir / "3RDPARTY.DAT", "");
   if (truncate((dir / "3RDPARTY.DAT").c_str(), std::int64_t{1} << 40) != 0)
     GTEST_SKIP() << "no file system here for a sparse file of 1 TiB";
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {

@@ -14,11 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "files/append.h"
+#include "files/directory.h"
 #include "files/faults.h"
-#include "files/files.h"
-#include "system/wide_windows.h"
+#include "files/probes.h"
+#include "files/replace.h"
+#include "files/text_file.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
+#include "system/wide_windows.h"
 
 namespace {
 
