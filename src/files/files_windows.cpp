@@ -36,33 +36,33 @@ constexpr DWORD StoppedOnSymlink = 681;
 int dosNumber(DWORD error, bool writing) {
   switch (error) {
     case ERROR_SUCCESS:
-      return 31;
+      return DosGeneralFailure;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
       return DosDiskFull;
     case ERROR_ALREADY_EXISTS:
-      return 80;
+      return DosFileExists;
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_DIRECTORY:
     case ERROR_CANT_RESOLVE_FILENAME:  // a loop of links
-      return 3;
+      return DosPathNotFound;
     case ERROR_OUTOFMEMORY:
     case ERROR_COMMITMENT_LIMIT:
     case ERROR_NO_SYSTEM_RESOURCES:
-      return 8;
+      return DosOutOfMemory;
     case ERROR_CANT_ACCESS_FILE:  // a link that is not followed
     case StoppedOnSymlink:
     case ERROR_DELETE_PENDING:
     case ERROR_USER_MAPPED_FILE:
     case ERROR_PRIVILEGE_NOT_HELD:
-      return 5;
+      return DosAccessDenied;
     case ERROR_IO_DEVICE:
-      return writing ? 29 : 30;
+      return writing ? DosWriteFault : DosReadFault;
     default:
       // DOS's numbers end long before 256; an exit code could not tell more.
-      return error <= 255 ? static_cast<int>(error) : 31;
+      return error <= 255 ? static_cast<int>(error) : DosGeneralFailure;
   }
 }
 
@@ -201,6 +201,19 @@ NTSTATUS describe(HANDLE handle, Entry& entry) {
   entry.link = (tag.attributes & FILE_ATTRIBUTE_REPARSE_POINT) && (tag.reparseTag & 0x20000000);
   entry.directory = tag.attributes & FILE_ATTRIBUTE_DIRECTORY;
   return nt::Success;
+}
+
+// Opens name of dir with options and describes what it found; 0 or the DOS
+// error number of the open or the description. Where absent is given,
+// nothing at the name is no error but sets it.
+int openDescribed(const DirectoryView& dir, const std::string& name, ACCESS_MASK access, ULONG options, Held& handle,
+                  Entry& what, bool* absent = nullptr) {
+  const NTSTATUS status = openIn(dir, name, access, FILE_OPEN, options, handle);
+  if (absent) *absent = missing(status);
+  if (absent && *absent) return 0;
+  if (status < 0) return statusError(status);
+  if (NTSTATUS failed = describe(handle.get(), what); failed < 0) return statusError(failed);
+  return 0;
 }
 
 // What tells one file from another: its volume and its number there.
@@ -479,7 +492,7 @@ int judgeWay(const std::wstring& wide, HANDLE dir) {
         describe(look.get(), what) < 0 ||
         nt::Open(*next.put(), cur.get(), step, FILE_TRAVERSE | SYNCHRONIZE, ShareAll, FILE_OPEN,
                  FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT) < 0)
-      return 5;  // the way changed since the directory was opened
+      return DosAccessDenied;  // the way changed since the directory was opened
     Sid curSid, nextSid;
     if (ownerOfObject(cur.get(), FILE_DIRECTORY_FILE, curSid) &&
         ownerOfObject(next.get(), FILE_DIRECTORY_FILE, nextSid)) {
@@ -495,7 +508,7 @@ int judgeWay(const std::wstring& wide, HANDLE dir) {
     shown = stepShown + "\\";
   }
   FileId walked, held;
-  return idOf(cur.get(), walked) && idOf(dir, held) && walked == held ? 0 : 5;
+  return idOf(cur.get(), walked) && idOf(dir, held) && walked == held ? 0 : DosAccessDenied;
 }
 
 int openDirectory(std::intptr_t base, const std::string& path, const std::string& trace, bool judged,
@@ -503,7 +516,7 @@ int openDirectory(std::intptr_t base, const std::string& path, const std::string
   handle = -1;
   // Something missing on the way to a directory is DOS's "path not found",
   // as on POSIX; Windows says "file not found" for a missing last step.
-  auto pathError = [](int error) { return error == 2 ? 3 : error; };
+  auto pathError = [](int error) { return error == DosFileNotFound ? DosPathNotFound : error; };
   if (int error = injected("opendir", trace.empty() ? std::string(".") : trace))
     return DosErrorOfErrno(error, true, false);
   // Every step is followed as Windows follows it; the way is then walked
@@ -517,7 +530,7 @@ int openDirectory(std::intptr_t base, const std::string& path, const std::string
     // the handle: OsDirectoryPath would be a "stat" to the fault seam,
     // which POSIX's open makes none of).
     std::string full;
-    if (!directoryPathOf(reinterpret_cast<HANDLE>(base), full)) return 3;
+    if (!directoryPathOf(reinterpret_cast<HANDLE>(base), full)) return DosPathNotFound;
     wide = WideText(full) + wide;
   }
   wide = win32Path(wide);
@@ -527,7 +540,7 @@ int openDirectory(std::intptr_t base, const std::string& path, const std::string
   BY_HANDLE_FILE_INFORMATION info{};
   if (!isDiskFile(dir.get()) || !GetFileInformationByHandle(dir.get(), &info) ||
       !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-    return 3;  // a file or a device where a directory was expected
+    return DosPathNotFound;  // a file or a device where a directory was expected
   if (judged) {
     if (int error = judgeWay(wide, dir.get())) return error;
   }
@@ -554,11 +567,9 @@ int OsEntryKind(const DirectoryView& dir, const std::string& name, OsEntry& kind
   kind = OsEntry::Missing;
   if (int error = faulted("stat", FilePath(dir, name))) return error;
   Held entry;
-  const NTSTATUS status = openIn(dir, name, LookAccess, FILE_OPEN, Look, entry);
-  if (missing(status)) return 0;
-  if (status < 0) return statusError(status);
   Entry what;
-  if (NTSTATUS failed = describe(entry.get(), what); failed < 0) return statusError(failed);
+  bool absent = false;
+  if (int error = openDescribed(dir, name, LookAccess, Look, entry, what, &absent); error != 0 || absent) return error;
   kind = what.link || !isDiskFile(entry.get()) ? OsEntry::Other
          : what.directory                      ? OsEntry::Directory
                                                : OsEntry::Regular;
@@ -596,14 +607,12 @@ int OsProbe(const DirectoryView& dir, const std::string& name, bool& present) {
   if (int error = injected("open", FilePath(dir, name)))
     return error == ENOENT || error == ENOTDIR ? 0 : DosErrorOfErrno(error, false, false);
   Held entry;
-  NTSTATUS status = openIn(dir, name, LookAccess, FILE_OPEN, Look, entry);
-  if (missing(status)) return 0;
-  if (status < 0) return statusError(status);
   Entry what;
-  if (status = describe(entry.get(), what); status < 0) return statusError(status);
+  bool absent = false;
+  if (int error = openDescribed(dir, name, LookAccess, Look, entry, what, &absent); error != 0 || absent) return error;
   if (what.link) {
     Held target;
-    status = openIn(dir, name, LookAccess, FILE_OPEN, Follow, target);
+    const NTSTATUS status = openIn(dir, name, LookAccess, FILE_OPEN, Follow, target);
     if (missing(status)) return 0;  // a link to nothing
     if (status < 0) {
       const DWORD error = nt::Win32ErrorOf(status);
@@ -614,7 +623,7 @@ int OsProbe(const DirectoryView& dir, const std::string& name, bool& present) {
       present = true;
       return 0;
     }
-    if (status = describe(target.get(), what); status < 0) return statusError(status);
+    if (NTSTATUS failed = describe(target.get(), what); failed < 0) return statusError(failed);
   }
   present = !what.directory;
   return 0;
@@ -628,10 +637,9 @@ int OsOpenFile(const DirectoryView& dir, const std::string& name, OsOpen mode, O
   // The entry is looked at through a handle of its attributes alone before
   // anything opens its data: nothing but a file of a disk is ever opened.
   Held named;
-  NTSTATUS status = openIn(dir, name, LookAccess, FILE_OPEN, Look, named);
-  if (status < 0) return statusError(status);
   Entry what;
-  if (status = describe(named.get(), what); status < 0) return statusError(status);
+  if (int error = openDescribed(dir, name, LookAccess, Look, named, what)) return error;
+  NTSTATUS status = 0;
   if (what.link) {
     // Followed as Windows follows it, then judged by who owns the link and
     // what it led to.
@@ -639,13 +647,13 @@ int OsOpenFile(const DirectoryView& dir, const std::string& name, OsOpen mode, O
     status = openIn(dir, name, LookAccess, FILE_OPEN, Follow, named);
     if (status < 0) {
       const DWORD error = nt::Win32ErrorOf(status);
-      return error == ERROR_CANT_RESOLVE_FILENAME ? 5 : statusError(status);
+      return error == ERROR_CANT_RESOLVE_FILENAME ? DosAccessDenied : statusError(status);
     }
     if (status = describe(named.get(), what); status < 0) return statusError(status);
     judgeReparsePoint(FilePath(dir, name), shownDirectory(dir), dirHandle(dir), link.get(), named.get(),
                       !what.directory);
   }
-  if (what.directory || what.link || !isDiskFile(named.get())) return 5;
+  if (what.directory || what.link || !isDiskFile(named.get())) return DosAccessDenied;
   Held handle;
   status = reopen(named.get(), access, FILE_NON_DIRECTORY_FILE, handle);
   if (status < 0) {
@@ -654,16 +662,16 @@ int OsOpenFile(const DirectoryView& dir, const std::string& name, OsOpen mode, O
     // and must give the same file.
     status = openIn(dir, name, access, FILE_OPEN, FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, handle);
     FileId looked, got;
-    if (status >= 0 && !(idOf(named.get(), looked) && idOf(handle.get(), got) && looked == got)) return 5;
+    if (status >= 0 && !(idOf(named.get(), looked) && idOf(handle.get(), got) && looked == got)) return DosAccessDenied;
   }
   if (status < 0) return statusError(status);
-  if (!isDiskFile(handle.get())) return 5;
+  if (!isDiskFile(handle.get())) return DosAccessDenied;
   // A file with other names, unless the directory's owner is the file's
   // (or the system's), is not the directory's to change: a hard link to
   // another user's file. Windows tells owners through the handles (opened
   // with READ_CONTROL); where it cannot, the change is refused.
   ULONG links = 1;
-  if (mode != OsOpen::Read && !linksOf(handle.get(), links)) return 5;
+  if (mode != OsOpen::Read && !linksOf(handle.get(), links)) return DosAccessDenied;
   if (mode != OsOpen::Read && links > 1) {
     Held directory;
     Sid dirOwner, fileOwner;
@@ -671,7 +679,7 @@ int OsOpenFile(const DirectoryView& dir, const std::string& name, OsOpen mode, O
                          ownerOf(directory.get(), dirOwner) == ERROR_SUCCESS &&
                          ownerOf(handle.get(), fileOwner) == ERROR_SUCCESS && !dirOwner.empty() &&
                          MayChangeLinkedFile(walkOwner(dirOwner), walkOwner(fileOwner));
-    if (!allowed) return 5;
+    if (!allowed) return DosAccessDenied;
   }
   file = opened(handle.release(), path);
   return 0;
@@ -683,25 +691,24 @@ int OsReplaceTarget(const DirectoryView& dir, const std::string& name, OsFile fi
   targetName = name;
   if (int error = faulted("stat", FilePath(dir, name))) return error;
   Held entry;
-  NTSTATUS status = openIn(dir, name, LookAccess, FILE_OPEN, Look, entry);
-  if (missing(status)) return 0;
-  if (status < 0) return statusError(status);
   Entry what;
-  if (status = describe(entry.get(), what); status < 0) return statusError(status);
+  bool absent = false;
+  if (int error = openDescribed(dir, name, LookAccess, Look, entry, what, &absent); error != 0 || absent) return error;
   if (!what.link) return 0;
+  NTSTATUS status = 0;
   FileId held;
   if (status = idStatus(handleOf(file), held); status < 0) return statusError(status);
   // The name must still lead to the file the pass holds...
   Held led;
   FileId ledTo;
   if (openIn(dir, name, LookAccess, FILE_OPEN, Follow, led) < 0 || !idOf(led.get(), ledTo) || !(ledTo == held))
-    return 5;
+    return DosAccessDenied;
   // ...whose directory is found by the name Windows keeps for the held
   // handle, and must hold that very file under its name.
   std::wstring objectPath;
   if (status = nt::ObjectName(handleOf(file), objectPath); status < 0) return statusError(status);
   const std::size_t cut = objectPath.rfind(L'\\');
-  if (cut == std::wstring::npos || cut + 1 == objectPath.size()) return 5;
+  if (cut == std::wstring::npos || cut + 1 == objectPath.size()) return DosAccessDenied;
   Held parent;
   status = nt::Open(*parent.put(), nullptr, std::wstring_view(objectPath).substr(0, cut),
                     FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, ShareAll, FILE_OPEN,
@@ -713,7 +720,7 @@ int OsReplaceTarget(const DirectoryView& dir, const std::string& name, OsFile fi
   FileId thereId;
   if (openIn(found, leaf, LookAccess, FILE_OPEN, Look, there) < 0 || describe(there.get(), what) < 0 || what.link ||
       !idOf(there.get(), thereId) || !(thereId == held))
-    return 5;
+    return DosAccessDenied;
   std::string shown;
   if (!directoryPathOf(parent.get(), shown)) shown = NarrowText(objectPath.substr(0, cut + 1));
   target.handle = reinterpret_cast<std::intptr_t>(parent.release());
@@ -782,14 +789,14 @@ int OsMayWrite(const DirectoryView& dir, const std::string& name, bool& may) {
     may = true;
     return 0;
   }
-  if (missing(status) || statusError(status) == 5 || statusError(status) == 32) return 0;
+  if (missing(status) || statusError(status) == DosAccessDenied || statusError(status) == DosSharingViolation) return 0;
   return statusError(status);
 }
 
 // Whether the file's owner is the user running the program, the owner its
 // token gives new files, or one that counts as root (walk.h); true where
 // the file system keeps no owners.
-int OsNoOtherWriter(const Directory&, const std::string&, OsFile file, bool& none) {
+int OsNoOtherWriter(const DirectoryView&, const std::string&, OsFile file, bool& none) {
   none = false;
   Sid owner;
   if (DWORD error = ownerOf(handleOf(file), owner); error != ERROR_SUCCESS) return dosNumber(error, false);
@@ -911,13 +918,13 @@ int OsDelete(const DirectoryView& dir, const std::string& name) {
   entry.reset();
   if (status >= 0) return 0;
   const int error = statusError(status, true);
-  if (error == 5 && deleteRunningProgram(dir, name)) return 0;
+  if (error == DosAccessDenied && deleteRunningProgram(dir, name)) return 0;
   return error;
 }
 
 int OsRename(const DirectoryView& dir, const std::string& from, const std::string& to) {
   if (int error = faulted("rename", FilePath(dir, from), true)) return error;
-  if (to.empty()) return 3;
+  if (to.empty()) return DosPathNotFound;
   // The entry itself is renamed, a link as a link. Write-through: the call
   // returns once the rename is on the disk, as MoveFileEx's
   // MOVEFILE_WRITE_THROUGH does it.
@@ -939,7 +946,7 @@ bool OsRenameReplacesOpenFiles() { return false; }
 int OsDirectoryPath(const DirectoryView& dir, std::string& path) {
   path.clear();
   if (int error = faulted("stat", shownDirectory(dir))) return error;
-  return directoryPathOf(dirHandle(dir), path) ? 0 : 3;
+  return directoryPathOf(dirHandle(dir), path) ? 0 : DosPathNotFound;
 }
 
 int OsOpenPlain(const DirectoryView& dir, const std::string& name, OsFile& file) {
@@ -947,11 +954,10 @@ int OsOpenPlain(const DirectoryView& dir, const std::string& name, OsFile& file)
   const std::string path = FilePath(dir, name);
   if (int error = faulted("open", path)) return error;
   Held handle;
-  NTSTATUS status = openIn(dir, name, FILE_GENERIC_READ, FILE_OPEN, FILE_NON_DIRECTORY_FILE | Look, handle);
-  if (status < 0) return statusError(status);
   Entry what;
-  if (status = describe(handle.get(), what); status < 0) return statusError(status);
-  if (what.link || what.directory || !isDiskFile(handle.get())) return 5;
+  if (int error = openDescribed(dir, name, FILE_GENERIC_READ, FILE_NON_DIRECTORY_FILE | Look, handle, what))
+    return error;
+  if (what.link || what.directory || !isDiskFile(handle.get())) return DosAccessDenied;
   file = opened(handle.release(), path);
   return 0;
 }
@@ -965,7 +971,7 @@ int OsOthersControl(const DirectoryView& dir, const std::string& name, bool& oth
   if (NTSTATUS status = reopen(dirHandle(dir), READ_CONTROL | SYNCHRONIZE, FILE_DIRECTORY_FILE, directory); status < 0)
     return statusError(status);
   if (DWORD error = ownerOf(directory.get(), owner); error != ERROR_SUCCESS) return dosNumber(error, false);
-  if (owner.empty() || isRootOwner(owner)) return 0;
+  if (owner.empty() || walkOwner(owner).root) return 0;
   for (const Sid& own : ownSids())
     if (own == owner) return 0;
   others = true;
@@ -976,5 +982,5 @@ bool OsMomentaryFailure(int error) {
   // A rename over a file another handle holds is refused whatever its
   // sharing (5); an open or rename meeting another's sharing or byte lock,
   // or a file being deleted, is refused for as long as that lasts.
-  return error == 5 || error == 32 || error == 33;
+  return error == DosAccessDenied || error == DosSharingViolation || error == DosLockViolation;
 }

@@ -15,6 +15,7 @@ constexpr int DosNotSameDevice = 17;
 constexpr int DosWriteFault = 29;
 constexpr int DosReadFault = 30;
 constexpr int DosGeneralFailure = 31;
+constexpr int DosSharingViolation = 32;
 constexpr int DosLockViolation = 33;
 constexpr int DosFileExists = 80;
 constexpr int DosInvalidParameter = 87;

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <limits>
 #include <new>
+#include <optional>
+#include <type_traits>
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,6 +25,7 @@
 #include "files/append.h"
 #include "files/directory.h"
 #include "files/faults.h"
+#include "files/pass.h"
 #include "files/probes.h"
 #include "files/replace.h"
 #include "files/text_file.h"
@@ -85,6 +88,57 @@ TEST(TextLines, LineEndsAndTheEndMark) {
 TEST(TextLines, WrittenWithCrLf) {
   EXPECT_EQ(TextLinesBytes({"a", "", "b"}), "a\r\n\r\nb\r\n");
   EXPECT_EQ(TextLinesBytes({}), "");
+}
+
+// ---- Owners -------------------------------------------------------------
+
+// One handle, one owner: a directory and a pass's lock are moved, never
+// copied, and go with their owner.
+static_assert(!std::is_copy_constructible_v<Directory> && !std::is_copy_assignable_v<Directory>);
+static_assert(!std::is_copy_constructible_v<PassLock> && !std::is_copy_assignable_v<PassLock>);
+static_assert(!std::is_copy_constructible_v<LockedText> && !std::is_copy_constructible_v<AppendFile>);
+static_assert(std::is_nothrow_move_constructible_v<Directory> && std::is_nothrow_move_assignable_v<PassLock>);
+
+TEST(Owners, ADirectoryClosesOnceWhereverItWasMoved) {
+  TempDir dir;
+  WriteBytes(dir / "A.TXT", "a\r\n");
+  const int before = OpenDescriptors();
+  {
+    Directory first = OpenDir(dir.path);
+    Directory second = std::move(first);
+    EXPECT_EQ(first.handle, -1);
+    { Directory moved = std::move(second); second = std::move(moved); }
+    // Still open: neither the moved-from owners nor the one gone closed it.
+    EXPECT_EQ(RunFiles([&] { EXPECT_TRUE(FileExists(second, "A.TXT")); }), -1);
+    // An owner given another directory closes the one it had.
+    second = OpenDir(dir.path);
+    EXPECT_EQ(OpenDescriptors(), before + 1);
+  }
+  EXPECT_EQ(OpenDescriptors(), before);
+}
+
+// Ending a pass is the end of its lock's life: a pass gone lets the next
+// lock the file at once; one moved keeps its lock, and the next waits for
+// it in vain (error 33).
+TEST(Owners, APassEndsWithItsLock) {
+  TempDir dir;
+  WriteBytes(dir / "A.TXT", "a\r\n");
+  const DirectoryView d = dir.Open();
+  EXPECT_EQ(RunFiles([&] {
+              { LockedText gone = LockTextFile(d, "A.TXT"); }
+              LockedText next = LockTextFile(d, "A.TXT");
+              EndPass(next);
+              EndPass(next);  // nothing left to end
+              LockedText after = LockTextFile(d, "A.TXT");
+            }),
+            -1);
+  std::optional<LockedText> kept;
+  EXPECT_EQ(RunFiles([&] {
+              LockedText first = LockTextFile(d, "A.TXT");
+              kept = std::move(first);
+              LockTextFile(d, "A.TXT");
+            }),
+            33);
 }
 
 // ---- Probes -------------------------------------------------------------
