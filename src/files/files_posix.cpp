@@ -77,6 +77,24 @@ constexpr int DirectoryHandle = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
 
 // The directory of the handle itself, opened for reading (a listing, a flush).
+// A descriptor of the call's own, closed when its holder goes, as
+// files_windows.cpp's Held holds a handle.
+struct Held {
+  int fd = -1;
+
+  explicit Held(int held = -1) : fd(held) {}
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+  ~Held() {
+    if (fd >= 0) close(fd);
+  }
+  int release() {
+    const int held = fd;
+    fd = -1;
+    return held;
+  }
+};
+
 int openItself(const DirectoryView& dir) { return openat(dirFd(dir), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
 
 // Opens the regular file of the handle pathHandle (a handle that only names
@@ -151,11 +169,10 @@ int OsOpenProgramDirectory(const std::string& path, const std::string& trace, st
       slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : whole.substr(0, slash);
   // The steps before the last are followed as the system follows them; the
   // last one, a link perhaps, is walked with its links judged.
-  const int parent = openat(AT_FDCWD, parentPath.c_str(), DirectoryHandle);
-  if (parent < 0) return pathError(errno);
+  Held parent(openat(AT_FDCWD, parentPath.c_str(), DirectoryHandle));
+  if (parent.fd < 0) return pathError(errno);
   WayEnd end;
-  const int error = WalkWay(parent, "", last.empty() ? std::string(".") : last, WayTo::Directory, false, end);
-  close(parent);
+  const int error = WalkWay(parent.fd, "", last.empty() ? std::string(".") : last, WayTo::Directory, false, end);
   // Reported as the directory's own path, the note saying who owns what.
   if (!end.note.empty()) SetFatalErrorNote(end.note);
   return walkedDirectory(error, end, handle);
@@ -181,14 +198,11 @@ int OsEntryKind(const DirectoryView& dir, const std::string& name, OsEntry& kind
 int OsListDirectory(const DirectoryView& dir, std::vector<std::string>& names) {
   names.clear();
   if (faulted("list", dir.path.empty() ? std::string("./") : dir.path)) return dosError(errno);
-  const int handle = openItself(dir);
-  if (handle < 0) return dosError(errno);
-  DIR* stream = fdopendir(handle);
-  if (!stream) {
-    const int error = errno;
-    close(handle);
-    return dosError(error);
-  }
+  Held handle(openItself(dir));
+  if (handle.fd < 0) return dosError(errno);
+  DIR* stream = fdopendir(handle.fd);
+  if (!stream) return dosError(errno);
+  handle.release();  // the stream's now
   // The end of the listing and a failure both come as no entry; errno tells.
   for (;;) {
     errno = 0;
@@ -232,7 +246,7 @@ int OsOpenFile(const DirectoryView& dir, const std::string& name, OsOpen mode, O
   refuseIfJudged(end);
   if (error != 0) return error;
   const int named = static_cast<int>(end.handle);
-  int handle = -1;
+  Held handle;
   struct stat entry, held;
   // The handle that only names the file, looked at before anything opens
   // it: no device or FIFO is opened, whatever is put at the name meanwhile.
@@ -241,23 +255,23 @@ int OsOpenFile(const DirectoryView& dir, const std::string& name, OsOpen mode, O
     return DosAccessDenied;
   }
 #ifdef O_PATH
-  handle = reopen(named, flags);
+  handle.fd = reopen(named, flags);
   const int reopenError = errno;
   // Without /proc the name is opened once more, and looked at after.
-  if (handle < 0 && reopenError != ENOENT) {
+  if (handle.fd < 0 && reopenError != ENOENT) {
     CloseWayEnd(end);
     return dosError(reopenError);
   }
 #endif
-  if (handle < 0)
-    handle =
+  if (handle.fd < 0)
+    handle.fd =
         openat(static_cast<int>(end.parent), end.leaf.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (handle < 0) {
+  if (handle.fd < 0) {
     const int openError = errno;
     CloseWayEnd(end);
     return openError == ELOOP ? DosAccessDenied : dosError(openError);
   }
-  bool fine = fstat(handle, &held) == 0 && S_ISREG(held.st_mode) && sameFile(held, entry);
+  bool fine = fstat(handle.fd, &held) == 0 && S_ISREG(held.st_mode) && sameFile(held, entry);
   // A file with other names, of someone other than its directory's owner,
   // is not the directory's to change: a hard link to another user's file.
   if (fine && mode != OsOpen::Read && held.st_nlink > 1) {
@@ -266,11 +280,8 @@ int OsOpenFile(const DirectoryView& dir, const std::string& name, OsOpen mode, O
            MayChangeLinkedFile(OwnerOfUid(directory.st_uid), OwnerOfUid(held.st_uid));
   }
   CloseWayEnd(end);
-  if (!fine) {
-    close(handle);
-    return DosAccessDenied;
-  }
-  file = opened(handle, path);
+  if (!fine) return DosAccessDenied;
+  file = opened(handle.release(), path);
   return 0;
 }
 
@@ -496,13 +507,11 @@ int OsRename(const DirectoryView& dir, const std::string& from, const std::strin
 int OsSyncDirectory(const DirectoryView& dir) {
   const std::string shown = dir.path.empty() ? std::string("./") : dir.path;
   if (faulted("syncdir", shown)) return dosError(errno, true);
-  const int handle = openItself(dir);
-  if (handle < 0) return dosError(errno);
-  int result = 0;
+  const Held handle(openItself(dir));
+  if (handle.fd < 0) return dosError(errno);
   // Some file systems cannot flush a directory; the rename stands anyway.
-  if (fsync(handle) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EROFS) result = dosError(errno, true);
-  close(handle);
-  return result;
+  if (fsync(handle.fd) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EROFS) return dosError(errno, true);
+  return 0;
 }
 
 bool OsRenameReplacesOpenFiles() { return true; }
@@ -517,12 +526,11 @@ int OsDirectoryPath(const DirectoryView& dir, std::string& path) {
     path.assign(buffer.data(), static_cast<std::size_t>(length));
   } else {
     // Without /proc: the working directory moved there for a moment.
-    const int here = open(".", DirectoryHandle);
-    if (here < 0) return dosError(errno);
+    const Held here(open(".", DirectoryHandle));
+    if (here.fd < 0) return dosError(errno);
     int error = 0;
     if (fchdir(dirFd(dir)) != 0 || !getcwd(buffer.data(), buffer.size())) error = dosError(errno);
-    if (fchdir(here) != 0 && error == 0) error = dosError(errno);
-    close(here);
+    if (fchdir(here.fd) != 0 && error == 0) error = dosError(errno);
     if (error != 0) return error;
     path = buffer.data();
   }
@@ -534,29 +542,26 @@ int OsOpenPlain(const DirectoryView& dir, const std::string& name, OsFile& file)
   file = NoOsFile;
   const std::string path = FilePath(dir, name);
   if (faulted("open", path)) return dosError(errno);
-  int handle = -1;
+  Held handle;
 #ifdef O_PATH
-  // Looked at before it is opened: no device or FIFO is opened.
-  const int named = openat(dirFd(dir), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-  if (named < 0) return errno == ELOOP ? DosAccessDenied : dosError(errno);
-  struct stat held;
-  if (fstat(named, &held) != 0 || !S_ISREG(held.st_mode)) {
-    close(named);
-    return DosAccessDenied;
+  int reopenError = 0;
+  {
+    // Looked at before it is opened: no device or FIFO is opened.
+    const Held named(openat(dirFd(dir), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (named.fd < 0) return errno == ELOOP ? DosAccessDenied : dosError(errno);
+    struct stat held;
+    if (fstat(named.fd, &held) != 0 || !S_ISREG(held.st_mode)) return DosAccessDenied;
+    handle.fd = reopen(named.fd, O_RDONLY);
+    reopenError = errno;
   }
-  handle = reopen(named, O_RDONLY);
-  const int reopenError = errno;
-  close(named);
-  if (handle < 0 && reopenError != ENOENT) return dosError(reopenError);
+  if (handle.fd < 0 && reopenError != ENOENT) return dosError(reopenError);
 #endif
-  if (handle < 0) handle = openat(dirFd(dir), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (handle < 0) return errno == ELOOP ? DosAccessDenied : dosError(errno);
+  if (handle.fd < 0)
+    handle.fd = openat(dirFd(dir), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (handle.fd < 0) return errno == ELOOP ? DosAccessDenied : dosError(errno);
   struct stat info;
-  if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(handle);
-    return DosAccessDenied;
-  }
-  file = opened(handle, path);
+  if (fstat(handle.fd, &info) != 0 || !S_ISREG(info.st_mode)) return DosAccessDenied;
+  file = opened(handle.release(), path);
   return 0;
 }
 
