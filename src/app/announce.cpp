@@ -42,7 +42,8 @@ Posted postNews(const DirectoryView& lordDir, const PassMode& mode) {
     return Posted::Lost;
   // Said only of the file at the name, where LORD reads the news.
   if (mode.changes)
-    for (const std::string& line : NewsItem) mode.changes->push_back({"append", file.file.text.dir, file.file.text.name, line});
+    for (const std::string& line : NewsItem)
+      mode.changes->push_back({"append", file.file.text.dir, file.file.text.name, line});
   return Posted::Landed;
 }
 

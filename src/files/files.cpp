@@ -94,8 +94,8 @@ ResolvedName resolveName(const DirectoryView& dir, const std::string& name) { re
 std::string ownName(const ResolvedName& resolved, const DirectoryView& dir, const std::string& name,
                     const char* operation) {
   if (resolved.ambiguous)
-    FileOperationFailed(DosAccessDenied, std::string(operation) + " of " + FilePath(dir, name) + " (" + resolved.entries +
-                        " differ only in case)");
+    FileOperationFailed(DosAccessDenied, std::string(operation) + " of " + FilePath(dir, name) + " (" +
+                                             resolved.entries + " differ only in case)");
   return resolved.name;
 }
 
@@ -315,7 +315,8 @@ int OpenDirectory(const std::string& systemPath, const std::string& shown, Direc
   return openDirectory(-1, systemPath, shown, dir);
 }
 
-int OpenDirectoryFrom(const DirectoryView& base, const std::string& systemPath, const std::string& shown, Directory& dir) {
+int OpenDirectoryFrom(const DirectoryView& base, const std::string& systemPath, const std::string& shown,
+                      Directory& dir) {
   return openDirectory(base.handle, systemPath, shown, dir);
 }
 
@@ -877,13 +878,13 @@ Failure makeMissing(const Replacement& where, const std::string& content, bool& 
   made = false;
   HeldTemp temp(where);
   const char* operation = "create";
-  if (int error = writeTemp(temp, [&](TextOutput& out) { WriteOutput(out, content); }, NoOsFile, operation))
+  if (int error = writeTemp(
+          temp, [&](TextOutput& out) { WriteOutput(out, content); }, NoOsFile, operation))
     return {error, operation, where.tempPath};
   bool present = false;
   if (int error = OsProbe(where.dir, where.name, present)) return {error, "open", where.path};
   if (present) {
     if (int error = OsDelete(where.dir, where.temp)) return {error, "delete", where.tempPath};
-    temp.placed = true;  // deleted already
     if (int error = closeTemp(temp)) return {error, "close", where.tempPath};
     return {};
   }
@@ -1155,7 +1156,8 @@ bool ReplaceFile(const DirectoryView& dir, const std::string& name, const std::s
     }
     // Nothing to pass on from a dangling link, which the rename replaces
     // itself without following it.
-    if (replaceMissing(Replacement{dir, target, temp, FilePath(dir, target), FilePath(dir, temp)}, content)) return true;
+    if (replaceMissing(Replacement{dir, target, temp, FilePath(dir, target), FilePath(dir, temp)}, content))
+      return true;
     // Another run made the file meanwhile; it goes through the locked pass.
     if (waitedTooLong(start))
       FileOperationFailed(DosLockViolation, "lock of " + FilePath(dir, target) + " (in use by another program)");

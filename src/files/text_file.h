@@ -34,14 +34,14 @@ struct TextFile {
   OwnedFile own;
   std::string chunk;  // bytes read and not yet taken, from at
   std::size_t at = 0;
-  std::uint64_t offset = 0;  // where the next chunk starts in the file
-  bool ended = false;        // nothing after chunk is text
-  bool marked = false;       // a character 26 ended the text
-  std::uint64_t length = 0;  // the text's bytes read so far; all of them once ended
-  char lastByte = 0;         // the last of them
-  std::uint64_t digest = 0;  // of the same bytes
+  std::uint64_t offset = 0;       // where the next chunk starts in the file
+  bool ended = false;             // nothing after chunk is text
+  bool marked = false;            // a character 26 ended the text
+  std::uint64_t length = 0;       // the text's bytes read so far; all of them once ended
+  char lastByte = 0;              // the last of them
+  std::uint64_t digest = 0;       // of the same bytes
   std::uint64_t digestCarry = 0;  // the bytes of its last word not yet in it
-  bool holdErrors = false;   // a failed read sets error and ends the text
+  bool holdErrors = false;        // a failed read sets error and ends the text
   int error = 0;
   const char* failed = "read";  // the operation that failed
   std::string line;             // the line given last

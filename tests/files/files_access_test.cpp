@@ -54,7 +54,8 @@ const Operation Operations[] = {
        AppendLine(file, "entry");
        CloseAppend(file);
      }},
-    {"replace", [](const DirectoryView& dir, const std::string& name) { ReplaceFile(dir, name, "BAR1.BAK", "new\r\n"); }},
+    {"replace",
+     [](const DirectoryView& dir, const std::string& name) { ReplaceFile(dir, name, "BAR1.BAK", "new\r\n"); }},
 };
 
 TEST(Locks, APassWaitsForAnotherAndGivesUpWithoutAChange) {

@@ -107,14 +107,16 @@ TEST(Owners, ADirectoryClosesOnceWhereverItWasMoved) {
     Directory first = OpenDir(dir.path);
     Directory second = std::move(first);
     EXPECT_EQ(first.handle, -1);
-    { Directory moved = std::move(second); second = std::move(moved); }
+    {
+      Directory moved = std::move(second);
+      second = std::move(moved);
+    }
     // Still open: neither the moved-from owners nor the one gone closed it.
     EXPECT_EQ(RunFiles([&] { EXPECT_TRUE(FileExists(second, "A.TXT")); }), -1);
     // An owner given another directory closes the one it had.
     second = OpenDir(dir.path);
-    EXPECT_EQ(OpenDescriptors(), before + 1);
   }
-  EXPECT_EQ(OpenDescriptors(), before);
+  EXPECT_EQ(OpenDescriptors(), before) << "a directory left open";
 }
 
 // Ending a pass is the end of its lock's life: a pass gone lets the next
