@@ -966,7 +966,7 @@ int OsOthersControl(const Directory& dir, const std::string& name, bool& others)
   if (NTSTATUS status = reopen(dirHandle(dir), READ_CONTROL | SYNCHRONIZE, FILE_DIRECTORY_FILE, directory); status < 0)
     return statusError(status);
   if (DWORD error = ownerOf(directory.get(), owner); error != ERROR_SUCCESS) return dosNumber(error, false);
-  if (owner.empty() || isRootOwner(owner)) return 0;
+  if (walkOwner(owner).root) return 0;
   for (const Sid& own : ownSids())
     if (own == owner) return 0;
   others = true;
