@@ -173,11 +173,12 @@ no-lord-exe | uninstall | 41
 no-lord-exe | uninstall --delete-files | 41
 2 glixcfg: The Quarn Glix has not been installed yet!
 no-lord-exe | status | 42
-1 installed: no
+1 installed: unknown
 1 lord: <L>/
+1 reason: LORD.EXE isn't in ../.
 2 glixcfg: LORD.EXE isn't in ../.
 no-lord-exe | status --json | 42
-1 {"installed": false, "lord": "<L>/"}
+1 {"installed": null, "lord": "<L>/", "reason": "LORD.EXE isn't in ../."}
 2 glixcfg: LORD.EXE isn't in ../.
 no-dos-name | install | 44
 1 replace <L>/Q G/GLIXCFG.CFG
@@ -225,10 +226,12 @@ others-cfg | uninstall | 46
 others-cfg | uninstall --delete-files | 46
 2 glixcfg: GLIXCFG.CFG in <L>/QG/ is not believed: someone other than you or root could have written it (it or its directory is theirs, or theirs to write). Give LORD's directory with --lord, or run glixcfg as the owner of that directory.
 others-cfg | status | 46
-1 installed: no
+1 installed: unknown
+1 lord: unknown
+1 reason: GLIXCFG.CFG in <L>/QG/ is not believed: someone other than you or root could have written it (it or its directory is theirs, or theirs to write). Give LORD's directory with --lord, or run glixcfg as the owner of that directory.
 2 glixcfg: GLIXCFG.CFG in <L>/QG/ is not believed: someone other than you or root could have written it (it or its directory is theirs, or theirs to write). Give LORD's directory with --lord, or run glixcfg as the owner of that directory.
 others-cfg | status --json | 46
-1 {"installed": false}
+1 {"installed": null, "lord": null, "reason": "GLIXCFG.CFG in <L>/QG/ is not believed: someone other than you or root could have written it (it or its directory is theirs, or theirs to write). Give LORD's directory with --lord, or run glixcfg as the owner of that directory."}
 2 glixcfg: GLIXCFG.CFG in <L>/QG/ is not believed: someone other than you or root could have written it (it or its directory is theirs, or theirs to write). Give LORD's directory with --lord, or run glixcfg as the owner of that directory.
 others-cfg | install --lord .. | 0
 1 replace <L>/QG/GLIXCFG.CFG
@@ -258,15 +261,18 @@ away | install --lord L/ | 0
 1 append <L>/3RDPARTY.DAT: `%T`@he `%Q`@uarn `%G`@lix
 1 installed
 away | status --lord L/QG | 42
-1 installed: no
+1 installed: unknown
 1 lord: <L>/QG/
+1 reason: LORD.EXE isn't in <L>/QG/.
 2 glixcfg: LORD.EXE isn't in <L>/QG/.
 away | install --lord nowhere | 42
 2 glixcfg: there is no directory nowhere.
-away | uninstall --lord nowhere | 43
+away | uninstall --lord nowhere | 42
 2 glixcfg: there is no directory nowhere.
 away | status --lord nowhere | 42
-1 installed: no
+1 installed: unknown
+1 lord: unknown
+1 reason: there is no directory nowhere.
 2 glixcfg: there is no directory nowhere.
 TABLE
 )"
@@ -509,9 +515,11 @@ help="$(tr '\n' ' ' < "$work/help.out" | tr -s ' ')"
 check "--help: exit code" 0 "$(cat "$work/help.rc")"
 for shown_text in "install [--lord DIR] [--announce | --no-announce] [--dry-run]" \
   "uninstall [--lord DIR] [--delete-files] [--dry-run]" "status [--lord DIR] [--json]" \
-  "40 already installed" "41 not installed" "42 LORD.EXE not found" "43 no 3RDPARTY.DAT" "44 refused" \
-  "45 no permission" "46 GLIXCFG.CFG not believed" "47 the entry did not land" \
-  "48 GLIXCFG.CFG cannot remember LORD's directory"; do
+  "40 install: an entry of the module is already there" "41 uninstall, status: the module is not installed" \
+  "42 LORD's directory, or LORD.EXE in it, not found" "43 no 3RDPARTY.DAT" "44 the module's directory has no DOS name" \
+  "45 the user may not write" "46 GLIXCFG.CFG is not believed" "47 another program replaced 3RDPARTY.DAT" \
+  "48 a directory GLIXCFG.CFG cannot hold exactly" "49 the menu started without a terminal and without keys" \
+  "64 the arguments are wrong" "74 standard output could not be written" "141 standard output's reader went away"; do
   [[ "$help" == *"$shown_text"* ]] || fail "--help does not show: $shown_text"
 done
 usage="$(sed -n '/^usage:/,/^$/p' "$work/help.out" | sed '$d')"
@@ -519,11 +527,11 @@ top="$work/usage"
 make_lord_tree "$top" "$program"
 before="$(tree_state "$top")"
 for arguments in "install --json" "status --dry-run" "frobnicate" "install --lord" "uninstall --announce" \
-  "status --json --json" "install --announce --no-announce" "install status" "--lord .. install" "install --help"; do
+  "status --json --json" "install --announce --no-announce" "install status" "--lord .. install" "install --lord="; do
   # shellcheck disable=SC2086 # the arguments are words
   cmd usage "$top/L/QG" -- ./glixcfg $arguments
-  check "'$arguments': exit code" 2 "$(cat "$work/usage.rc")"
-  check "'$arguments': the usage on standard error" "$usage" "$(cat "$work/usage.err")"
+  check "'$arguments': exit code" 64 "$(cat "$work/usage.rc")"
+  check "'$arguments': the usage on standard error" "$usage" "$(sed 1d "$work/usage.err")"
   check "'$arguments': nothing on standard output" "" "$(cat "$work/usage.out")"
 done
 check "wrong arguments: the tree untouched" "$before" "$(tree_state "$top")"
