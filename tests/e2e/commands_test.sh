@@ -536,6 +536,63 @@ for arguments in "install --json" "status --dry-run" "frobnicate" "install --lor
 done
 check "wrong arguments: the tree untouched" "$before" "$(tree_state "$top")"
 
+# ==== 5b. standard output lost, and a registry status may not read =========
+
+# A full disk or a closed descriptor: 74, said on standard error; the run
+# itself goes on, so the uninstall is made though its lines are lost.
+for target in /dev/full closed; do
+  [ "$target" = /dev/full ] && [ ! -w /dev/full ] && continue
+  for arguments in "status" "status --json" "uninstall"; do
+    top="$work/lost"
+    make_lord_tree "$top" "$program"
+    register_module "$top/L"
+    rc=0
+    if [ "$target" = closed ]; then
+      # shellcheck disable=SC2086 # the arguments are words
+      (cd "$top/L/QG" && ./glixcfg $arguments < /dev/null >&- 2> "$work/lost.err") || rc=$?
+    else
+      # shellcheck disable=SC2086
+      (cd "$top/L/QG" && ./glixcfg $arguments < /dev/null > "$target" 2> "$work/lost.err") || rc=$?
+    fi
+    check "$arguments to $target: exit code" 74 "$rc"
+    check "$arguments to $target: said" 1 "$(grep -c '^glixcfg: could not write to standard output: ' "$work/lost.err")"
+  done
+  check "uninstall to $target: the entry removed all the same" "" "$(grep -F 'GLIX.EXE' "$top/L/3RDPARTY.DAT")"
+done
+# A reader gone before the first line: 141 and nothing said, the install
+# made whole all the same.
+top="$work/lost"
+make_lord_tree "$top" "$program"
+rc=0
+(cd "$top/L/QG" && perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die; exec @ARGV' \
+  ./glixcfg install < /dev/null 2> "$work/lost.err") || rc=$?
+check "install to a reader gone: exit code" 141 "$rc"
+check "install to a reader gone: quietly" "" "$(cat "$work/lost.err")"
+check "install to a reader gone: registered" "$(printf '%s\r\n' "${entry_lines[@]}")" "$(tail -n 2 "$top/L/3RDPARTY.DAT")"
+
+# A registry status may not read: still one answer on standard output, the
+# unknown as null with the runtime error as the reason, and its code.
+if [ -n "$rooted" ]; then
+  top="$work/unread"
+  make_lord_tree "$top" "$program"
+  register_module "$top/L"
+  chmod 600 "$top/L/3RDPARTY.DAT"
+  cmd unread "$top/L/QG" nobody -- ./glixcfg status --json
+  check "an unreadable registry: exit code" 5 "$(cat "$work/unread.rc")"
+  check "an unreadable registry: the answer" \
+    '{"installed": null, "lord": "'"$top"'/L/", "registry": "'"$top"'/L/3RDPARTY.DAT", "reason": "Runtime error 5 at open of '"$top"'/L/3RDPARTY.DAT."}' \
+    "$(cat "$work/unread.out")"
+  check "an unreadable registry: the report" "glixcfg: Runtime error 5 at open of $top/L/3RDPARTY.DAT." \
+    "$(head -n 1 "$work/unread.err")"
+  cmd unread "$top/L/QG" nobody -- ./glixcfg status
+  check "an unreadable registry, plain: the answer" "installed: unknown
+lord: $top/L/
+registry: $top/L/3RDPARTY.DAT
+reason: Runtime error 5 at open of $top/L/3RDPARTY.DAT." "$(cat "$work/unread.out")"
+else
+  echo "SKIP: an unreadable registry (takes root and setpriv)"
+fi
+
 # ==== 6. status's look for the entry's program, and its text ================
 
 # COMMAND LINE | CHANGE TO THE TREE | PROGRAM FOUND: the entry's first word
