@@ -78,6 +78,14 @@ for args in --help --version; do
   check "$args to a reader gone: quietly" "" "$(cat "$work/err")"
 done
 
+# The menu without a terminal and without keys: nothing drawn, the commands
+# named, 49.
+run
+check "no terminal, no keys: exit code" 49 "$(cat "$work/rc")"
+check "no terminal, no keys: nothing drawn" "" "$(cat "$work/out")"
+check "no terminal, no keys: the commands named" \
+  "glixcfg: no keys and no terminal; try glixcfg install, uninstall or status." "$(cat "$work/err")"
+
 # In a real terminal: the answers come and the shell is back at once, with
 # the terminal's settings untouched.
 open_pane 80 25
