@@ -106,7 +106,8 @@ Arguments ArgumentsOf(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return {Request::Menu, {}, ""};
   const std::string& first = arguments[0];
   if (isHelp(first) || first == "--version") {
-    if (arguments.size() > 1) return usage(quoted(first) + " takes no argument, and " + quoted(arguments[1]) + " follows it");
+    if (arguments.size() > 1)
+      return usage(quoted(first) + " takes no argument, and " + quoted(arguments[1]) + " follows it");
     return {isHelp(first) ? Request::Help : Request::Version, {}, ""};
   }
   return commandOf(arguments);

@@ -93,7 +93,8 @@ int takeLordDirectory(RunState& run, const Command& command) {
                                          " is not believed: someone other than you or root could have written it "
                                          "(it or its directory is theirs, or theirs to write). Give LORD's directory "
                                          "with --lord, or run glixcfg as the owner of that directory.");
-  if (!OpenLordDirectory(run)) return refuse(ExitNoLord, "there is no directory " + Cp437ToSystemName(run.GameDir) + ".");
+  if (!OpenLordDirectory(run))
+    return refuse(ExitNoLord, "there is no directory " + Cp437ToSystemName(run.GameDir) + ".");
   // A runtime error names files by their full paths, however long.
   run.LordDir.path = SystemNameToCp437(fullPathOf(run.LordDir));
   return 0;

@@ -213,7 +213,8 @@ bool pollStream(int timeoutMs) {
   }
   if (!Setup.early.empty()) {
     const std::size_t taken = std::min(static_cast<std::size_t>(room), Setup.early.size());
-    for (std::size_t i = 0; i < taken; ++i) FeedKeyByte(Setup.decoder, static_cast<unsigned char>(Setup.early[i]), keys);
+    for (std::size_t i = 0; i < taken; ++i)
+      FeedKeyByte(Setup.decoder, static_cast<unsigned char>(Setup.early[i]), keys);
     Setup.early.erase(0, taken);
     HandKeys(keys);
     return true;

@@ -13,8 +13,8 @@
 #include "attachments/streams_console.h"
 #include "attachments/terminal.h"
 #include "console/attachment.h"
-#include "system/streams.h"
 #include "files/faults.h"
+#include "system/streams.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
