@@ -139,8 +139,8 @@ std::string ExitCodesHelpText() {
          "  48   a directory GLIXCFG.CFG cannot hold exactly (a name code page 437\n"
          "       cannot keep, or longer than " +
          std::to_string(DirectoryFieldWidth) +
-         " characters in full and from the module's\n"
-         "       directory)\n"
+         " characters both in full and from\n"
+         "       the module's directory)\n"
          "  49   the menu started without a terminal and without keys\n"
          "  64   the arguments are wrong: the one at fault is named (2 before)\n"
          "  74   standard output could not be written\n"
@@ -149,7 +149,8 @@ std::string ExitCodesHelpText() {
          "  143  the program was told to stop (SIGTERM)\n"
          "  203  not enough memory for the screen snapshot\n"
          "  254  keys piped in ran out\n"
-         "  255  Ctrl-C (Ctrl-Break)\n";
+         "  255  Ctrl-C (Ctrl-Break)\n"
+         "\n";
 }
 
 std::string VersionText() { return "glixcfg " GLIX_VERSION "\n"; }
