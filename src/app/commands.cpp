@@ -32,8 +32,12 @@ namespace {
 // as text whatever bytes a name or a line holds.
 void say(const std::string& line) { WriteStandardOutput(EscapedText(line) + "\n"); }
 
+// The words of the last refusal, for an answer that gives its reason.
+std::string refusedFor;
+
 // An outcome other than success: its words on standard error, its code.
 int refuse(int code, const std::string& words) {
+  refusedFor = words;
   WriteStandardError("glixcfg: " + EscapedText(words) + "\n");
   return code;
 }
@@ -77,8 +81,7 @@ int takeLordDirectory(RunState& run, const Command& command) {
     const std::string& given = *command.lordDir;
     Directory dir;
     if (OpenDirectory(given, SystemNameToCp437(given), dir) != 0)
-      return refuse(command.kind == CommandKind::Uninstall ? ExitNoRegistry : ExitNoLord,
-                    "there is no directory " + given + ".");
+      return refuse(ExitNoLord, "there is no directory " + given + ".");
     run.GameDir = TypedDirectory(Short(SystemNameToCp437(fullPathOf(dir))), FileNamesIgnoreCase(), PathSeparator());
     run.LordDir = dir;
     run.LordDir.path = run.GameDir;
@@ -91,8 +94,7 @@ int takeLordDirectory(RunState& run, const Command& command) {
                                          "(it or its directory is theirs, or theirs to write). Give LORD's directory "
                                          "with --lord, or run glixcfg as the owner of that directory.");
   if (!OpenLordDirectory(run))
-    return refuse(command.kind == CommandKind::Uninstall ? ExitNoRegistry : ExitNoLord,
-                  "there is no directory " + Cp437ToSystemName(run.GameDir) + ".");
+    return refuse(ExitNoLord, "there is no directory " + Cp437ToSystemName(run.GameDir) + ".");
   // A runtime error names files by their full paths, however long.
   run.LordDir.path = SystemNameToCp437(fullPathOf(run.LordDir));
   return 0;
@@ -290,34 +292,22 @@ StatusField textField(const std::string& name, const std::string& value, bool co
 StatusField flagField(const std::string& name, bool value) {
   return {name, value ? "yes" : "no", value ? "true" : "false"};
 }
+// A field status cannot know: said so, never guessed.
+StatusField unknownField(const std::string& name) { return {name, "unknown", "null"}; }
 
-int status(RunState& run, const Command& command) {
-  std::vector<StatusField> fields;
-  int code = takeLordDirectory(run, command);
-  bool installed = false;
-  const std::string lordPath = code == 0 ? lordNamed(run, command) : "";
-  if (code == 0) {
-    fields.push_back(textField("lord", fullPathOf(run.LordDir)));
-    if (!FileExists(run.LordDir, "LORD.EXE")) code = refuse(ExitNoLord, "LORD.EXE isn't in " + lordPath + ".");
-  }
-  if (code == 0) {
-    if (!FileExists(run.LordDir, "3rdparty.dat")) {
-      code = refuse(ExitNoRegistry, "3RDPARTY.DAT isn't in " + lordPath + ".");
-    } else {
-      fields.push_back(textField("registry", fullPathOf(run.LordDir) + "3RDPARTY.DAT"));
-      if (const std::optional<ModuleEntry> entry = FindModuleEntry(run.LordDir)) {
-        installed = true;
-        fields.push_back({"entry-line", std::to_string(entry->line), std::to_string(entry->line)});
-        fields.push_back(textField("command-line", entry->commandLine, true));
-        fields.push_back(textField("display-name", entry->displayName, true));
-        fields.push_back(flagField("program-found", programThere(run.LordDir, entry->commandLine)));
-      } else {
-        code = ExitNotInstalled;
-      }
-    }
-  }
-  fields.insert(fields.begin(), flagField("installed", installed));
-  if (command.json) {
+// What status has found so far, after "installed": shown whole however the
+// run ends, a fatal error's included.
+struct StatusAnswer {
+  bool json = false;
+  std::vector<StatusField> found;
+};
+StatusAnswer statusAnswer;
+
+void showStatus(const StatusField& installed, const std::optional<StatusField>& reason) {
+  std::vector<StatusField> fields{installed};
+  fields.insert(fields.end(), statusAnswer.found.begin(), statusAnswer.found.end());
+  if (reason) fields.push_back(*reason);
+  if (statusAnswer.json) {
     std::string object = "{";
     for (std::size_t i = 0; i < fields.size(); ++i)
       object += (i ? ", " : "") + jsonText(fields[i].name, false) + ": " + fields[i].json;
@@ -325,7 +315,51 @@ int status(RunState& run, const Command& command) {
   } else {
     for (const StatusField& field : fields) say(field.name + ": " + field.plain);
   }
+}
+
+// Whether the module is installed is not known: the answer says why, and
+// the exit is that reason's code.
+int statusUnknown(int code, const std::string& reason) {
+  showStatus(unknownField("installed"), textField("reason", reason));
   return code;
+}
+
+// A fatal error while the registry is read: the answer still comes, its
+// reason the report's first line.
+void statusCutShort(const std::string& report) {
+  showStatus(unknownField("installed"), textField("reason", report, true));
+}
+
+int status(RunState& run, const Command& command) {
+  statusAnswer.json = command.json;
+  std::vector<StatusField>& found = statusAnswer.found;
+  if (int code = takeLordDirectory(run, command)) {
+    found.push_back(unknownField("lord"));
+    return statusUnknown(code, refusedFor);
+  }
+  const std::string lordPath = lordNamed(run, command);
+  found.push_back(textField("lord", fullPathOf(run.LordDir)));
+  // Not LORD's directory: whether LORD has the module is not known.
+  if (!FileExists(run.LordDir, "LORD.EXE"))
+    return statusUnknown(refuse(ExitNoLord, "LORD.EXE isn't in " + lordPath + "."), refusedFor);
+  if (!FileExists(run.LordDir, "3rdparty.dat")) {
+    // No registry: known not to be installed.
+    refuse(ExitNoRegistry, "3RDPARTY.DAT isn't in " + lordPath + ".");
+    showStatus(flagField("installed", false), std::nullopt);
+    return ExitNoRegistry;
+  }
+  found.push_back(textField("registry", fullPathOf(run.LordDir) + "3RDPARTY.DAT"));
+  SetFatalErrorAnswer(statusCutShort);
+  const std::optional<ModuleEntry> entry = FindModuleEntry(run.LordDir);
+  if (entry) {
+    found.push_back({"entry-line", std::to_string(entry->line), std::to_string(entry->line)});
+    found.push_back(textField("command-line", entry->commandLine, true));
+    found.push_back(textField("display-name", entry->displayName, true));
+    found.push_back(flagField("program-found", programThere(run.LordDir, entry->commandLine)));
+  }
+  SetFatalErrorAnswer(nullptr);
+  showStatus(flagField("installed", entry.has_value()), std::nullopt);
+  return entry ? 0 : ExitNotInstalled;
 }
 
 }  // namespace
@@ -350,21 +384,15 @@ int RunCommand(const Command& command) {
 std::string CommandsHelpText() {
   return "Commands, for scripts (no screen, no waits; plain lines on standard output):\n"
          "  install [--lord DIR] [--announce | --no-announce] [--dry-run]\n"
-         "             register the module in LORD's 3RDPARTY.DAT (and announce it)\n"
+         "             register the module in LORD's 3RDPARTY.DAT; with --announce\n"
+         "             also post the news and bar items\n"
          "  uninstall [--lord DIR] [--delete-files] [--dry-run]\n"
          "             remove the module's entry (and delete the module's files)\n"
          "  status [--lord DIR] [--json]\n"
-         "             whether the module is registered, where, and its entry\n"
-         "  --lord DIR  LORD's directory (from the working directory); without it\n"
-         "              the one GLIXCFG.CFG remembers, else the module's parent\n"
-         "  --dry-run   print what would change and change nothing\n"
-         "Their exit codes: 0 done (status: installed); 40 already installed;\n"
-         "41 not installed; 42 LORD.EXE not found; 43 no 3RDPARTY.DAT; 44 refused\n"
-         "layout (a directory without a DOS name, or no GLIX.EXE); 45 no permission;\n"
-         "46 GLIXCFG.CFG not believed (another user could have written it; give\n"
-         "--lord, or run as the directory's owner); 47 the entry did not land\n"
-         "(another program replaced 3RDPARTY.DAT meanwhile); 48 GLIXCFG.CFG cannot\n"
-         "remember LORD's directory (a name code page 437 cannot keep, or longer\n"
-         "than " +
-         std::to_string(DirectoryFieldWidth) + " characters in full and from the module's directory).\n";
+         "             whether the module is registered, where, and its entry;\n"
+         "             a field it cannot know is \"unknown\" (null), with the reason\n"
+         "  --lord DIR  LORD's directory (from the working directory; also\n"
+         "              --lord=DIR); without it the one GLIXCFG.CFG remembers,\n"
+         "              else the module's parent\n"
+         "  --dry-run   print what would change and change nothing\n";
 }

@@ -60,6 +60,8 @@ int dosNumber(DWORD error, bool writing) {
       return 5;
     case ERROR_IO_DEVICE:
       return writing ? 29 : 30;
+    case ERROR_NETNAME_DELETED:  // 64, the exit code of a usage error
+      return DosGeneralFailure;
     default:
       // DOS's numbers end long before 256; an exit code could not tell more.
       return error <= 255 ? static_cast<int>(error) : 31;

@@ -173,11 +173,12 @@ no-lord-exe | uninstall | 41
 no-lord-exe | uninstall --delete-files | 41
 2 glixcfg: The Quarn Glix has not been installed yet!
 no-lord-exe | status | 42
-1 installed: no
+1 installed: unknown
 1 lord: <L>/
+1 reason: LORD.EXE isn't in ../.
 2 glixcfg: LORD.EXE isn't in ../.
 no-lord-exe | status --json | 42
-1 {"installed": false, "lord": "<L>/"}
+1 {"installed": null, "lord": "<L>/", "reason": "LORD.EXE isn't in ../."}
 2 glixcfg: LORD.EXE isn't in ../.
 no-dos-name | install | 44
 1 replace <L>/Q G/GLIXCFG.CFG
@@ -225,10 +226,12 @@ others-cfg | uninstall | 46
 others-cfg | uninstall --delete-files | 46
 2 glixcfg: GLIXCFG.CFG in <L>/QG/ is not believed: someone other than you or root could have written it (it or its directory is theirs, or theirs to write). Give LORD's directory with --lord, or run glixcfg as the owner of that directory.
 others-cfg | status | 46
-1 installed: no
+1 installed: unknown
+1 lord: unknown
+1 reason: GLIXCFG.CFG in <L>/QG/ is not believed: someone other than you or root could have written it (it or its directory is theirs, or theirs to write). Give LORD's directory with --lord, or run glixcfg as the owner of that directory.
 2 glixcfg: GLIXCFG.CFG in <L>/QG/ is not believed: someone other than you or root could have written it (it or its directory is theirs, or theirs to write). Give LORD's directory with --lord, or run glixcfg as the owner of that directory.
 others-cfg | status --json | 46
-1 {"installed": false}
+1 {"installed": null, "lord": null, "reason": "GLIXCFG.CFG in <L>/QG/ is not believed: someone other than you or root could have written it (it or its directory is theirs, or theirs to write). Give LORD's directory with --lord, or run glixcfg as the owner of that directory."}
 2 glixcfg: GLIXCFG.CFG in <L>/QG/ is not believed: someone other than you or root could have written it (it or its directory is theirs, or theirs to write). Give LORD's directory with --lord, or run glixcfg as the owner of that directory.
 others-cfg | install --lord .. | 0
 1 replace <L>/QG/GLIXCFG.CFG
@@ -258,15 +261,18 @@ away | install --lord L/ | 0
 1 append <L>/3RDPARTY.DAT: `%T`@he `%Q`@uarn `%G`@lix
 1 installed
 away | status --lord L/QG | 42
-1 installed: no
+1 installed: unknown
 1 lord: <L>/QG/
+1 reason: LORD.EXE isn't in <L>/QG/.
 2 glixcfg: LORD.EXE isn't in <L>/QG/.
 away | install --lord nowhere | 42
 2 glixcfg: there is no directory nowhere.
-away | uninstall --lord nowhere | 43
+away | uninstall --lord nowhere | 42
 2 glixcfg: there is no directory nowhere.
 away | status --lord nowhere | 42
-1 installed: no
+1 installed: unknown
+1 lord: unknown
+1 reason: there is no directory nowhere.
 2 glixcfg: there is no directory nowhere.
 TABLE
 )"
@@ -509,9 +515,11 @@ help="$(tr '\n' ' ' < "$work/help.out" | tr -s ' ')"
 check "--help: exit code" 0 "$(cat "$work/help.rc")"
 for shown_text in "install [--lord DIR] [--announce | --no-announce] [--dry-run]" \
   "uninstall [--lord DIR] [--delete-files] [--dry-run]" "status [--lord DIR] [--json]" \
-  "40 already installed" "41 not installed" "42 LORD.EXE not found" "43 no 3RDPARTY.DAT" "44 refused" \
-  "45 no permission" "46 GLIXCFG.CFG not believed" "47 the entry did not land" \
-  "48 GLIXCFG.CFG cannot remember LORD's directory"; do
+  "40 install: an entry of the module is already there" "41 uninstall, status: the module is not installed" \
+  "42 LORD's directory, or LORD.EXE in it, not found" "43 no 3RDPARTY.DAT" "44 the module's directory has no DOS name" \
+  "45 the user may not write" "46 GLIXCFG.CFG is not believed" "47 another program replaced 3RDPARTY.DAT" \
+  "48 a directory GLIXCFG.CFG cannot hold exactly" "49 the menu started without a terminal and without keys" \
+  "64 the arguments are wrong" "74 standard output could not be written" "141 standard output's reader went away"; do
   [[ "$help" == *"$shown_text"* ]] || fail "--help does not show: $shown_text"
 done
 usage="$(sed -n '/^usage:/,/^$/p' "$work/help.out" | sed '$d')"
@@ -519,14 +527,71 @@ top="$work/usage"
 make_lord_tree "$top" "$program"
 before="$(tree_state "$top")"
 for arguments in "install --json" "status --dry-run" "frobnicate" "install --lord" "uninstall --announce" \
-  "status --json --json" "install --announce --no-announce" "install status" "--lord .. install" "install --help"; do
+  "status --json --json" "install --announce --no-announce" "install status" "--lord .. install" "install --lord="; do
   # shellcheck disable=SC2086 # the arguments are words
   cmd usage "$top/L/QG" -- ./glixcfg $arguments
-  check "'$arguments': exit code" 2 "$(cat "$work/usage.rc")"
-  check "'$arguments': the usage on standard error" "$usage" "$(cat "$work/usage.err")"
+  check "'$arguments': exit code" 64 "$(cat "$work/usage.rc")"
+  check "'$arguments': the usage on standard error" "$usage" "$(sed 1d "$work/usage.err")"
   check "'$arguments': nothing on standard output" "" "$(cat "$work/usage.out")"
 done
 check "wrong arguments: the tree untouched" "$before" "$(tree_state "$top")"
+
+# ==== 5b. standard output lost, and a registry status may not read =========
+
+# A full disk or a closed descriptor: 74, said on standard error; the run
+# itself goes on, so the uninstall is made though its lines are lost.
+for target in /dev/full closed; do
+  [ "$target" = /dev/full ] && [ ! -w /dev/full ] && continue
+  for arguments in "status" "status --json" "uninstall"; do
+    top="$work/lost"
+    make_lord_tree "$top" "$program"
+    register_module "$top/L"
+    rc=0
+    if [ "$target" = closed ]; then
+      # shellcheck disable=SC2086 # the arguments are words
+      (cd "$top/L/QG" && ./glixcfg $arguments < /dev/null >&- 2> "$work/lost.err") || rc=$?
+    else
+      # shellcheck disable=SC2086
+      (cd "$top/L/QG" && ./glixcfg $arguments < /dev/null > "$target" 2> "$work/lost.err") || rc=$?
+    fi
+    check "$arguments to $target: exit code" 74 "$rc"
+    check "$arguments to $target: said" 1 "$(grep -c '^glixcfg: could not write to standard output: ' "$work/lost.err")"
+  done
+  check "uninstall to $target: the entry removed all the same" "" "$(grep -F 'GLIX.EXE' "$top/L/3RDPARTY.DAT")"
+done
+# A reader gone before the first line: 141 and nothing said, the install
+# made whole all the same.
+top="$work/lost"
+make_lord_tree "$top" "$program"
+rc=0
+(cd "$top/L/QG" && perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die; exec @ARGV' \
+  ./glixcfg install < /dev/null 2> "$work/lost.err") || rc=$?
+check "install to a reader gone: exit code" 141 "$rc"
+check "install to a reader gone: quietly" "" "$(cat "$work/lost.err")"
+check "install to a reader gone: registered" "$(printf '%s\r\n' "${entry_lines[@]}")" "$(tail -n 2 "$top/L/3RDPARTY.DAT")"
+
+# A registry status may not read: still one answer on standard output, the
+# unknown as null with the runtime error as the reason, and its code.
+if [ -n "$rooted" ]; then
+  top="$work/unread"
+  make_lord_tree "$top" "$program"
+  register_module "$top/L"
+  chmod 600 "$top/L/3RDPARTY.DAT"
+  cmd unread "$top/L/QG" nobody -- ./glixcfg status --json
+  check "an unreadable registry: exit code" 5 "$(cat "$work/unread.rc")"
+  check "an unreadable registry: the answer" \
+    '{"installed": null, "lord": "'"$top"'/L/", "registry": "'"$top"'/L/3RDPARTY.DAT", "reason": "Runtime error 5 at open of '"$top"'/L/3RDPARTY.DAT."}' \
+    "$(cat "$work/unread.out")"
+  check "an unreadable registry: the report" "glixcfg: Runtime error 5 at open of $top/L/3RDPARTY.DAT." \
+    "$(head -n 1 "$work/unread.err")"
+  cmd unread "$top/L/QG" nobody -- ./glixcfg status
+  check "an unreadable registry, plain: the answer" "installed: unknown
+lord: $top/L/
+registry: $top/L/3RDPARTY.DAT
+reason: Runtime error 5 at open of $top/L/3RDPARTY.DAT." "$(cat "$work/unread.out")"
+else
+  echo "SKIP: an unreadable registry (takes root and setpriv)"
+fi
 
 # ==== 6. status's look for the entry's program, and its text ================
 

@@ -181,7 +181,7 @@ mv "$top/L/QG" "$top/L/Γéñ"
 sed -i 's/QG\\GLIX/??/' "$top/L/3RDPARTY.DAT"
 printf '%s\r\n' 'Γéñ\GLIX.EXE *' '`%T`@he `%Q`@uarn `%G`@lix' >> "$top/L/3RDPARTY.DAT"
 as_nobody ln -s "$top/V" "$top/L/₤"
-(cd "$top/L/Γéñ" && timeout -k 5 60 ./glixcfg < /dev/null > "$work/sixmenu.out" 2> /dev/null)
+(cd "$top/L/Γéñ" && printf 'q' | timeout -k 5 60 ./glixcfg > "$work/sixmenu.out" 2> /dev/null)
 says sixmenu "CurrentDirectoryis$top/L/Γéñ/." || fail "a UTF-8 name: not shown as it is"
 v_before="$(v_state "$top")"
 rc=0
