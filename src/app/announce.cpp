@@ -52,14 +52,6 @@ std::string rotated(TextFile& old) {
   return bytes;
 }
 
-// Whether the text of name in dir begins with the lines of text.
-bool beginsWith(const Directory& dir, const std::string& name, const std::string& text) {
-  TextFile now = ReadTextFile(dir, name);
-  std::string lines;
-  while (lines.size() < text.size() && !TextEnded(now)) lines.append(ReadTextLine(now)).append("\r\n");
-  return lines.starts_with(text);
-}
-
 Posted rotateBar(const Directory& lordDir, const PassMode& mode) {
   if (!FileExists(lordDir, "bar.txt")) return Posted::NoFile;
   TextFile old = LockTextFile(lordDir, "bar.txt");
@@ -68,13 +60,10 @@ Posted rotateBar(const Directory& lordDir, const PassMode& mode) {
   if (mode.dryRun) {
     EndPass(old);
   } else {
-    std::string written;
-    ReplaceText(old, "BAR1.BAK", [&](TextFile& text) { return written = rotated(text); });
     // The rename puts the new file where the one locked was, which the
     // name may no longer lead to (a link pointed elsewhere, a new file
-    // renamed in): the message counts as posted only when the file at the
-    // name starts with what was written.
-    if (!FileExists(lordDir, "bar.txt") || !beginsWith(lordDir, "bar.txt", written)) return Posted::Lost;
+    // renamed in): the message counts as posted only where LORD reads it.
+    if (!ReplaceText(old, "BAR1.BAK", rotated).landed) return Posted::Lost;
   }
   if (mode.changes) mode.changes->push_back({"replace", dir, name, std::nullopt});
   return Posted::Landed;

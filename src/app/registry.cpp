@@ -221,7 +221,7 @@ FilterOutcome FilterRegistry(const Directory& lordDir, const PassMode& mode) {
   // not touched at all. Should another program change the file meanwhile,
   // the new content is made again from what it holds then.
   if (outcome.found && !mode.dryRun) {
-    outcome.lateBytes = ReplaceText(file, "3RDPARTY.HOL", filtered, LateLines::Settle);
+    outcome.lateBytes = ReplaceText(file, "3RDPARTY.HOL", filtered, LateLines::Settle).lateBytes;
   } else {
     EndPass(file);
   }

@@ -915,15 +915,15 @@ void OutputBackTo(TextOutput& out, std::uint64_t mark) {
   out.written = mark;
 }
 
-std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
-                          const std::function<std::string(TextFile&)>& contentOf) {
+Replaced ReplaceText(TextFile& locked, const std::string& tempName,
+                     const std::function<std::string(TextFile&)>& contentOf) {
   return ReplaceText(
       locked, tempName, [&](TextFile& file, TextOutput& out) { WriteOutput(out, contentOf(file)); },
       LateLines::LookOnce);
 }
 
-std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
-                          const std::function<void(TextFile&, TextOutput&)>& writeContent, LateLines lateLines) {
+Replaced ReplaceText(TextFile& locked, const std::string& tempName,
+                     const std::function<void(TextFile&, TextOutput&)>& writeContent, LateLines lateLines) {
   OsFile model = locked.lock;
   locked.lock = NoOsFile;
   Directory target;
@@ -1052,6 +1052,12 @@ std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
       giveUpAll(error, operation, old ? locked.path : where.tempPath);
     }
   }
+  // Looked at through the name the pass began with, as the file is read.
+  bool landed = false;
+  if (int error = OsSameFile(handle, locked.dir, locked.name, landed)) {
+    OsClose(handle);
+    giveUpAll(error, "open", locked.path);
+  }
   if (int error = OsClose(handle)) giveUpAll(error, "close", where.tempPath);
   if (int error = durableFiles ? OsSyncDirectory(where.dir) : 0)
     giveUpAll(error, "sync", where.dir.path.empty() ? std::string(".") : where.dir.path);
@@ -1059,7 +1065,7 @@ std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
   // The lock goes once the new file is in place: a waiting pass then finds
   // the name changed and locks the new file.
   check(OsClose(model), "close", locked.path);
-  return carried;
+  return Replaced{carried, landed};
 }
 
 bool ReplaceFile(const Directory& dir, const std::string& name, const std::string& tempName,
