@@ -413,12 +413,24 @@ TextFile fileOf(const Directory& dir, const std::string& own) {
   return file;
 }
 
+// How long a run waits for another run's pass, a lock or a file held: long
+// enough for its whole pass (its waits are tenths of seconds).
+constexpr std::int64_t LockWait = 5000, Retry = 100;
+
+bool waitedTooLong(std::int64_t start) { return MonotonicMilliseconds() - start >= LockWait; }
+
 // OsOpenFile. Another run's rename between the open's look at the name and
 // its open shows as a refusal; looked at again at once, the new file is
-// there to be judged.
+// there to be judged. Another program holding the file for a moment (a
+// sharing violation on Windows) is waited out within the lock's bound.
 int openFile(const Directory& dir, const std::string& own, OsOpen mode, OsFile& handle) {
-  const int error = OsOpenFile(dir, own, mode, handle);
-  return error == DosAccessDenied ? OsOpenFile(dir, own, mode, handle) : error;
+  const std::int64_t start = MonotonicMilliseconds();
+  for (;;) {
+    int error = OsOpenFile(dir, own, mode, handle);
+    if (error == DosAccessDenied) error = OsOpenFile(dir, own, mode, handle);
+    if (error == 0 || error == DosAccessDenied || !OsMomentaryFailure(error) || waitedTooLong(start)) return error;
+    SleepMilliseconds(Retry);
+  }
 }
 
 }  // namespace
@@ -443,12 +455,6 @@ TextFile ReadTextFile(const Directory& dir, const std::string& name, bool* noOth
 }
 
 namespace {
-
-// How long a run waits for another run's pass, a lock or a file held: long
-// enough for its whole pass (its waits are tenths of seconds).
-constexpr std::int64_t LockWait = 5000, Retry = 100;
-
-bool waitedTooLong(std::int64_t start) { return MonotonicMilliseconds() - start >= LockWait; }
 
 // own: the file's own name in dir, as ownName gives it.
 TextFile lockText(const Directory& dir, const std::string& own, OsOpen mode) {

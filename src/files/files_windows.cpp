@@ -207,9 +207,13 @@ NTSTATUS describe(HANDLE handle, Entry& entry) {
 
 // What tells one file from another: its volume and its number there.
 struct FileId {
-  ULONG volume = 0;
+  ULONG volume = 0;  // 0 where the system could not tell it
   LONGLONG number = 0;
-  bool operator==(const FileId&) const = default;
+  // A volume not told (wine, for a handle whose file was renamed since it
+  // was opened) leaves the number alone to tell the files apart.
+  bool operator==(const FileId& other) const {
+    return number == other.number && (volume == other.volume || volume == 0 || other.volume == 0);
+  }
 };
 
 // Asked of the handle alone, without its name (which wine cannot give once
