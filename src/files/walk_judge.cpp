@@ -144,26 +144,6 @@ int JudgeWay(const WalkCalls& calls, std::intptr_t start, const std::string& sta
       if (!text.followed) return refuse(stepShown, NotFollowedNote(stepShown));
       if (int failure = named(here.handle, dirOwner)) return failed(failure);
       pending.push_back(Pending{linkOwner, dirOwner, stepShown, here.shown, rest.size()});
-      if (text.reached != -1) {
-        Owner owner;
-        if (int failure = calls.ownerOf(text.reached, false, owner)) {
-          calls.close(text.reached);
-          return failed(failure);
-        }
-        if (!text.reachedDirectory && (!rest.empty() || toDirectory)) {
-          calls.close(text.reached);
-          return stop(DosPathNotFound);
-        }
-        if (rest.empty()) {
-          end.leaf = step;
-          end.parentShown = here.shown;
-        }
-        way.push_back(Place{text.reached, owner, text.reachedDirectory ? stepShown + separator : stepShown,
-                            text.reachedDirectory});
-        endNamed = true;
-        if (int failure = judgeLinks()) return failure;
-        continue;
-      }
       pushSteps(rest, text.rest, calls.separators);
       if (!text.root.empty()) {
         std::intptr_t root = -1;

@@ -48,10 +48,6 @@ struct LinkText {
   std::string rootShown;
   std::string rest;
   bool followed = true;  // false: a kind of link the walker does not follow
-  // Where the system follows a link it gives no text of (wine's view of a
-  // host's link): what it reaches, judged as the end of its text.
-  std::intptr_t reached = -1;
-  bool reachedDirectory = false;
 };
 
 // An entry opened as itself, a link as a link.

@@ -110,36 +110,18 @@ bool rootOfText(std::wstring_view text, std::wstring& root, std::wstring& shown)
   return true;
 }
 
-// A link the system calls one but gives no text of (wine's view of a
-// host's symbolic link): the handle opened anew, as the system follows it.
-int followedBySystem(std::intptr_t link, LinkText& text) {
-  HANDLE reached = INVALID_HANDLE_VALUE;
-  NTSTATUS status = nt::Open(reached, handleOf(link), L"", LookAccess, ShareAll, FILE_OPEN, Sync);
-  if (status < 0) return stepError(status);
-  FILE_BASIC_INFORMATION basic{};
-  status = nt::QueryInformation(reached, &basic, sizeof basic, FileBasicInformation);
-  if (status >= 0 && (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    HANDLE held = INVALID_HANDLE_VALUE;
-    status = nt::Open(held, reached, L"", DirectoryAccess, ShareAll, FILE_OPEN, Sync | FILE_DIRECTORY_FILE);
-    CloseHandle(reached);
-    reached = held;
-    text.reachedDirectory = true;
-  }
-  if (status < 0) {
-    if (reached != INVALID_HANDLE_VALUE) CloseHandle(reached);
-    return stepError(status);
-  }
-  text.reached = heldAs(reached);
-  return 0;
-}
-
 int readLink(std::intptr_t link, LinkText& text) {
   text = LinkText{};
   alignas(8) unsigned char buffer[16 * 1024];
   DWORD got = 0;
   if (!DeviceIoControl(handleOf(link), GetReparsePoint, nullptr, 0, buffer, sizeof buffer, &got, nullptr)) {
     const DWORD error = GetLastError();
-    if (error == ERROR_NOT_A_REPARSE_POINT) return followedBySystem(link, text);
+    // No text to read (the reparse point was taken away meanwhile): no
+    // link the walker can follow.
+    if (error == ERROR_NOT_A_REPARSE_POINT) {
+      text.followed = false;
+      return 0;
+    }
     return error > 0 && error <= 255 ? static_cast<int>(error) : DosAccessDenied;
   }
   ULONG tag = 0;

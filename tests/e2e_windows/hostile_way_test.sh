@@ -48,9 +48,9 @@ for owner in nobody root; do
   fi
 done
 
-# A link to root's LORD in a directory of nobody's: wine follows the host's
-# link itself and shows it owned as its target, but the directory holding
-# it is nobody's, which may lead only to what is nobody's. The same link in
+# A link to root's LORD in a directory of nobody's: wine shows the host's
+# link as the directory it leads to, root's, but the directory holding it
+# is nobody's, which may lead only to what is nobody's. The same link in
 # root's own directory is followed.
 top="$work/linked"
 mkdir -p "$top/L/QG" "$top/N"

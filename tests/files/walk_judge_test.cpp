@@ -19,15 +19,14 @@ const Owner Root{"root", true, "root"};
 const Owner Sysop{"sysop", false, "sysop"};
 const Owner Nobody{"nobody", false, "nobody"};
 
-enum class Kind { Directory, File, Link, Unread, SystemLink };
+enum class Kind { Directory, File, Link, Unread };
 
 struct Node {
   Kind kind;
   Owner owner;
   int parent;
   std::map<std::string, int> children;
-  LinkText text;     // a link's
-  int reached = -1;  // a SystemLink's target
+  LinkText text;  // a link's
 };
 
 // The tree, and the handles the walk holds of it.
@@ -62,7 +61,7 @@ struct Tree {
       const auto found = node.children.find(name);
       if (found == node.children.end()) return DosFileNotFound;
       const Kind kind = nodes[found->second].kind;
-      entry.link = kind == Kind::Link || kind == Kind::Unread || kind == Kind::SystemLink;
+      entry.link = kind == Kind::Link || kind == Kind::Unread;
       entry.directory = kind == Kind::Directory;
       entry.handle = hold(found->second);
       return 0;
@@ -71,10 +70,6 @@ struct Tree {
       const Node& node = nodes[nodeOf(link)];
       text = node.text;
       if (node.kind == Kind::Unread) text.followed = false;
-      if (node.kind == Kind::SystemLink) {
-        text.reached = hold(node.reached);
-        text.reachedDirectory = nodes[node.reached].kind == Kind::Directory;
-      }
       return 0;
     };
     calls.ownerOf = [this](std::intptr_t handle, bool named, Owner& owner) {
@@ -135,10 +130,6 @@ struct Fixture {
     tree.add(s, "UP", Kind::Link, Root, relative("..\\R"));
     const int m = tree.add(n, "M", Kind::Directory, Root);
     lordDir = tree.add(m, "LORD", Kind::Directory, Root);
-    const int host = tree.add(n, "HOST", Kind::SystemLink, Root);
-    tree.nodes[host].reached = r;
-    const int hostFile = tree.add(n, "HOSTFILE", Kind::SystemLink, Root);
-    tree.nodes[hostFile].reached = secret;
   }
 };
 
@@ -163,9 +154,6 @@ TEST(WalkJudge, EveryLinkOfAChainAndEveryStepJudged) {
       {"another user's directory at a middle step", "N\\M\\LORD", WayTo::Directory, 5, "C:\\N\\M\\", 0, ""},
       {"root's link in another user's directory to root's", "S\\UP", WayTo::Directory, 5, "C:\\S\\UP", 1, ""},
       {"another user's link to their own file", "S\\OWN", WayTo::File, 0, "", 1, "C:\\S\\"},
-      {"a link the system follows, out of another user's directory", "N\\HOST", WayTo::Directory, 5, "C:\\N\\HOST", 1,
-       ""},
-      {"a file the system's link leads to is judged by its names", "N\\HOSTFILE", WayTo::File, 0, "", 1, "C:\\N\\"},
       {"a missing file", "L\\none", WayTo::File, DosFileNotFound, "", 0, ""},
       {"a missing directory", "L\\none", WayTo::Directory, DosPathNotFound, "", 0, ""},
       {"a file where a directory is wanted", "V\\secret\\more", WayTo::File, DosPathNotFound, "", 0, ""},
