@@ -27,8 +27,8 @@ endfunction()
 file(GLOB GLIX_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/windows/*_test.cpp)
 if(GLIX_WINDOWS_TESTS)
   add_executable(windows_tests ${GLIX_WINDOWS_TESTS})
-  target_link_libraries(windows_tests PRIVATE glix_file_fixtures glix_files glix_system GTest::gmock GTest::gtest
-                                              GTest::gtest_main)
+  target_link_libraries(windows_tests PRIVATE glix_file_fixtures glix_files_internals glix_system GTest::gmock
+                                              GTest::gtest GTest::gtest_main)
   target_include_directories(windows_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   add_test(NAME windows_tests COMMAND windows_tests)
   set_tests_properties(windows_tests PROPERTIES TIMEOUT 120)

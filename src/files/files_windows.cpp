@@ -20,6 +20,7 @@
 #include "files/files.h"
 #include "files/files_os.h"
 #include "files/walk.h"
+#include "files/walk_os.h"
 #include "system/ntdll_windows.h"
 #include "system/paths.h"
 #include "system/process.h"
@@ -252,99 +253,12 @@ bool isDiskFile(HANDLE handle) { return GetFileType(handle) == FILE_TYPE_DISK; }
 
 using Sid = std::vector<unsigned char>;
 
-// The owner of the handle's object (opened with READ_CONTROL); ERROR_SUCCESS
-// and an empty owner where the file system keeps none (FAT).
-DWORD ownerOf(HANDLE handle, Sid& owner) {
-  owner.clear();
-  PSID sid = nullptr;
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  const DWORD error =
-      GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &sid, nullptr, nullptr, nullptr, &descriptor);
-  if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION) return ERROR_SUCCESS;
-  if (error != ERROR_SUCCESS) return error;
-  if (sid && IsValidSid(sid)) {
-    const auto* bytes = static_cast<const unsigned char*>(sid);
-    owner.assign(bytes, bytes + GetLengthSid(sid));
-  }
-  LocalFree(descriptor);
-  return ERROR_SUCCESS;
-}
-
-// The user running the program, and the owner its token gives new files.
-std::vector<Sid> ownSids() {
-  std::vector<Sid> sids;
-  Held token;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put())) return sids;
-  for (TOKEN_INFORMATION_CLASS kind : {TokenUser, TokenOwner}) {
-    DWORD size = 0;
-    GetTokenInformation(token.get(), kind, nullptr, 0, &size);
-    std::vector<unsigned char> buffer(size);
-    if (size == 0 || !GetTokenInformation(token.get(), kind, buffer.data(), size, &size)) continue;
-    PSID sid = kind == TokenUser ? reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid
-                                 : reinterpret_cast<TOKEN_OWNER*>(buffer.data())->Owner;
-    const auto* bytes = static_cast<const unsigned char*>(sid);
-    sids.emplace_back(bytes, bytes + GetLengthSid(sid));
-  }
-  return sids;
-}
-
-// ---- The walker's owners ------------------------------------------------------
-
-// An owner as the walker's rule compares them: the SID's text, root being
-// the Administrators group, SYSTEM or TrustedInstaller; named for the
-// words of a refusal.
-Owner walkOwner(const Sid& sid, bool named = false) {
-  Owner owner;
-  if (sid.empty()) {
-    // A file system that keeps no owners (FAT): no one but the system's.
-    owner.id = "-";
-    owner.root = true;
-    owner.name = "no owner";
-    return owner;
-  }
-  PSID psid = const_cast<unsigned char*>(sid.data());
-  char* text = nullptr;
-  if (ConvertSidToStringSidA(psid, &text)) {
-    owner.id = text;
-    LocalFree(text);
-  }
-  owner.root = RootOwnerSid(owner.id);
-  if (named) {
-    char name[256], domain[256];
-    DWORD nameSize = sizeof name, domainSize = sizeof domain;
-    SID_NAME_USE use;
-    if (LookupAccountSidA(nullptr, psid, name, &nameSize, domain, &domainSize, &use)) owner.name = name;
-  }
-  return owner;
-}
-
-// The owner of the handle's object (asked through a handle of its own,
-// opened for READ_CONTROL); false where Windows cannot tell.
-bool ownerOfObject(HANDLE handle, ULONG options, Sid& owner) {
-  Held control;
-  return reopen(handle, READ_CONTROL | SYNCHRONIZE, options, control) >= 0 &&
-         ownerOf(control.get(), owner) == ERROR_SUCCESS;
-}
-
-// A reparse point (shown as shown, in the directory dir shown as dirShown)
-// that Windows followed to target: judged as the walker judges a link, by
-// the owners' SIDs. Where Windows cannot tell an owner, the link is
-// followed as before.
-void judgeReparsePoint(const std::string& shown, const std::string& dirShown, HANDLE dir, HANDLE link, HANDLE target,
-                       bool endFile) {
-  Sid linkSid, targetSid, dirSid;
-  if (!ownerOfObject(link, FILE_OPEN_REPARSE_POINT, linkSid) || !ownerOfObject(target, 0, targetSid)) return;
-  const std::vector<Sid> own = ownSids();
-  if (own.empty()) return;
-  const Owner runner = walkOwner(own.front());
-  const Owner linkOwner = walkOwner(linkSid), targetOwner = walkOwner(targetSid);
-  if (!MayFollow(linkOwner, targetOwner, runner))
-    RefuseStep(shown, RefusedLinkNote(shown, walkOwner(linkSid, true), walkOwner(targetSid, true),
-                                      walkOwner(own.front(), true)));
-  if (endFile || dir == INVALID_HANDLE_VALUE || !ownerOfObject(dir, FILE_DIRECTORY_FILE, dirSid)) return;
-  if (!MayLead(walkOwner(dirSid), targetOwner, runner))
-    RefuseStep(shown, RefusedStepNote(dirShown, walkOwner(dirSid, true), shown, walkOwner(targetSid, true)));
-}
+// The owner of the handle's object (opened with READ_CONTROL), the user
+// running the program and an owner as the walker's rule compares them:
+// walk_windows.cpp's.
+DWORD ownerOf(HANDLE handle, Sid& owner) { return OwnerSidOf(handle, owner); }
+std::vector<Sid> ownSids() { return OwnSids(); }
+Owner walkOwner(const Sid& sid, bool named = false) { return OwnerOfSid(sid, named); }
 
 // ---- The running program's own file -------------------------------------------
 
@@ -447,63 +361,6 @@ bool absolutePath(const std::wstring& path) {
 
 namespace {
 
-// The way to the directory opened as dir (at the Win32 path wide), walked
-// again step by step from its drive's root and judged by the walker's rule
-// by the owners' SIDs: a step out of a directory of someone else's to what
-// they do not own, or a link or junction not to be followed, stops the
-// run. The way walked must end at the directory held (5 otherwise). Where
-// the path has no drive (a share) or Windows tells no owner, the steps are
-// not judged.
-int judgeWay(const std::wstring& wide, HANDLE dir) {
-  std::wstring full(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length == 0) return 0;
-    const bool fits = length < full.size();
-    full.resize(length);
-    if (fits) break;
-  }
-  if (full.rfind(L"\\\\?\\", 0) == 0) full.erase(0, 4);
-  if (full.size() < 3 || full[1] != L':' || (full[2] != L'\\' && full[2] != L'/')) return 0;
-  const std::vector<Sid> own = ownSids();
-  if (own.empty()) return 0;
-  const Owner runner = walkOwner(own.front());
-  Held cur(CreateFileW((L"\\\\?\\" + full.substr(0, 3)).c_str(), FILE_TRAVERSE | SYNCHRONIZE, ShareAll, nullptr,
-                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (cur.get() == INVALID_HANDLE_VALUE) return 0;
-  std::string shown = NarrowText(full.substr(0, 3));
-  for (std::size_t at = 3; at < full.size();) {
-    std::size_t cut = full.find_first_of(L"\\/", at);
-    if (cut == std::wstring::npos) cut = full.size();
-    const std::wstring step = full.substr(at, cut - at);
-    at = cut + 1;
-    if (step.empty() || step == L".") continue;
-    const std::string stepShown = shown + SystemNameToCp437(NarrowText(step));
-    Held look, next;
-    Entry what;
-    if (nt::Open(*look.put(), cur.get(), step, LookAccess, ShareAll, FILE_OPEN, Look) < 0 ||
-        describe(look.get(), what) < 0 ||
-        nt::Open(*next.put(), cur.get(), step, FILE_TRAVERSE | SYNCHRONIZE, ShareAll, FILE_OPEN,
-                 FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT) < 0)
-      return 5;  // the way changed since the directory was opened
-    Sid curSid, nextSid;
-    if (ownerOfObject(cur.get(), FILE_DIRECTORY_FILE, curSid) &&
-        ownerOfObject(next.get(), FILE_DIRECTORY_FILE, nextSid)) {
-      if (what.link) {
-        judgeReparsePoint(stepShown, shown, cur.get(), look.get(), next.get(), false);
-      } else if (!MayLead(walkOwner(curSid), walkOwner(nextSid), runner)) {
-        RefuseStep(stepShown + "\\",
-                   RefusedStepNote(shown, walkOwner(curSid, true), stepShown + "\\", walkOwner(nextSid, true)));
-      }
-    }
-    cur.reset();
-    *cur.put() = next.release();
-    shown = stepShown + "\\";
-  }
-  FileId walked, held;
-  return idOf(cur.get(), walked) && idOf(dir, held) && walked == held ? 0 : 5;
-}
-
 int openDirectory(std::intptr_t base, const std::string& path, const std::string& trace, bool judged,
                   std::intptr_t& handle) {
   handle = -1;
@@ -512,8 +369,24 @@ int openDirectory(std::intptr_t base, const std::string& path, const std::string
   auto pathError = [](int error) { return error == 2 ? 3 : error; };
   if (int error = injected("opendir", trace.empty() ? std::string(".") : trace))
     return DosErrorOfErrno(error, true, false);
-  // Every step is followed as Windows follows it; the way is then walked
-  // again and judged (judged).
+  if (judged) {
+    // Walked step by step from a held handle, every step and link judged;
+    // a way from the base directory is named from its path.
+    std::string baseShown;
+    if (base != -1 && !absolutePath(WideText(path)) && directoryPathOf(reinterpret_cast<HANDLE>(base), baseShown))
+      baseShown = SystemNameToCp437(baseShown);
+    WayEnd end;
+    const int error = WalkWay(base, baseShown, path.empty() ? std::string(".") : path, WayTo::Directory, true, end);
+    if (!end.note.empty()) RefuseStep(end.refused, end.note);
+    if (error != 0) return error;
+    Held dir(reinterpret_cast<HANDLE>(end.handle));
+    end.handle = -1;
+    CloseWayEnd(end);
+    if (!isDiskFile(dir.get())) return 3;  // a device where a directory was expected
+    handle = reinterpret_cast<std::intptr_t>(dir.release());
+    return 0;
+  }
+  // The program's own directory is followed as Windows follows it.
   // Traversal access alone, as a POSIX directory is searched; a listing
   // opens the directory anew for it.
   std::wstring wide = path.empty() ? std::wstring(L".") : WideText(path);
@@ -534,9 +407,6 @@ int openDirectory(std::intptr_t base, const std::string& path, const std::string
   if (!isDiskFile(dir.get()) || !GetFileInformationByHandle(dir.get(), &info) ||
       !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
     return 3;  // a file or a device where a directory was expected
-  if (judged) {
-    if (int error = judgeWay(wide, dir.get())) return error;
-  }
   handle = reinterpret_cast<std::intptr_t>(dir.release());
   return 0;
 }
@@ -638,18 +508,20 @@ int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFil
   if (status < 0) return statusError(status);
   Entry what;
   if (status = describe(named.get(), what); status < 0) return statusError(status);
+  // A link is walked link by link, each judged; the file's directory is
+  // then the one its last link's text ends in.
+  Held linkParent;
+  HANDLE holder = dirHandle(dir);
   if (what.link) {
-    // Followed as Windows follows it, then judged by who owns the link and
-    // what it led to.
-    Held link(named.release());
-    status = openIn(dir, name, LookAccess, FILE_OPEN, Follow, named);
-    if (status < 0) {
-      const DWORD error = nt::Win32ErrorOf(status);
-      return error == ERROR_CANT_RESOLVE_FILENAME ? 5 : statusError(status);
-    }
+    WayEnd end;
+    const int error = WalkWay(dir.handle, dir.path, name, WayTo::File, true, end);
+    if (!end.note.empty()) RefuseStep(end.refused, end.note);
+    if (error != 0) return error;
+    *named.put() = reinterpret_cast<HANDLE>(end.handle);
+    *linkParent.put() = reinterpret_cast<HANDLE>(end.parent);
+    end.handle = end.parent = -1;
+    if (linkParent.get() != INVALID_HANDLE_VALUE) holder = linkParent.get();
     if (status = describe(named.get(), what); status < 0) return statusError(status);
-    judgeReparsePoint(FilePath(dir, name), shownDirectory(dir), dirHandle(dir), link.get(), named.get(),
-                      !what.directory);
   }
   if (what.directory || what.link || !isDiskFile(named.get())) return 5;
   Held handle;
@@ -673,7 +545,7 @@ int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFil
   if (mode != OsOpen::Read && links > 1) {
     Held directory;
     Sid dirOwner, fileOwner;
-    const bool allowed = reopen(dirHandle(dir), READ_CONTROL | SYNCHRONIZE, FILE_DIRECTORY_FILE, directory) >= 0 &&
+    const bool allowed = reopen(holder, READ_CONTROL | SYNCHRONIZE, FILE_DIRECTORY_FILE, directory) >= 0 &&
                          ownerOf(directory.get(), dirOwner) == ERROR_SUCCESS &&
                          ownerOf(handle.get(), fileOwner) == ERROR_SUCCESS && !dirOwner.empty() &&
                          MayChangeLinkedFile(walkOwner(dirOwner), walkOwner(fileOwner));
@@ -695,37 +567,22 @@ int OsReplaceTarget(const Directory& dir, const std::string& name, OsFile file, 
   Entry what;
   if (status = describe(entry.get(), what); status < 0) return statusError(status);
   if (!what.link) return 0;
-  FileId held;
+  FileId held, reached;
   if (status = idStatus(handleOf(file), held); status < 0) return statusError(status);
-  // The name must still lead to the file the pass holds...
-  Held led;
-  FileId ledTo;
-  if (openIn(dir, name, LookAccess, FILE_OPEN, Follow, led) < 0 || !idOf(led.get(), ledTo) || !(ledTo == held))
+  // The way walked again, link by link and judged as the open judged it:
+  // its last directory must hold the very file the pass holds.
+  WayEnd end;
+  const int error = WalkWay(dir.handle, dir.path, name, WayTo::File, true, end);
+  if (!end.note.empty()) RefuseStep(end.refused, end.note);
+  if (error != 0) return 5;  // a link that leads nowhere now no longer leads to the file held
+  Held led(reinterpret_cast<HANDLE>(end.handle)), parent(reinterpret_cast<HANDLE>(end.parent));
+  end.handle = end.parent = -1;
+  if (parent.get() == INVALID_HANDLE_VALUE || describe(led.get(), what) < 0 || what.directory ||
+      !idOf(led.get(), reached) || !(reached == held))
     return 5;
-  // ...whose directory is found by the name Windows keeps for the held
-  // handle, and must hold that very file under its name.
-  std::wstring objectPath;
-  if (status = nt::ObjectName(handleOf(file), objectPath); status < 0) return statusError(status);
-  const std::size_t cut = objectPath.rfind(L'\\');
-  if (cut == std::wstring::npos || cut + 1 == objectPath.size()) return 5;
-  Held parent;
-  status = nt::Open(*parent.put(), nullptr, std::wstring_view(objectPath).substr(0, cut),
-                    FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, ShareAll, FILE_OPEN,
-                    FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT);
-  if (status < 0) return statusError(status);
-  Directory found;
-  found.handle = reinterpret_cast<std::intptr_t>(parent.get());
-  const std::string leaf = NarrowText(std::wstring_view(objectPath).substr(cut + 1));
-  Held there;
-  FileId thereId;
-  if (openIn(found, leaf, LookAccess, FILE_OPEN, Look, there) < 0 || describe(there.get(), what) < 0 || what.link ||
-      !idOf(there.get(), thereId) || !(thereId == held))
-    return 5;
-  std::string shown;
-  if (!directoryPathOf(parent.get(), shown)) shown = NarrowText(objectPath.substr(0, cut + 1));
   target.handle = reinterpret_cast<std::intptr_t>(parent.release());
-  target.path = SystemNameToCp437(shown);
-  targetName = leaf;
+  target.path = end.parentShown;
+  targetName = end.leaf;
   return 0;
 }
 
