@@ -642,11 +642,13 @@ int OsMayWrite(const Directory& dir, const std::string& name, bool& may) {
   const NTSTATUS status = name.empty()
                               ? reopen(dirHandle(dir), FILE_ADD_FILE | SYNCHRONIZE, FILE_DIRECTORY_FILE, probe)
                               : openIn(dir, name, FILE_WRITE_DATA | SYNCHRONIZE, FILE_OPEN, Follow, probe);
-  if (status >= 0) {
+  // A sharing violation comes after the access was granted: another
+  // program holds the file for the moment, which the change itself waits out.
+  if (status >= 0 || statusError(status) == 32) {
     may = true;
     return 0;
   }
-  if (missing(status) || statusError(status) == 5 || statusError(status) == 32) return 0;
+  if (missing(status) || statusError(status) == 5) return 0;
   return statusError(status);
 }
 
