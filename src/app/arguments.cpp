@@ -42,7 +42,7 @@ std::optional<Command> commandOf(const std::vector<std::string>& arguments) {
       command.deleteFiles = true;
     } else if (word == "--dry-run" && changes && !command.dryRun) {
       command.dryRun = true;
-    } else if (word == "--json" && command.kind == CommandKind::Status && !command.json) {
+    } else if (word == "--json" && !command.json) {
       command.json = true;
     } else {
       return std::nullopt;
@@ -63,8 +63,8 @@ Arguments ArgumentsOf(const std::vector<std::string>& arguments) {
 
 std::string UsageText() {
   return "usage: glixcfg [--help | --version]\n"
-         "       glixcfg install [--lord DIR] [--announce | --no-announce] [--dry-run]\n"
-         "       glixcfg uninstall [--lord DIR] [--delete-files] [--dry-run]\n"
+         "       glixcfg install [--lord DIR] [--announce | --no-announce] [--dry-run] [--json]\n"
+         "       glixcfg uninstall [--lord DIR] [--delete-files] [--dry-run] [--json]\n"
          "       glixcfg status [--lord DIR] [--json]\n";
 }
 

@@ -10,15 +10,16 @@ constexpr int ExitNormal = 0;
 constexpr int ExitUnwritten = 1;  // --help or --version could not write its text
 constexpr int ExitUsage = 2;      // the arguments are of no form the program knows
 // The commands' outcomes (commands.h).
-constexpr int ExitAlreadyInstalled = 40;
+constexpr int ExitAlreadyInstalled = 40;  // an entry of the module other than the install would write
 constexpr int ExitNotInstalled = 41;
-constexpr int ExitNoLord = 42;         // LORD.EXE not found
+constexpr int ExitNoLord = 42;         // LORD.EXE not found, or no such directory
 constexpr int ExitNoRegistry = 43;     // no 3RDPARTY.DAT
 constexpr int ExitRefusedLayout = 44;  // the module's directory no DOS name, or GLIX.EXE missing
 constexpr int ExitNoPermission = 45;   // the running user may not write what a step changes
 constexpr int ExitConfigDoubted = 46;  // GLIXCFG.CFG others could have written, and no --lord given
 constexpr int ExitEntryLost = 47;      // another program replaced 3RDPARTY.DAT during the append
 constexpr int ExitUnstorableDir = 48;  // GLIXCFG.CFG cannot keep LORD's directory as the next run must open it
+constexpr int ExitNotAnnounced = 50;   // registered, but a part of the announcement asked for was not posted
 
 // One line, under the "Runtime error N at PLACE." report, that says in an
 // operator's words what DOS error number N means there and what to do; user

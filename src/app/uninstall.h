@@ -17,7 +17,6 @@ struct ModuleFile {
   const Directory* dir;
   std::string name;
   ShortText shown;
+  bool running = false;  // the running program's own file
 };
 std::vector<ModuleFile> ModuleFiles(const RunState& run);
-// Deletes name in dir where it is, saying so with the name shown.
-void DeleteNoisily(const Directory& dir, const std::string& name, const ShortText& shown);

@@ -63,6 +63,8 @@ TEST(ArgumentsOf, EachCommandLine) {
       {{"uninstall", "--delete-files"}, "uninstall delete-files"},
       {{"uninstall", "--dry-run", "--lord", "/l", "--delete-files"}, "uninstall lord=[/l] delete-files dry-run"},
       {{"status", "--json"}, "status json"},
+      {{"install", "--json"}, "install json"},
+      {{"uninstall", "--dry-run", "--json"}, "uninstall dry-run json"},
       {{"status", "--lord", "C:\\LORD", "--json"}, "status lord=[C:\\LORD] json"},
       // --lord takes the next argument whole, whatever it looks like.
       {{"status", "--lord", "a dir with spaces"}, "status lord=[a dir with spaces]"},
@@ -85,10 +87,8 @@ TEST(ArgumentsOf, EachCommandLine) {
       {{"status", "--lord", "a", "--lord", "b"}, "usage"},
       // Another command's options.
       {{"install", "--delete-files"}, "usage"},
-      {{"install", "--json"}, "usage"},
       {{"uninstall", "--announce"}, "usage"},
       {{"uninstall", "--no-announce"}, "usage"},
-      {{"uninstall", "--json"}, "usage"},
       {{"status", "--dry-run"}, "usage"},
       {{"status", "--announce"}, "usage"},
       {{"status", "--no-announce"}, "usage"},

@@ -280,7 +280,9 @@ TEST_F(Install, ARegistryReplacedWhileTheEntryIsAppendedIsReportedAndNothingAnno
 // Once the entry is in place, a failure says what it leaves done; before,
 // there is nothing to say.
 TEST_F(Install, AFailureWhileAnnouncingSaysTheEntryIsRegistered) {
-  const std::string note = "The Quarn Glix is registered in 3RDPARTY.DAT, but not announced.";
+  // The news item went in before the bar's rotation failed.
+  const std::string note = "The Quarn Glix is registered in 3RDPARTY.DAT and its news item is in LOGNOW.TXT, "
+                           "but the bar message was not posted.";
   struct Case {
     const char* name;
     int create;  // the creation refused: GLIXCFG.CFG's temporary file is the first
@@ -305,8 +307,9 @@ TEST_F(Install, AFailureWhileAnnouncingSaysTheEntryIsRegistered) {
     EXPECT_THAT(Transcript(), HasSubstr(report)) << ScreenDump();
     if (c.noted) {
       EXPECT_THAT(Transcript(), HasSubstr(report + note + "\r\n")) << ScreenDump();
+      EXPECT_THAT(Read(lord + "LOGNOW.TXT"), HasSubstr("Read all about it")) << "the note is true of the files";
     } else {
-      EXPECT_THAT(Transcript(), Not(HasSubstr(note))) << ScreenDump();
+      EXPECT_THAT(Transcript(), Not(HasSubstr("registered in 3RDPARTY.DAT"))) << ScreenDump();
     }
   }
 }

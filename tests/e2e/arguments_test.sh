@@ -26,7 +26,7 @@ check "--version: the version alone" 1 "$(grep -cxE 'glixcfg [0-9]+\.[0-9]+\.[0-
 check "--version: one line" 1 "$(wc -l < "$work/out")"
 check "--version: nothing on standard error" "" "$(cat "$work/err")"
 
-for args in "-h" "--bogus" "--help --version" "install --json" "status --dry-run" "frobnicate" ""; do
+for args in "-h" "--bogus" "--help --version" "install --delete-files" "status --dry-run" "frobnicate" ""; do
   # shellcheck disable=SC2086 # the words are the arguments; "" is one empty one
   if [ -z "$args" ]; then run ""; else run $args; fi
   check "'$args': exit code" 2 "$(cat "$work/rc")"

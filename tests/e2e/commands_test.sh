@@ -92,38 +92,38 @@ make_state() {
 # (the module in L/QG); the others run from the module's directory.
 table="$(cat <<'TABLE'
 fresh | install | 0
-1 replace <L>/QG/GLIXCFG.CFG
 1 append <L>/3RDPARTY.DAT: QG\GLIX.EXE *
 1 append <L>/3RDPARTY.DAT: `%T`@he `%Q`@uarn `%G`@lix
 1 installed
 fresh | install --announce | 0
-1 replace <L>/QG/GLIXCFG.CFG
 1 append <L>/3RDPARTY.DAT: QG\GLIX.EXE *
 1 append <L>/3RDPARTY.DAT: `%T`@he `%Q`@uarn `%G`@lix
 1 <news>
 1 replace <L>/bar.txt
 1 installed
-fresh | uninstall | 41
-2 glixcfg: The Quarn Glix has not been installed yet!
-fresh | uninstall --delete-files | 41
-2 glixcfg: The Quarn Glix has not been installed yet!
+fresh | uninstall | 0
+1 not installed; nothing changed
+fresh | uninstall --delete-files | 0
+1 delete <L>/QG/GLIX.EXE
+1 delete <L>/QG/GLIX.DOC
+1 delete <L>/QG/FILE_ID.DIZ
+1 delete <L>/QG/GLIXCFG.CFG
+1 delete <L>/QG/glixcfg
+1 not installed; the module's files deleted
 fresh | status | 41
 1 installed: no
 1 lord: <L>/
 1 registry: <L>/3RDPARTY.DAT
 fresh | status --json | 41
 1 {"installed": false, "lord": "<L>/", "registry": "<L>/3RDPARTY.DAT"}
-fresh | uninstall --dry-run | 41
-2 glixcfg: The Quarn Glix has not been installed yet!
-installed | install | 40
-1 replace <L>/QG/GLIXCFG.CFG
-2 glixcfg: The Quarn Glix appears to already be installed.
-installed | install --announce | 40
-1 replace <L>/QG/GLIXCFG.CFG
-2 glixcfg: The Quarn Glix appears to already be installed.
-installed | install --dry-run --no-announce | 40
-1 would replace <L>/QG/GLIXCFG.CFG
-2 glixcfg: The Quarn Glix appears to already be installed.
+fresh | uninstall --dry-run | 0
+1 not installed; nothing changed
+installed | install | 0
+1 already installed; nothing changed
+installed | install --announce | 0
+1 already installed; nothing changed
+installed | install --dry-run --no-announce | 0
+1 already installed; nothing changed
 installed | uninstall | 0
 1 remove <L>/3RDPARTY.DAT: QG\GLIX.EXE *
 1 remove <L>/3RDPARTY.DAT: `%T`@he `%Q`@uarn `%G`@lix
@@ -134,8 +134,8 @@ installed | uninstall --delete-files | 0
 1 delete <L>/QG/GLIX.EXE
 1 delete <L>/QG/GLIX.DOC
 1 delete <L>/QG/FILE_ID.DIZ
-1 delete <L>/QG/glixcfg
 1 delete <L>/QG/GLIXCFG.CFG
+1 delete <L>/QG/glixcfg
 1 uninstalled
 installed | status | 0
 1 installed: yes
@@ -148,47 +148,53 @@ installed | status | 0
 installed | status --json | 0
 1 {"installed": true, "lord": "<L>/", "registry": "<L>/3RDPARTY.DAT", "entry-line": 4, "command-line": "QG\\GLIX.EXE *", "display-name": "`%T`@he `%Q`@uarn `%G`@lix", "program-found": true}
 no-registry | install | 43
-1 replace <L>/QG/GLIXCFG.CFG
-2 glixcfg: No 3RDPARTY.DAT file found in ../. LORDBOOT.EXE makes it when LORD is first played.
+2 glixcfg: No 3RDPARTY.DAT file found in <L>/ (remembered in GLIXCFG.CFG in <L>/QG/). LORDBOOT.EXE makes it when LORD is first played.
 no-registry | install --announce | 43
-1 replace <L>/QG/GLIXCFG.CFG
-2 glixcfg: No 3RDPARTY.DAT file found in ../. LORDBOOT.EXE makes it when LORD is first played.
+2 glixcfg: No 3RDPARTY.DAT file found in <L>/ (remembered in GLIXCFG.CFG in <L>/QG/). LORDBOOT.EXE makes it when LORD is first played.
 no-registry | uninstall | 43
-2 glixcfg: 3RDPARTY.DAT isn't in ../.
+2 glixcfg: 3RDPARTY.DAT isn't in <L>/ (remembered in GLIXCFG.CFG in <L>/QG/).
 no-registry | uninstall --delete-files | 43
-2 glixcfg: 3RDPARTY.DAT isn't in ../.
+2 glixcfg: 3RDPARTY.DAT isn't in <L>/ (remembered in GLIXCFG.CFG in <L>/QG/).
 no-registry | status | 43
 1 installed: no
 1 lord: <L>/
-2 glixcfg: 3RDPARTY.DAT isn't in ../.
+2 glixcfg: 3RDPARTY.DAT isn't in <L>/.
 no-registry | status --json | 43
 1 {"installed": false, "lord": "<L>/"}
-2 glixcfg: 3RDPARTY.DAT isn't in ../.
+2 glixcfg: 3RDPARTY.DAT isn't in <L>/.
 no-lord-exe | install | 42
-2 glixcfg: LORD.EXE isn't in ../.
+2 glixcfg: LORD.EXE isn't in <L>/ (remembered in GLIXCFG.CFG in <L>/QG/).
 no-lord-exe | install --announce | 42
-2 glixcfg: LORD.EXE isn't in ../.
-no-lord-exe | uninstall | 41
-2 glixcfg: The Quarn Glix has not been installed yet!
-no-lord-exe | uninstall --delete-files | 41
-2 glixcfg: The Quarn Glix has not been installed yet!
+2 glixcfg: LORD.EXE isn't in <L>/ (remembered in GLIXCFG.CFG in <L>/QG/).
+no-lord-exe | uninstall | 0
+1 not installed; nothing changed
+no-lord-exe | uninstall --delete-files | 0
+1 delete <L>/QG/GLIX.EXE
+1 delete <L>/QG/GLIX.DOC
+1 delete <L>/QG/FILE_ID.DIZ
+1 delete <L>/QG/GLIXCFG.CFG
+1 delete <L>/QG/glixcfg
+1 not installed; the module's files deleted
 no-lord-exe | status | 42
 1 installed: no
 1 lord: <L>/
-2 glixcfg: LORD.EXE isn't in ../.
+2 glixcfg: LORD.EXE isn't in <L>/.
 no-lord-exe | status --json | 42
 1 {"installed": false, "lord": "<L>/"}
-2 glixcfg: LORD.EXE isn't in ../.
+2 glixcfg: LORD.EXE isn't in <L>/.
 no-dos-name | install | 44
-1 replace <L>/Q G/GLIXCFG.CFG
-2 glixcfg: DOS has no name for the directory <L>/Q G/, so LORD could never start The Quarn Glix from there.
+2 glixcfg: DOS has no name for the directory <L>/Q G/, so LORD could never start The Quarn Glix from there. Nothing was changed.
 no-dos-name | install --announce | 44
-1 replace <L>/Q G/GLIXCFG.CFG
-2 glixcfg: DOS has no name for the directory <L>/Q G/, so LORD could never start The Quarn Glix from there.
-no-dos-name | uninstall | 41
-2 glixcfg: The Quarn Glix has not been installed yet!
-no-dos-name | uninstall --delete-files | 41
-2 glixcfg: The Quarn Glix has not been installed yet!
+2 glixcfg: DOS has no name for the directory <L>/Q G/, so LORD could never start The Quarn Glix from there. Nothing was changed.
+no-dos-name | uninstall | 0
+1 not installed; nothing changed
+no-dos-name | uninstall --delete-files | 0
+1 delete <L>/Q G/GLIX.EXE
+1 delete <L>/Q G/GLIX.DOC
+1 delete <L>/Q G/FILE_ID.DIZ
+1 delete <L>/Q G/GLIXCFG.CFG
+1 delete <L>/Q G/glixcfg
+1 not installed; the module's files deleted
 no-dos-name | status | 41
 1 installed: no
 1 lord: <L>/
@@ -196,16 +202,15 @@ no-dos-name | status | 41
 no-dos-name | status --json | 41
 1 {"installed": false, "lord": "<L>/", "registry": "<L>/3RDPARTY.DAT"}
 no-glix-exe | install --announce | 44
-1 replace <L>/QG/GLIXCFG.CFG
-2 glixcfg: The module's program GLIX.EXE is not in <L>/QG/.
+2 glixcfg: The module's program GLIX.EXE is not in <L>/QG/. Nothing was changed.
 unwritable | install | 45
 2 glixcfg: nobody may not write in <L>/QG/ (GLIXCFG.CFG is replaced there). Nothing was changed.
 unwritable | install --announce | 45
 2 glixcfg: nobody may not write in <L>/QG/ (GLIXCFG.CFG is replaced there). Nothing was changed.
 unwritable | uninstall | 45
-2 glixcfg: nobody may not write in ../ (3RDPARTY.DAT is replaced there). Nothing of LORD's was changed.
+2 glixcfg: nobody may not write in <L>/ (3RDPARTY.DAT is replaced there). Nothing was changed.
 unwritable | uninstall --delete-files | 45
-2 glixcfg: nobody may not write in ../ (3RDPARTY.DAT is replaced there). Nothing of LORD's was changed.
+2 glixcfg: nobody may not write in <L>/ (3RDPARTY.DAT is replaced there). Nothing was changed.
 unwritable | status | 0
 1 installed: yes
 1 lord: <L>/
@@ -262,12 +267,12 @@ away | status --lord L/QG | 42
 1 lord: <L>/QG/
 2 glixcfg: LORD.EXE isn't in <L>/QG/.
 away | install --lord nowhere | 42
-2 glixcfg: there is no directory nowhere.
-away | uninstall --lord nowhere | 43
-2 glixcfg: there is no directory nowhere.
+2 glixcfg: there is no directory nowhere (given with --lord).
+away | uninstall --lord nowhere | 42
+2 glixcfg: there is no directory nowhere (given with --lord).
 away | status --lord nowhere | 42
 1 installed: no
-2 glixcfg: there is no directory nowhere.
+2 glixcfg: there is no directory nowhere (given with --lord).
 TABLE
 )"
 
@@ -437,7 +442,8 @@ cmd beside "$top/L/QG" -- ./glixcfg status
 check "status at the menu's announcement question: exit code" 0 "$(cat "$work/beside.rc")"
 check "status at the menu's announcement question" "installed: yes" "$(head -n 1 "$work/beside.out")"
 cmd beside "$top/L/QG" -- ./glixcfg install
-check "install at the menu's announcement question: exit code" 40 "$(cat "$work/beside.rc")"
+check "install at the menu's announcement question: exit code" 0 "$(cat "$work/beside.rc")"
+check "install at the menu's announcement question" "already installed; nothing changed" "$(cat "$work/beside.out")"
 cmd beside "$top/L/QG" -- ./glixcfg uninstall --dry-run
 check "uninstall --dry-run at the menu's announcement question: exit code" 0 "$(cat "$work/beside.rc")"
 keys 'Y '
@@ -448,7 +454,8 @@ check "the menu after the commands: LORD's files" "" "$(installed_files_differ "
 # In the middle of the menu's append (the test build runs the commands as
 # its write to 3RDPARTY.DAT comes): status reads without waiting and sees
 # no entry yet; an install waits for the pass, then gives up with the
-# runtime error, having named each change it made.
+# runtime error, having changed nothing (GLIXCFG.CFG holds the directory
+# already, and is written only once the registry is open).
 top="$work/pass"
 make_lord_tree "$top" "$program"
 cp "$faults" "$top/L/QG/glixcfg_faults"
@@ -471,14 +478,14 @@ check "install in the menu's append: the runtime error" \
   "glixcfg: Runtime error 33 at lock of $top/L/3RDPARTY.DAT (in use by another program).
 glixcfg: Another run of glixcfg or another program holds the file: let it finish, then run again." \
   "$(cat "$work/inpass.err")"
-check "install in the menu's append: its changes named" "$top/L/QG/GLIXCFG.CFG" "$(named_files "$work/inpass.out")"
+check "install in the menu's append: no change named" "" "$(named_files "$work/inpass.out")"
 check "the menu around the install: exit code" 0 "$rc"
 check "the menu around the install: one entry" "$(registry_with_entry)" "$(cat "$top/L/3RDPARTY.DAT")"
 
 # Two commands at once: one does the work, the other finds it done. Rounds,
 # so that the two meet at different points of their passes.
 top="$work/twice"
-for pair in "fresh|install --announce|0 40" "installed|uninstall|0 41"; do
+for pair in "fresh|install --announce|0 0" "installed|uninstall|0 0"; do
   IFS='|' read -r tree arguments codes <<< "$pair"
   for round in 1 2 3 4 5 6 7 8; do
     make_lord_tree "$top" "$program"
@@ -518,7 +525,7 @@ usage="$(sed -n '/^usage:/,/^$/p' "$work/help.out" | sed '$d')"
 top="$work/usage"
 make_lord_tree "$top" "$program"
 before="$(tree_state "$top")"
-for arguments in "install --json" "status --dry-run" "frobnicate" "install --lord" "uninstall --announce" \
+for arguments in "install --delete-files" "status --dry-run" "frobnicate" "install --lord" "uninstall --announce" \
   "status --json --json" "install --announce --no-announce" "install status" "--lord .. install" "install --help"; do
   # shellcheck disable=SC2086 # the arguments are words
   cmd usage "$top/L/QG" -- ./glixcfg $arguments
