@@ -9,12 +9,12 @@
 
 // What became of one part of the announcement.
 enum class Posted {
-  NoFile,  // the file is not there, so the part was left out
-  Landed,  // the part is in the file LORD reads (in a dry run: would be)
-  Lost,    // another program put a new file at the name meanwhile: the
-           // part went to the file that was there before, not to the new one
-  Refused, // not tried: the running user may not write this file or the
-           // other's, so that neither part was posted
+  NoFile,   // the file is not there, so the part was left out
+  Landed,   // the part is in the file LORD reads (in a dry run: would be)
+  Lost,     // another program put a new file at the name meanwhile: the
+            // part went to the file that was there before, not to the new one
+  Refused,  // not tried: the running user may not write this file or the
+            // other's, so that neither part was posted
 };
 
 struct Announcement {

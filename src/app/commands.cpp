@@ -115,8 +115,8 @@ std::string lordNamed(const RunState& run, const Command&) { return fullPathOf(r
 int findLord(RunState& run, const Command& command, LordSource& source, const std::string& name, int missing) {
   if (int code = takeLordDirectory(run, command, source)) return code;
   if (FileExists(run.LordDir, name)) return 0;
-  return refuse(missing, UpperText(name) + " isn't in " + fullPathOf(run.LordDir) + " (" + sourceWords(source, run) +
-                             ").");
+  return refuse(missing,
+                UpperText(name) + " isn't in " + fullPathOf(run.LordDir) + " (" + sourceWords(source, run) + ").");
 }
 
 // ---- The script's front end -------------------------------------------------
@@ -237,16 +237,16 @@ int install(RunState& run, const Command& command) {
           return answer.refused(ExitNoPermission, RunningUserName() + " may not write in " + fullPathOf(run.ModuleDir) +
                                                       " (GLIXCFG.CFG is replaced there). Nothing was changed.");
         if (refused.step == Step::Register)
-          return answer.refused(ExitNoPermission,
-                                RunningUserName() + " may not write 3RDPARTY.DAT in " + lord + ". Nothing was changed.");
+          return answer.refused(ExitNoPermission, RunningUserName() + " may not write 3RDPARTY.DAT in " + lord +
+                                                      ". Nothing was changed.");
         return;  // the announcement's: the closing line says it
       case Refusal::NoRegistry:
         return answer.refused(ExitNoRegistry, "No 3RDPARTY.DAT file found in " + lord + " (" +
                                                   sourceWords(source, run) +
                                                   "). LORDBOOT.EXE makes it when LORD is first played.");
       case Refusal::RegistryGone:
-        return answer.refused(ExitNoRegistry,
-                              "3RDPARTY.DAT went from " + lord + " before the entry was appended. Nothing was changed.");
+        return answer.refused(
+            ExitNoRegistry, "3RDPARTY.DAT went from " + lord + " before the entry was appended. Nothing was changed.");
       case Refusal::AlreadyInstalled:
         if (!refused.exact)
           answer.refused(ExitAlreadyInstalled,
@@ -262,8 +262,9 @@ int install(RunState& run, const Command& command) {
         return answer.refused(ExitRefusedLayout, "The module's program GLIX.EXE is not in " +
                                                      fullPathOf(run.ModuleDir) + ". Nothing was changed.");
       case Refusal::EntryLost:
-        return answer.refused(ExitEntryLost, "Another program put a new 3RDPARTY.DAT in place while the entry was "
-                                             "being appended, so The Quarn Glix is not registered.");
+        return answer.refused(ExitEntryLost,
+                              "Another program put a new 3RDPARTY.DAT in place while the entry was "
+                              "being appended, so The Quarn Glix is not registered.");
       case Refusal::NoLordProgram:
       case Refusal::NotInstalled:
       case Refusal::Undeletable:
@@ -326,8 +327,9 @@ int uninstall(RunState& run, const Command& command) {
     result = command.dryRun ? "dry run: nothing was changed" : "uninstalled";
   for (const ModuleFile& file : record.keptFiles) {
     const std::string path = fullPathOf(*file.dir) + OwnFileName(*file.dir, file.name);
-    result += file.running ? "; " + path + " left: the system keeps the running program's file (delete it once "
-                                           "glixcfg has ended)"
+    result += file.running ? "; " + path +
+                                 " left: the system keeps the running program's file (delete it once "
+                                 "glixcfg has ended)"
                            : "; " + path + " left: LORD's directory is not one GLIXCFG.CFG remembers";
   }
   close(answer, record, result);

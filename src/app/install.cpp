@@ -74,14 +74,16 @@ ProcedureRecord InstallProcedure(RunState& run, const InstallFront& front) {
   // GLIXCFG.CFG keeps only a text the next run opens as this very directory.
   const DirectoryToKeep kept =
       DirectoryToRemember(run, front.keepGameDirText ? std::optional(run.GameDir) : std::nullopt);
-  if (kept.fit != DirectoryFit::Fits) return refuse(RefusalOf(Refusal::Unstorable, Step::Remember, &run.LordDir, "", kept.fit));
+  if (kept.fit != DirectoryFit::Fits)
+    return refuse(RefusalOf(Refusal::Unstorable, Step::Remember, &run.LordDir, "", kept.fit));
   // Each step starts only when it can be done whole: nothing is changed
   // for want of a permission halfway.
   if (!MayWrite(run.ModuleDir, "")) return refuse(RefusalOf(Refusal::NoPermission, Step::Remember, &run.ModuleDir, ""));
   if (front.rememberFirst) WriteConfigFile(run.ModuleDir, kept.text, mode);
   front.verified();
 
-  if (!FileExists(run.LordDir, "3rdparty.dat")) return refuse(RefusalOf(Refusal::NoRegistry, Step::Register, &run.LordDir));
+  if (!FileExists(run.LordDir, "3rdparty.dat"))
+    return refuse(RefusalOf(Refusal::NoRegistry, Step::Register, &run.LordDir));
   if (!MayWrite(run.LordDir, "3RDPARTY.DAT"))
     return refuse(RefusalOf(Refusal::NoPermission, Step::Register, &run.LordDir, "3RDPARTY.DAT"));
   AppendFile registry;
@@ -141,8 +143,9 @@ ProcedureRecord InstallProcedure(RunState& run, const InstallFront& front) {
   if (!front.dryRun) SetFatalErrorNote("The Quarn Glix is registered in 3RDPARTY.DAT, but not announced.");
   record.announced.news = PostNews(run.LordDir, mode);
   if (!front.dryRun && record.announced.news == Posted::Landed)
-    SetFatalErrorNote("The Quarn Glix is registered in 3RDPARTY.DAT and its news item is in LOGNOW.TXT, "
-                      "but the bar message was not posted.");
+    SetFatalErrorNote(
+        "The Quarn Glix is registered in 3RDPARTY.DAT and its news item is in LOGNOW.TXT, "
+        "but the bar message was not posted.");
   record.announced.bar = RotateBar(run.LordDir, mode);
   SetFatalErrorNote("");
   return record;

@@ -261,8 +261,7 @@ FilterOutcome FilterRegistry(const Directory& lordDir, const PassMode& mode) {
     EndPass(file);
   }
   for (const PassChange& change : removed) noteChange(mode, change);
-  if (outcome.lateBytes > 0)
-    noteChange(mode, {"keep", file.dir, file.name, "lines another program added meanwhile"});
+  if (outcome.lateBytes > 0) noteChange(mode, {"keep", file.dir, file.name, "lines another program added meanwhile"});
   return outcome;
 }
 

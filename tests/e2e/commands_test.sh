@@ -58,6 +58,36 @@ changed_files() { diff <(echo "$1") <(echo "$2") | sed -n 's/^[<>] [^ ]* //p' | 
 named_files() {
   sed -nE 's/^(append|remove) ([^:]*): .*$/\2/p; s/^(replace|create|delete) (.*)$/\2/p' "$1" | sort -u
 }
+# The change lines the files call for, every file of the tree compared with
+# a copy made before the run (BEFORE; INODES its files_of listing): a file
+# new was created, one gone deleted; one that kept its inode was appended
+# to, by the lines its text gained; one with a new inode was replaced, or,
+# for the registry, lost the lines it no longer holds.
+derived_changes() {  # derived_changes BEFORE TOP INODES
+  local before="$1" top="$2" inodes="$3" rel old new inode
+  while IFS= read -r rel; do
+    old="$before/$rel" new="$top/$rel"
+    if [ ! -e "$old" ]; then
+      echo "create $top/$rel"
+    elif [ ! -e "$new" ]; then
+      echo "delete $top/$rel"
+    else
+      inode="$(sed -n "s|^\([0-9]*\):.* $top/$rel\$|\1|p" <<< "$inodes")"
+      if [ "$inode" = "$(stat -c %i "$new")" ]; then
+        cmp -s "$old" "$new" ||
+          diff <(tr -d '\r' < "$old") <(tr -d '\r' < "$new") | sed -n "s|^> |append $top/$rel: |p"
+      elif [ "${rel##*/}" = 3RDPARTY.DAT ]; then
+        diff <(tr -d '\r' < "$old") <(tr -d '\r' < "$new") | sed -n "s|^< |remove $top/$rel: |p"
+      else
+        echo "replace $top/$rel"
+      fi
+    fi
+  done < <({ (cd "$before" && find . -type f) && (cd "$top" && find . -type f); } | sed 's|^\./||' | sort -u)
+}
+# The change lines of a command's output (a dry run's would-be lines are
+# not changes).
+change_lines() { grep -E '^(append|remove|replace|create|delete) ' "$1"; }
+
 # All of a tree: names, sizes, modification times, modes, and contents.
 tree_state() {
   find "$1" -printf '%p %s %T@ %m\n' | sort
@@ -294,6 +324,8 @@ run_case() {
   [ "$state" = unwritable ] && runner=(nobody)
   local before
   before="$(files_of "$top")"
+  rm -rf "$work/case.before"
+  cp -a "$top" "$work/case.before"
   # shellcheck disable=SC2086 # the arguments are words
   cmd case "$from" "${runner[@]}" -- "$module/glixcfg" $arguments
   expected_out="${expected_out//<L>/$top/L}"
@@ -303,6 +335,8 @@ run_case() {
   check "$what: exit code" "$code" "$(cat "$work/case.rc")"
   check "$what: the files changed are the files named" "$(named_files "$work/case.out")" \
     "$(changed_files "$before" "$(files_of "$top")")"
+  check "$what: the change lines are what the files show" \
+    "$(derived_changes "$work/case.before" "$top" "$before" | sort)" "$(change_lines "$work/case.out" | sort)"
 }
 
 news_lines="$(sed 's/\r$//; s/^/append <L>\/LOGNOW.TXT: /' "$lord_fixtures/news_item.txt")"
@@ -509,7 +543,126 @@ for pair in "fresh|install --announce|0 0" "installed|uninstall|0 0"; do
   done
 done
 
-# ==== 5. the help and the usage ===========================================
+# ==== 5. what a script meets: a second run, a refusal, a half-done run ======
+
+# A provisioning script under set -e: install twice and uninstall twice
+# each answer 0, the second of each changing nothing (the news posted once).
+top="$work/provision"
+make_lord_tree "$top" "$program"
+make_lord_files "$top/L" "$work"
+rc=0
+(cd "$top/L/QG" && bash -e -c './glixcfg install --announce; ./glixcfg install --announce
+  cp ../3RDPARTY.DAT ../LOGNOW.TXT ../bar.txt "$0"; ./glixcfg uninstall; ./glixcfg uninstall' "$work" \
+  > "$work/provision.out" 2> "$work/provision.err") || rc=$?
+check "provisioning twice: exit code" 0 "$rc"
+check "provisioning twice: the closing lines" "installed
+already installed; nothing changed
+uninstalled
+not installed; nothing changed" "$(grep -vE '^(append|remove|replace) ' "$work/provision.out")"
+check "provisioning twice: nothing on standard error" "" "$(cat "$work/provision.err")"
+check "provisioning twice: installed and announced once" "" \
+  "$(installed_files_differ "$work" "$work" "${entry_lines[0]}" | grep -v BAR1.BAK)"
+check "provisioning twice: the registry as before" "$(cat "$work/registry.before")" "$(cat "$top/L/3RDPARTY.DAT")"
+
+# A refused install changes nothing at all: the module moved, so that the
+# entry there is not the one it would write; GLIXCFG.CFG keeps its inode.
+top="$work/moved"
+make_lord_tree "$top" "$program"
+register_module "$top/L"
+mv "$top/L/QG" "$top/L/QH"
+before="$(files_of "$top")"
+cmd moved "$top/L/QH" -- ./glixcfg install
+check "a moved module's install: exit code" 40 "$(cat "$work/moved.rc")"
+check "a moved module's install: nothing said done" "" "$(cat "$work/moved.out")"
+check "a moved module's install: the refusal" "glixcfg: The Quarn Glix is already installed in $top/L/, with an entry other than this install would write (the module moved, or another copy's). Uninstall it first. Nothing was changed." "$(cat "$work/moved.err")"
+check "a moved module's install: every file as it was" "$before" "$(files_of "$top")"
+
+# Another LORD with the entry as this module would be started from there:
+# already installed, and GLIXCFG.CFG now remembers it, the change said; a
+# third LORD with another entry refuses, GLIXCFG.CFG untouched.
+top="$work/other"
+make_lord_tree "$top" "$program"
+make_lord "$top/B" > /dev/null
+make_lord "$top/C" > /dev/null
+cmd other "$top/L/QG" -- ./glixcfg install --lord ../../B
+printf '../\r\n' > "$top/L/QG/GLIXCFG.CFG"
+register_module "$top/C"
+cmd other "$top/L/QG" -- ./glixcfg install --lord ../../B
+check "another LORD with the entry: exit code" 0 "$(cat "$work/other.rc")"
+check "another LORD with the entry: what changed" "replace $top/L/QG/GLIXCFG.CFG
+already installed; only GLIXCFG.CFG was changed" "$(cat "$work/other.out")"
+check "another LORD with the entry: remembered" "$top/B/"$'\r' "$(cat "$top/L/QG/GLIXCFG.CFG")"
+before="$(files_of "$top")"
+cmd other "$top/L/QG" -- ./glixcfg install --lord ../../C
+check "another LORD with another entry: exit code" 40 "$(cat "$work/other.rc")"
+check "another LORD with another entry: every file as it was" "$before" "$(files_of "$top")"
+
+# The bar's rotation refused (two names for bar.txt) after the news item
+# went in: the news item's change lines are said as it lands, and the note
+# under the runtime error says what is in place. The dry run in the same
+# tree says the same would-be lines and claims no registration.
+top="$work/half"
+make_lord_tree "$top" "$program"
+printf 'another bar\r\n' > "$top/L/BAR.TXT"
+cp -a "$top" "$top.dry"
+cmd halfdry "$top.dry/L/QG" -- ./glixcfg install --announce --dry-run
+cmd half "$top/L/QG" -- ./glixcfg install --announce
+check "half announced: exit code" 5 "$(cat "$work/half.rc")"
+check "half announced: the news item's lines said" 6 "$(grep -c "^append $top/L/LOGNOW.TXT: " "$work/half.out")"
+grep -q 'Read all about it' "$top/L/LOGNOW.TXT" || fail "half announced: the news item said is not there"
+check "half announced: the note" \
+  "glixcfg: The Quarn Glix is registered in 3RDPARTY.DAT and its news item is in LOGNOW.TXT, but the bar message was not posted." \
+  "$(tail -n 1 "$work/half.err")"
+check "half announced, dry run: the same lines, would-be" "$(sed "s|^|would |; s|$top/|$top.dry/|" "$work/half.out")" \
+  "$(cat "$work/halfdry.out")"
+check "half announced, dry run: exit code" 5 "$(cat "$work/halfdry.rc")"
+if grep -q registered "$work/halfdry.err"; then fail "half announced, dry run: claims a registration"; fi
+
+# One JSON object for install and uninstall, a refusal's too.
+top="$work/json"
+make_lord_tree "$top" "$program"
+cmd json "$top/L/QG" -- ./glixcfg install --json
+check "install --json" "{\"changed\": true, \"dry-run\": false, \"changes\": [{\"action\": \"append\", \"file\": \"$top/L/3RDPARTY.DAT\", \"line\": \"QG\\\\GLIX.EXE *\"}, {\"action\": \"append\", \"file\": \"$top/L/3RDPARTY.DAT\", \"line\": \"\`%T\`@he \`%Q\`@uarn \`%G\`@lix\"}], \"announced\": null, \"result\": \"installed\", \"error\": null}" "$(cat "$work/json.out")"
+rm "$top/L/bar.txt"
+cmd json "$top/L/QG" -- ./glixcfg uninstall --dry-run --json
+check "uninstall --dry-run --json" "{\"changed\": false, \"dry-run\": true, \"changes\": [{\"action\": \"remove\", \"file\": \"$top/L/3RDPARTY.DAT\", \"line\": \"QG\\\\GLIX.EXE *\"}, {\"action\": \"remove\", \"file\": \"$top/L/3RDPARTY.DAT\", \"line\": \"\`%T\`@he \`%Q\`@uarn \`%G\`@lix\"}], \"announced\": null, \"result\": \"dry run: nothing was changed\", \"error\": null}" "$(cat "$work/json.out")"
+cmd json "$top/L/QG" -- ./glixcfg uninstall --json
+cmd json "$top/L/QG" -- ./glixcfg install --announce --json
+check "install --announce --json: exit code" 0 "$(cat "$work/json.rc")"
+check "install --announce --json: what was announced" '"announced": {"news-item": "posted", "bar-message": "no-file"}' \
+  "$(grep -o '"announced": {[^}]*}' "$work/json.out")"
+check "install --announce --json: what was left out" "\"result\": \"installed; announced: the news item; not announced: the bar message (no bar.txt in $top/L/)\"" \
+  "$(grep -o '"result": "[^"]*"' "$work/json.out")"
+rm "$top/L/3RDPARTY.DAT"
+cmd json "$top/L/QG" -- ./glixcfg install --json
+check "a refused install --json: exit code" 43 "$(cat "$work/json.rc")"
+check "a refused install --json" "{\"changed\": false, \"dry-run\": false, \"changes\": [], \"announced\": null, \"result\": null, \"error\": \"No 3RDPARTY.DAT file found in $top/L/ (remembered in GLIXCFG.CFG in $top/L/QG/). LORDBOOT.EXE makes it when LORD is first played.\"}" "$(cat "$work/json.out")"
+
+# A user who may change LORD's directory but not the module's: the
+# uninstall with --delete-files refuses before the entry goes, and says
+# which files; its dry run says the same; without the deletion it goes on.
+if [ -n "$rooted" ]; then
+  top="$work/partial"
+  make_lord_tree "$top" "$program"
+  register_module "$top/L"
+  chown nobody:nogroup "$top/L" "$top/L/3RDPARTY.DAT"
+  before="$(tree_state "$top")"
+  for run in "--dry-run" ""; do
+    # shellcheck disable=SC2086 # none or one word
+    cmd partial "$top/L/QG" nobody -- ./glixcfg uninstall --delete-files $run
+    what="uninstall --delete-files $run by a user who may not delete the module's files"
+    check "$what: exit code" 45 "$(cat "$work/partial.rc")"
+    check "$what: the refusal" "glixcfg: nobody may not delete $top/L/QG/GLIX.EXE, $top/L/QG/GLIX.DOC, $top/L/QG/FILE_ID.DIZ, $top/L/QG/GLIXCFG.CFG (a file goes only where its directory may be changed). Nothing was changed." "$(cat "$work/partial.err")"
+    check "$what: nothing said done" "" "$(cat "$work/partial.out")"
+    check "$what: every file as it was" "$before" "$(tree_state "$top")"
+  done
+  cmd partial "$top/L/QG" nobody -- ./glixcfg uninstall
+  check "uninstall by that user: exit code" 0 "$(cat "$work/partial.rc")"
+else
+  echo "SKIP: the uninstall's preflight of the deletions (takes root and setpriv)"
+fi
+
+# ==== 6. the help and the usage ===========================================
 
 cmd help "$work" -- "$program" --help
 help="$(tr '\n' ' ' < "$work/help.out" | tr -s ' ')"
