@@ -473,9 +473,9 @@ int RunCommand(const Command& command) {
 
 std::string CommandsHelpText() {
   return "Commands, for scripts (no screen, no waits; plain lines on standard output):\n"
-         "  install [--lord DIR] [--announce | --no-announce] [--dry-run]\n"
+         "  install [--lord DIR] [--announce | --no-announce] [--dry-run] [--json]\n"
          "             register the module in LORD's 3RDPARTY.DAT (and announce it)\n"
-         "  uninstall [--lord DIR] [--delete-files] [--dry-run]\n"
+         "  uninstall [--lord DIR] [--delete-files] [--dry-run] [--json]\n"
          "             remove the module's entry (and delete the module's files)\n"
          "  status [--lord DIR] [--json]\n"
          "             whether the module is registered, where, and its entry\n"
