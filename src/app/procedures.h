@@ -112,8 +112,7 @@ ProcedureRecord InstallProcedure(RunState& run, const InstallFront& front);
 ProcedureRecord UninstallProcedure(RunState& run, const UninstallFront& front);
 
 // Of the module's files there, those the running user may not delete (the
-// running program's own file left out: it goes last, where the system lets
-// it go).
+// running program's own file left out where the system keeps it).
 std::vector<ModuleFile> UndeletableFiles(const std::vector<ModuleFile>& files);
 // Whether the system keeps the running program's own file while it runs
 // (Windows), so that the commands leave it.

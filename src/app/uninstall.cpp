@@ -36,8 +36,10 @@ bool SystemKeepsRunningProgram() { return PathSeparator() == '\\'; }
 std::vector<ModuleFile> UndeletableFiles(const std::vector<ModuleFile>& files) {
   std::vector<ModuleFile> undeletable;
   for (const ModuleFile& file : files) {
-    // A file goes from its directory: deleting it is changing that.
-    if (!file.running && FileExists(*file.dir, file.name) && !MayWrite(*file.dir, "")) undeletable.push_back(file);
+    // A file goes from its directory: deleting it is changing that. Where
+    // the system keeps the running program's file, it is no failure.
+    if (file.running && SystemKeepsRunningProgram()) continue;
+    if (FileExists(*file.dir, file.name) && !MayWrite(*file.dir, "")) undeletable.push_back(file);
   }
   return undeletable;
 }

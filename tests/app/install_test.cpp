@@ -154,6 +154,34 @@ TEST_F(Install, RefusesASecondInstall) {
       << ScreenDump();
 }
 
+// GLIXCFG.CFG is written only when it holds another text than the line it
+// would get: its file is then not replaced at all (no temporary file is
+// made, which the fault seam would refuse), any other bytes are.
+TEST_F(Install, RemembersOnlyWhatGlixcfgDoesNotHoldAlready) {
+  struct Case {
+    const char* name;
+    std::string held;
+    bool kept;
+  } cases[] = {
+      {"the very line", lord + "\r\n", true},
+      {"a lone LF after it", lord + "\n", false},
+      {"a second line", lord + "\r\nC:\\LORD\\\r\n", false},
+      {"a Ctrl-Z after it", lord + "\r\x1a", false},
+      {"another directory", "C:\\LORD\\\r\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeLord();
+    Write(module + "GLIXCFG.CFG", c.held);
+    Restart();
+    QueueKeys(Typed(lord) + "n ");
+    InjectFileFault("create", 1, FileFaultAction::Fail, EACCES);
+    EXPECT_EQ(ExitCodeOf([&] { InstallModule(run); }), c.kept ? -1 : 5) << ScreenDump();
+    EXPECT_EQ(Read(module + "GLIXCFG.CFG"), c.held);
+    EXPECT_EQ(Read(lord + "3RDPARTY.DAT").find("GLIX.EXE") != std::string::npos, c.kept);
+  }
+}
+
 TEST_F(Install, RefusesWithoutARegistry) {
   MakeLord();
   fs::remove(lord + "3RDPARTY.DAT");

@@ -652,10 +652,20 @@ if [ -n "$rooted" ]; then
     cmd partial "$top/L/QG" nobody -- ./glixcfg uninstall --delete-files $run
     what="uninstall --delete-files $run by a user who may not delete the module's files"
     check "$what: exit code" 45 "$(cat "$work/partial.rc")"
-    check "$what: the refusal" "glixcfg: nobody may not delete $top/L/QG/GLIX.EXE, $top/L/QG/GLIX.DOC, $top/L/QG/FILE_ID.DIZ, $top/L/QG/GLIXCFG.CFG (a file goes only where its directory may be changed). Nothing was changed." "$(cat "$work/partial.err")"
+    check "$what: the refusal" "glixcfg: nobody may not delete $top/L/QG/GLIX.EXE, $top/L/QG/GLIX.DOC, $top/L/QG/FILE_ID.DIZ, $top/L/QG/glixcfg, $top/L/QG/GLIXCFG.CFG (a file goes only where its directory may be changed). Nothing was changed." "$(cat "$work/partial.err")"
     check "$what: nothing said done" "" "$(cat "$work/partial.out")"
     check "$what: every file as it was" "$before" "$(tree_state "$top")"
   done
+  # The menu's Auto Deletion question names them before "$" is pressed.
+  rc=0
+  (cd "$top/L/QG" && printf 'U $' | as_nobody timeout -k 5 60 ./glixcfg > "$work/partial.screen" 2>&1) || rc=$?
+  check "the menu's Auto Deletion by that user: exit code" 5 "$rc"
+  text="$(output_text "$work/partial.screen")"
+  [[ "$text" == *'nobodymaynotdeleteGLIX.exe,GLIX.doc,file_id.diz,glixcfg,GLIXCFG.cfg:thedeletionwouldstopthere.Press"$"todelete.'* ]] ||
+    fail "the menu's Auto Deletion by that user: the question does not name the files"$'\n'"$text"
+  make_lord_tree "$top" "$program"
+  register_module "$top/L"
+  chown nobody:nogroup "$top/L" "$top/L/3RDPARTY.DAT"
   cmd partial "$top/L/QG" nobody -- ./glixcfg uninstall
   check "uninstall by that user: exit code" 0 "$(cat "$work/partial.rc")"
 else
