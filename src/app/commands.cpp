@@ -274,8 +274,9 @@ int install(RunState& run, const Command& command) {
   const ProcedureRecord record = InstallProcedure(run, front);
   std::string result;
   if (record.ending == Ending::AlreadySo) {
-    result = RecordChanged(record) ? "already installed; only GLIXCFG.CFG was changed"
-                                   : "already installed; nothing changed";
+    result = !RecordChanged(record) ? "already installed; nothing changed"
+             : command.dryRun       ? "already installed; dry run: nothing was changed"
+                                    : "already installed; only GLIXCFG.CFG was changed";
   } else if (record.ending == Ending::Done) {
     const std::string leftOut = announcementLeftOut(run, record);
     result = (command.dryRun ? "dry run: nothing was changed" : "installed") + (leftOut.empty() ? "" : "; " + leftOut);

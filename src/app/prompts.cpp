@@ -83,6 +83,10 @@ bool OpenLordDirectory(RunState& run) {
 DirectoryToKeep DirectoryToRemember(const RunState& run, const std::optional<ShortText>& given) {
   std::string full, module;
   const bool fullKnown = DirectoryFullPath(run.LordDir, full);
+  // With no text of its own to keep, the directory is kept by its path: the
+  // system's failure to tell it is no directory too long.
+  if (!fullKnown && !given)
+    FileOperationFailed(DosPathNotFound, "open of " + (run.LordDir.path.empty() ? std::string(".") : run.LordDir.path));
   std::vector<std::string> forms;  // the system's bytes, in the order tried
   if (given) forms.push_back(Cp437ToSystemName(expandedHome(*given)));
   if (fullKnown) {

@@ -587,6 +587,10 @@ make_lord "$top/C" > /dev/null
 cmd other "$top/L/QG" -- ./glixcfg install --lord ../../B
 printf '../\r\n' > "$top/L/QG/GLIXCFG.CFG"
 register_module "$top/C"
+cmd other "$top/L/QG" -- ./glixcfg install --lord ../../B --dry-run
+check "another LORD with the entry, dry run" "would replace $top/L/QG/GLIXCFG.CFG
+already installed; dry run: nothing was changed" "$(cat "$work/other.out")"
+check "another LORD with the entry, dry run: GLIXCFG.CFG" "../"$'\r' "$(cat "$top/L/QG/GLIXCFG.CFG")"
 cmd other "$top/L/QG" -- ./glixcfg install --lord ../../B
 check "another LORD with the entry: exit code" 0 "$(cat "$work/other.rc")"
 check "another LORD with the entry: what changed" "replace $top/L/QG/GLIXCFG.CFG
