@@ -1,26 +1,20 @@
 // The install procedure: find LORD, remember where, register the module in
-// LORD's 3RDPARTY.DAT and offer to announce it.
+// LORD's 3RDPARTY.DAT and announce it when asked, in that order, each step
+// told to the front end that runs it.
 #include "app/install.h"
 
 #include <optional>
-
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "app/announce.h"
 #include "app/entry.h"
 #include "app/procedures.h"
 #include "app/prompts.h"
 #include "app/registry.h"
-#include "app/waits.h"
-#include "console/console.h"
-#include "console/dos_keys.h"
 #include "files/files.h"
-#include "input/pause.h"
-#include "output/writer.h"
 #include "runtime/runtime.h"
 #include "system/paths.h"
-#include "text/cp437.h"
 #include "text/dos_numbers.h"
 
 namespace {

@@ -1,21 +1,14 @@
 // The uninstall procedure: take the module's entry out of LORD's
-// 3RDPARTY.DAT and, on request, delete the module's own files.
+// 3RDPARTY.DAT and, when decided, delete the module's own files, each step
+// told to the front end that runs it.
 #include "app/uninstall.h"
 
 #include <algorithm>
 #include <optional>
 
 #include "app/procedures.h"
-
-#include "app/prompts.h"
 #include "app/registry.h"
-#include "app/waits.h"
-#include "console/console.h"
-#include "console/snapshot.h"
 #include "files/files.h"
-#include "input/pause.h"
-#include "output/writer.h"
-#include "runtime/runtime.h"
 #include "system/paths.h"
 #include "text/cp437.h"
 
