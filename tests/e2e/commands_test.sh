@@ -622,6 +622,27 @@ check "half announced, dry run: the same lines, would-be" "$(sed "s|^|would |; s
 check "half announced, dry run: exit code" 5 "$(cat "$work/halfdry.rc")"
 if grep -q registered "$work/halfdry.err"; then fail "half announced, dry run: claims a registration"; fi
 
+# With no entry, --delete-files deletes the module's files beside the
+# program, and GLIX.DAT only in the LORD directory GLIXCFG.CFG remembers:
+# one given with --lord may be another LORD's, and its GLIX.DAT is left.
+for given in "" "--lord .."; do
+  top="$work/gone"
+  make_lord_tree "$top" "$program"
+  printf 'game data' > "$top/L/GLIX.DAT"
+  # shellcheck disable=SC2086 # none or two words
+  cmd gone "$top/L/QG" -- ./glixcfg uninstall --delete-files $given
+  what="uninstall --delete-files $given with no entry"
+  check "$what: exit code" 0 "$(cat "$work/gone.rc")"
+  if [ -z "$given" ]; then
+    check "$what: GLIX.DAT deleted" "delete $top/L/GLIX.DAT" "$(grep GLIX.DAT "$work/gone.out")"
+    check "$what: the last line" "not installed; the module's files deleted" "$(tail -n 1 "$work/gone.out")"
+  else
+    check "$what: GLIX.DAT left" "game data" "$(cat "$top/L/GLIX.DAT")"
+    check "$what: the last line" "not installed; the module's files deleted; $top/L/GLIX.DAT left: LORD's directory is not one GLIXCFG.CFG remembers" "$(tail -n 1 "$work/gone.out")"
+  fi
+  check "$what: the module's files gone" "" "$(ls "$top/L/QG")"
+done
+
 # One JSON object for install and uninstall, a refusal's too.
 top="$work/json"
 make_lord_tree "$top" "$program"
