@@ -110,15 +110,6 @@ int takeLordDirectory(RunState& run, const Command& command) {
 // LORD's directory as the refusals name it: as it is on the disk.
 std::string lordNamed(const RunState& run, const Command&) { return fullPathOf(run.LordDir); }
 
-// LORD's directory for a command whose procedure needs name there: 0, or
-// the exit code with its words said.
-int findLord(RunState& run, const Command& command, LordSource& source, const std::string& name, int missing) {
-  if (int code = takeLordDirectory(run, command, source)) return code;
-  if (FileExists(run.LordDir, name)) return 0;
-  return refuse(missing,
-                UpperText(name) + " isn't in " + fullPathOf(run.LordDir) + " (" + sourceWords(source, run) + ").");
-}
-
 // ---- The script's front end -------------------------------------------------
 
 // What a command answers, gathered as its procedure tells it: the change
@@ -221,7 +212,7 @@ int install(RunState& run, const Command& command) {
   // not: its text is never what GLIXCFG.CFG keeps.
   front.keepGameDirText = !command.lordDir;
   front.findLord = [&](RunState& state) {
-    answer.code = findLord(state, command, source, "LORD.EXE", ExitNoLord);
+    answer.code = takeLordDirectory(state, command, source);
     return answer.code == 0;
   };
   front.verified = front.scanned = front.opening = front.registering = [] {};
@@ -266,6 +257,7 @@ int install(RunState& run, const Command& command) {
                               "Another program put a new 3RDPARTY.DAT in place while the entry was "
                               "being appended, so The Quarn Glix is not registered.");
       case Refusal::NoLordProgram:
+        return answer.refused(ExitNoLord, "LORD.EXE isn't in " + lord + " (" + sourceWords(source, run) + ").");
       case Refusal::NotInstalled:
       case Refusal::Undeletable:
         return;
@@ -298,13 +290,16 @@ int uninstall(RunState& run, const Command& command) {
   front.dryRun = command.dryRun;
   front.deleteDecided = command.deleteFiles;
   front.findLord = [&](RunState& state) {
-    answer.code = findLord(state, command, source, "3rdparty.dat", ExitNoRegistry);
+    answer.code = takeLordDirectory(state, command, source);
     return answer.code == 0;
   };
   front.examining = front.keptLate = front.uninstalled = [] {};
   front.deleteFiles = [&](const std::vector<ModuleFile>&) { return command.deleteFiles; };
   front.pass.changed = [&](const PassChange& change) { answer.changed(change); };
   front.refused = [&](const Refused& refused) {
+    if (refused.which == Refusal::NoRegistry)
+      answer.refused(ExitNoRegistry,
+                     "3RDPARTY.DAT isn't in " + fullPathOf(run.LordDir) + " (" + sourceWords(source, run) + ").");
     if (refused.which == Refusal::NoPermission)
       answer.refused(ExitNoPermission, RunningUserName() + " may not write in " + fullPathOf(run.LordDir) +
                                            " (3RDPARTY.DAT is replaced there). Nothing was changed.");

@@ -65,6 +65,8 @@ ProcedureRecord InstallProcedure(RunState& run, const InstallFront& front) {
   };
 
   if (!front.findLord(run)) return record;
+  if (!FileExists(run.LordDir, "LORD.EXE"))
+    return refuse(RefusalOf(Refusal::NoLordProgram, Step::Register, &run.LordDir));
   // GLIXCFG.CFG keeps only a text the next run opens as this very directory.
   const DirectoryToKeep kept =
       DirectoryToRemember(run, front.keepGameDirText ? std::optional(run.GameDir) : std::nullopt);

@@ -79,7 +79,7 @@ struct InstallFront {
   // Whether GameDir's own text may be what GLIXCFG.CFG keeps (as typed or
   // remembered; not a --lord directory, which is the working directory's).
   bool keepGameDirText = true;
-  std::function<bool(RunState&)> findLord;  // LordDir open with LORD.EXE there; false: refused, said
+  std::function<bool(RunState&)> findLord;  // LordDir open (the menu's with LORD.EXE there); false: refused, said
   std::function<void()> verified;           // the directory stands; the registry is examined next
   std::function<void()> scanned;            // the registry's listing ended
   std::function<void()> opening;            // the checks passed; the registry is opened to append
@@ -95,7 +95,7 @@ struct UninstallFront {
   // preflight refuses the whole uninstall, and it is done also where the
   // module was not installed; the running program's file goes last.
   bool deleteDecided = false;
-  std::function<bool(RunState&)> findLord;  // LordDir open with 3RDPARTY.DAT there; false: refused, said
+  std::function<bool(RunState&)> findLord;  // LordDir open (the menu's with 3RDPARTY.DAT there); false: refused, said
   std::function<void()> examining;          // the registry is examined next
   std::function<void()> keptLate;           // lines another program added meanwhile were kept
   std::function<void(const Refused&)> refused;

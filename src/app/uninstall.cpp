@@ -78,6 +78,10 @@ ProcedureRecord UninstallProcedure(RunState& run, const UninstallFront& front) {
   const PassMode mode{front.dryRun, &pass};
 
   if (!front.findLord(run)) return record;
+  if (!FileExists(run.LordDir, "3rdparty.dat")) {
+    front.refused(RefusalOf(Refusal::NoRegistry, Step::Filter, &run.LordDir));
+    return record;
+  }
   front.examining();
   // The new registry is made beside the old one and renamed over it.
   if (!MayWrite(run.LordDir, "")) {
