@@ -27,7 +27,13 @@ const std::vector<std::string> BarMessage = {
 // The conversation is nine two-line messages, oldest first.
 constexpr int BarLinesKept = 16;
 
-Posted postNews(const Directory& lordDir, const PassMode& mode) {
+void told(const PassMode& mode, const PassChange& change) {
+  if (mode.report && mode.report->changed) mode.report->changed(change);
+}
+
+}  // namespace
+
+Posted PostNews(const Directory& lordDir, const PassMode& mode) {
   if (!FileExists(lordDir, "LOGNOW.TXT")) return Posted::NoFile;
   AppendFile file = OpenForAppend(lordDir, "LOGNOW.TXT");
   for (const std::string& line : NewsItem) AppendLine(file, line);
@@ -36,10 +42,11 @@ Posted postNews(const Directory& lordDir, const PassMode& mode) {
   else if (!CloseAppend(file))
     return Posted::Lost;
   // Said only of the file at the name, where LORD reads the news.
-  if (mode.changes)
-    for (const std::string& line : NewsItem) mode.changes->push_back({"append", file.file.dir, file.file.name, line});
+  for (const std::string& line : NewsItem) told(mode, {"append", file.file.dir, file.file.name, line});
   return Posted::Landed;
 }
+
+namespace {
 
 // Drops the oldest message and everything after the eighteenth line, and
 // adds the new message; the lines copied keep all their bytes.
@@ -52,7 +59,9 @@ std::string rotated(TextFile& old) {
   return bytes;
 }
 
-Posted rotateBar(const Directory& lordDir, const PassMode& mode) {
+}  // namespace
+
+Posted RotateBar(const Directory& lordDir, const PassMode& mode) {
   if (!FileExists(lordDir, "bar.txt")) return Posted::NoFile;
   TextFile old = LockTextFile(lordDir, "bar.txt");
   const Directory dir = old.dir;
@@ -65,16 +74,14 @@ Posted rotateBar(const Directory& lordDir, const PassMode& mode) {
     // renamed in): the message counts as posted only where LORD reads it.
     if (!ReplaceText(old, "BAR1.BAK", rotated).landed) return Posted::Lost;
   }
-  if (mode.changes) mode.changes->push_back({"replace", dir, name, std::nullopt});
+  told(mode, {"replace", dir, name, std::nullopt});
   return Posted::Landed;
 }
 
-}  // namespace
-
 Announcement PostAnnouncements(const Directory& lordDir, const PassMode& mode) {
   Announcement announced;
-  announced.news = postNews(lordDir, mode);
-  announced.bar = rotateBar(lordDir, mode);
+  announced.news = PostNews(lordDir, mode);
+  announced.bar = RotateBar(lordDir, mode);
   return announced;
 }
 

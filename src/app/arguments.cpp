@@ -84,7 +84,7 @@ Arguments commandOf(const std::vector<std::string>& arguments) {
     } else if (word == "--delete-files" || word == "--dry-run" || word == "--json") {
       const bool ofThis = word == "--delete-files" ? command.kind == CommandKind::Uninstall
                           : word == "--dry-run"    ? changes
-                                                   : command.kind == CommandKind::Status;
+                                                   : true;
       if (!ofThis) return usage(quoted(word) + of);
       bool& flag = word == "--delete-files" ? command.deleteFiles : word == "--dry-run" ? command.dryRun : command.json;
       if (flag) return usage(quoted(word) + " given twice");
@@ -115,8 +115,8 @@ Arguments ArgumentsOf(const std::vector<std::string>& arguments) {
 
 std::string UsageText() {
   return "usage: glixcfg [--help | --version]\n"
-         "       glixcfg install [--lord DIR] [--announce | --no-announce] [--dry-run]\n"
-         "       glixcfg uninstall [--lord DIR] [--delete-files] [--dry-run]\n"
+         "       glixcfg install [--lord DIR] [--announce | --no-announce] [--dry-run] [--json]\n"
+         "       glixcfg uninstall [--lord DIR] [--delete-files] [--dry-run] [--json]\n"
          "       glixcfg status [--lord DIR] [--json]\n";
 }
 
@@ -126,16 +126,18 @@ std::string ExitCodesHelpText() {
          "  2, 3, 4, 5, 8, 29, 30, 31, 33, 80, 87, 101, ...\n"
          "       a file operation failed: \"Runtime error N at PLACE.\", N the DOS\n"
          "       error number (a Windows error 64 is reported as 31)\n"
-         "  40   install: an entry of the module is already there\n"
-         "  41   uninstall, status: the module is not installed\n"
+         "  40   install: an entry of the module other than this one would write\n"
+         "       (the very same entry answers 0)\n"
+         "  41   status: the module is not installed\n"
          "  42   LORD's directory, or LORD.EXE in it, not found\n"
          "  43   no 3RDPARTY.DAT in LORD's directory\n"
          "  44   the module's directory has no DOS name, or holds no GLIX.EXE\n"
-         "  45   the user may not write what a step changes; or the announcement\n"
-         "       did not reach LORD whole, the module registered\n"
+         "  45   the user may not write or delete what a step changes\n"
          "  46   GLIXCFG.CFG is not believed (another user could have written it):\n"
          "       give --lord, or run as the module directory's owner\n"
          "  47   another program replaced 3RDPARTY.DAT during the append\n"
+         "  50   registered, but a part of the announcement asked for was not posted\n"
+         "       (45 before)\n"
          "  48   a directory GLIXCFG.CFG cannot hold exactly (a name code page 437\n"
          "       cannot keep, or longer than " +
          std::to_string(DirectoryFieldWidth) +

@@ -65,6 +65,8 @@ TEST(ArgumentsOf, EachCommandLine) {
       {{"uninstall", "--delete-files"}, "uninstall delete-files"},
       {{"uninstall", "--dry-run", "--lord", "/l", "--delete-files"}, "uninstall lord=[/l] delete-files dry-run"},
       {{"status", "--json"}, "status json"},
+      {{"install", "--json"}, "install json"},
+      {{"uninstall", "--dry-run", "--json"}, "uninstall dry-run json"},
       {{"status", "--lord", "C:\\LORD", "--json"}, "status lord=[C:\\LORD] json"},
       // --lord takes the next argument whole, whatever it looks like, or
       // the rest of its own after "=".
@@ -93,10 +95,8 @@ TEST(ArgumentsOf, EachCommandLine) {
       {{"status", "--json", "--json"}, "usage: '--json' given twice"},
       // Another command's options.
       {{"install", "--delete-files"}, "usage: '--delete-files' is no option of install"},
-      {{"install", "--json"}, "usage: '--json' is no option of install"},
       {{"uninstall", "--announce"}, "usage: '--announce' is no option of uninstall"},
       {{"uninstall", "--no-announce"}, "usage: '--no-announce' is no option of uninstall"},
-      {{"uninstall", "--json"}, "usage: '--json' is no option of uninstall"},
       {{"status", "--dry-run"}, "usage: '--dry-run' is no option of status"},
       {{"status", "--announce"}, "usage: '--announce' is no option of status"},
       {{"status", "--no-announce"}, "usage: '--no-announce' is no option of status"},

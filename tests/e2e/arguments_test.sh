@@ -48,7 +48,7 @@ while IFS='|' read -r args named; do
 done << 'CASES'
 --bogus|unknown option '--bogus'
 --help --version|'--help' takes no argument, and '--version' follows it
-install --json|'--json' is no option of install
+install --delete-files|'--delete-files' is no option of install
 status --dry-run|'--dry-run' is no option of status
 frobnicate|unknown command 'frobnicate'
 status --lord|'--lord' needs LORD's directory after it

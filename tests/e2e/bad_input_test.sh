@@ -158,13 +158,13 @@ tm send-keys -t e2e "cd '$work'" Enter
 check_sane resize
 
 # ---- A failing write in a real terminal ---------------------------------------
-# The append to the registry fails (the fault seam: the second write of the
-# run fails with EIO): the report stays on the screen, the exit code is its
+# The append to the registry fails (the fault seam: the first write of the
+# run fails with EIO, GLIXCFG.CFG holding the directory already): the report stays on the screen, the exit code is its
 # number, and the terminal is sane again.
 dir="$work/fatal"
 make_lord_tree "$dir" "$work/glixcfg"
 cp "${2:?the fault-arming test build of the program is the second argument}" "$dir/L/QG/glixcfg"
-tm send-keys -t e2e "clear; cd '$dir/L/QG' && GLIX_FILE_FAULT=write:2:5 ./glixcfg; echo \"fatal exit=\$?\"; cd '$work'" Enter
+tm send-keys -t e2e "clear; cd '$dir/L/QG' && GLIX_FILE_FAULT=write:1:5 ./glixcfg; echo \"fatal exit=\$?\"; cd '$work'" Enter
 fatal_shown() { screen_text | grep -q "^fatal exit="; }
 if wait_for screen_has "V1.0"; then
   tm send-keys -t e2e i
