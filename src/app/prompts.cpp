@@ -67,6 +67,7 @@ void TakeRememberedDirectory(RunState& run) {
   const std::optional<RememberedDirectory> remembered = ReadConfigFile(run.ModuleDir);
   run.GameDir = remembered ? remembered->dir : proposedDirectory(run);
   run.GameDirBelieved = !remembered || remembered->believed;
+  run.GameDirRemembered = remembered && remembered->believed;
 }
 
 bool OpenLordDirectory(RunState& run) {
@@ -129,6 +130,7 @@ bool AskForDirectory(RunState& run, const ShortText& shownName, const ShortText&
   // Kept with the home directory spelt out, so that the line means the
   // same LORD whoever runs the program next.
   run.GameDir = TypedDirectory(expandedHome(typed), FileNamesIgnoreCase(), PathSeparator());
+  run.GameDirRemembered = false;
   WriteCodesLn("");
   WriteCodes("  `2That path is.");
   ProgressDots();

@@ -15,6 +15,7 @@ struct RunState {
   std::string ProgramName;     // the program's own file name there, in the system's bytes
   ShortText GameDir;           // LORD's directory as typed or remembered
   bool GameDirBelieved = true; // GameDir came from no GLIXCFG.CFG, or from one to believe
+  bool GameDirRemembered = false;  // GameDir is the text of a GLIXCFG.CFG believed
   Directory LordDir;           // LORD's directory, opened once a procedure has GameDir
   std::int16_t MenuIndex = 1;  // the menu's check mark, 1-based
   bool InsertMode = true;      // the directory field's insert (true) or overwrite mode

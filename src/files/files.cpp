@@ -436,12 +436,24 @@ TextFile fileOf(const DirectoryView& dir, const std::string& own) {
   return file;
 }
 
+// How long a run waits for another run's pass, a lock or a file held: long
+// enough for its whole pass (its waits are tenths of seconds).
+constexpr std::int64_t LockWait = 5000, Retry = 100;
+
+bool waitedTooLong(std::int64_t start) { return MonotonicMilliseconds() - start >= LockWait; }
+
 // OsOpenFile. Another run's rename between the open's look at the name and
 // its open shows as a refusal; looked at again at once, the new file is
-// there to be judged.
+// there to be judged. Another program holding the file for a moment (a
+// sharing violation on Windows) is waited out within the lock's bound.
 int openFile(const DirectoryView& dir, const std::string& own, OsOpen mode, OsFile& handle) {
-  const int error = OsOpenFile(dir, own, mode, handle);
-  return error == DosAccessDenied ? OsOpenFile(dir, own, mode, handle) : error;
+  const std::int64_t start = MonotonicMilliseconds();
+  for (;;) {
+    int error = OsOpenFile(dir, own, mode, handle);
+    if (error == DosAccessDenied) error = OsOpenFile(dir, own, mode, handle);
+    if (error == 0 || error == DosAccessDenied || !OsMomentaryFailure(error) || waitedTooLong(start)) return error;
+    SleepMilliseconds(Retry);
+  }
 }
 
 }  // namespace
@@ -466,12 +478,6 @@ TextFile ReadTextFile(const DirectoryView& dir, const std::string& name, bool* n
 }
 
 namespace {
-
-// How long a run waits for another run's pass, a lock or a file held: long
-// enough for its whole pass (its waits are tenths of seconds).
-constexpr std::int64_t LockWait = 5000, Retry = 100;
-
-bool waitedTooLong(std::int64_t start) { return MonotonicMilliseconds() - start >= LockWait; }
 
 // own: the file's own name in dir, as ownName gives it.
 LockedText lockText(const DirectoryView& dir, const std::string& own, OsOpen mode) {
@@ -1090,7 +1096,7 @@ Failure renameOver(PassLock& model, const Replacement& where, HeldTemp& temp) {
 }
 
 // Lines another program appended to the old file after its last look go
-// on in the new one, which is then let go of.
+// on in the new one.
 Failure carryLate(const PassLock& model, const TextFile& text, const Replacement& where, HeldTemp& temp,
                   LateLines lateLines, std::uint64_t& carried) {
   carried = 0;
@@ -1101,22 +1107,31 @@ Failure carryLate(const PassLock& model, const TextFile& text, const Replacement
       return {error, operation, old ? text.path : where.tempPath};
     }
   }
+  return {};
+}
+
+// Whether the name the pass began with still leads to the new file, looked
+// at through it as the file is read; then the new file is let go of.
+Failure lookLanded(const TextFile& text, const Replacement& where, HeldTemp& temp, bool& landed) {
+  landed = false;
+  if (int error = OsSameFile(temp.handle, text.dir, text.name, landed)) return {error, "open", text.path};
   if (int error = closeTemp(temp)) return {error, "close", where.tempPath};
   return {};
 }
 
 }  // namespace
 
-std::uint64_t ReplaceText(LockedText& locked, const std::string& tempName,
-                          const std::function<std::string(TextFile&)>& contentOf) {
+Replaced ReplaceText(LockedText& locked, const std::string& tempName,
+                     const std::function<std::string(TextFile&)>& contentOf) {
   return ReplaceText(
       locked, tempName, [&](TextFile& file, TextOutput& out) { WriteOutput(out, contentOf(file)); },
       LateLines::LookOnce);
 }
 
-std::uint64_t ReplaceText(LockedText& locked, const std::string& tempName,
-                          const std::function<void(TextFile&, TextOutput&)>& writeContent, LateLines lateLines) {
+Replaced ReplaceText(LockedText& locked, const std::string& tempName,
+                     const std::function<void(TextFile&, TextOutput&)>& writeContent, LateLines lateLines) {
   std::uint64_t carried = 0;
+  bool landed = false;
   Failure failed;
   {
     PassLock model = std::move(locked.lock);
@@ -1128,6 +1143,7 @@ std::uint64_t ReplaceText(LockedText& locked, const std::string& tempName,
     if (!failed) failed = writeNewContent(locked, model, where, temp, writeContent);
     if (!failed) failed = renameOver(model, where, temp);
     if (!failed) failed = carryLate(model, locked.text, where, temp, lateLines, carried);
+    if (!failed) failed = lookLanded(locked.text, where, temp, landed);
     if (!failed) failed = syncDirectory(where);
     if (!failed) {
       CloseDirectory(target);
@@ -1137,7 +1153,7 @@ std::uint64_t ReplaceText(LockedText& locked, const std::string& tempName,
     }
   }
   if (failed) fail(failed.error, failed.operation, failed.path);
-  return carried;
+  return Replaced{carried, landed};
 }
 
 bool ReplaceFile(const DirectoryView& dir, const std::string& name, const std::string& tempName,

@@ -20,6 +20,7 @@
 #include "files/faults.h"
 #include "files/files_os.h"
 #include "files/walk.h"
+#include "files/walk_os.h"
 #include "system/ntdll_windows.h"
 #include "system/paths.h"
 #include "system/process.h"
@@ -60,6 +61,8 @@ int dosNumber(DWORD error, bool writing) {
       return DosAccessDenied;
     case ERROR_IO_DEVICE:
       return writing ? DosWriteFault : DosReadFault;
+    case ERROR_NETNAME_DELETED:  // 64, the exit code of a usage error
+      return DosGeneralFailure;
     default:
       // DOS's numbers end long before 256; an exit code could not tell more.
       return error <= 255 ? static_cast<int>(error) : DosGeneralFailure;
@@ -218,9 +221,13 @@ int openDescribed(const DirectoryView& dir, const std::string& name, ACCESS_MASK
 
 // What tells one file from another: its volume and its number there.
 struct FileId {
-  ULONG volume = 0;
+  ULONG volume = 0;  // 0 where the system could not tell it
   LONGLONG number = 0;
-  bool operator==(const FileId&) const = default;
+  // A volume not told (wine, for a handle whose file was renamed since it
+  // was opened) leaves the number alone to tell the files apart.
+  bool operator==(const FileId& other) const {
+    return number == other.number && (volume == other.volume || volume == 0 || other.volume == 0);
+  }
 };
 
 // Asked of the handle alone, without its name (which wine cannot give once
@@ -259,99 +266,12 @@ bool isDiskFile(HANDLE handle) { return GetFileType(handle) == FILE_TYPE_DISK; }
 
 using Sid = std::vector<unsigned char>;
 
-// The owner of the handle's object (opened with READ_CONTROL); ERROR_SUCCESS
-// and an empty owner where the file system keeps none (FAT).
-DWORD ownerOf(HANDLE handle, Sid& owner) {
-  owner.clear();
-  PSID sid = nullptr;
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  const DWORD error =
-      GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &sid, nullptr, nullptr, nullptr, &descriptor);
-  if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION) return ERROR_SUCCESS;
-  if (error != ERROR_SUCCESS) return error;
-  if (sid && IsValidSid(sid)) {
-    const auto* bytes = static_cast<const unsigned char*>(sid);
-    owner.assign(bytes, bytes + GetLengthSid(sid));
-  }
-  LocalFree(descriptor);
-  return ERROR_SUCCESS;
-}
-
-// The user running the program, and the owner its token gives new files.
-std::vector<Sid> ownSids() {
-  std::vector<Sid> sids;
-  Held token;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put())) return sids;
-  for (TOKEN_INFORMATION_CLASS kind : {TokenUser, TokenOwner}) {
-    DWORD size = 0;
-    GetTokenInformation(token.get(), kind, nullptr, 0, &size);
-    std::vector<unsigned char> buffer(size);
-    if (size == 0 || !GetTokenInformation(token.get(), kind, buffer.data(), size, &size)) continue;
-    PSID sid = kind == TokenUser ? reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid
-                                 : reinterpret_cast<TOKEN_OWNER*>(buffer.data())->Owner;
-    const auto* bytes = static_cast<const unsigned char*>(sid);
-    sids.emplace_back(bytes, bytes + GetLengthSid(sid));
-  }
-  return sids;
-}
-
-// ---- The walker's owners ------------------------------------------------------
-
-// An owner as the walker's rule compares them: the SID's text, root being
-// the Administrators group, SYSTEM or TrustedInstaller; named for the
-// words of a refusal.
-Owner walkOwner(const Sid& sid, bool named = false) {
-  Owner owner;
-  if (sid.empty()) {
-    // A file system that keeps no owners (FAT): no one but the system's.
-    owner.id = "-";
-    owner.root = true;
-    owner.name = "no owner";
-    return owner;
-  }
-  PSID psid = const_cast<unsigned char*>(sid.data());
-  char* text = nullptr;
-  if (ConvertSidToStringSidA(psid, &text)) {
-    owner.id = text;
-    LocalFree(text);
-  }
-  owner.root = RootOwnerSid(owner.id);
-  if (named) {
-    char name[256], domain[256];
-    DWORD nameSize = sizeof name, domainSize = sizeof domain;
-    SID_NAME_USE use;
-    if (LookupAccountSidA(nullptr, psid, name, &nameSize, domain, &domainSize, &use)) owner.name = name;
-  }
-  return owner;
-}
-
-// The owner of the handle's object (asked through a handle of its own,
-// opened for READ_CONTROL); false where Windows cannot tell.
-bool ownerOfObject(HANDLE handle, ULONG options, Sid& owner) {
-  Held control;
-  return reopen(handle, READ_CONTROL | SYNCHRONIZE, options, control) >= 0 &&
-         ownerOf(control.get(), owner) == ERROR_SUCCESS;
-}
-
-// A reparse point (shown as shown, in the directory dir shown as dirShown)
-// that Windows followed to target: judged as the walker judges a link, by
-// the owners' SIDs. Where Windows cannot tell an owner, the link is
-// followed as before.
-void judgeReparsePoint(const std::string& shown, const std::string& dirShown, HANDLE dir, HANDLE link, HANDLE target,
-                       bool endFile) {
-  Sid linkSid, targetSid, dirSid;
-  if (!ownerOfObject(link, FILE_OPEN_REPARSE_POINT, linkSid) || !ownerOfObject(target, 0, targetSid)) return;
-  const std::vector<Sid> own = ownSids();
-  if (own.empty()) return;
-  const Owner runner = walkOwner(own.front());
-  const Owner linkOwner = walkOwner(linkSid), targetOwner = walkOwner(targetSid);
-  if (!MayFollow(linkOwner, targetOwner, runner))
-    RefuseStep(shown, RefusedLinkNote(shown, walkOwner(linkSid, true), walkOwner(targetSid, true),
-                                      walkOwner(own.front(), true)));
-  if (endFile || dir == INVALID_HANDLE_VALUE || !ownerOfObject(dir, FILE_DIRECTORY_FILE, dirSid)) return;
-  if (!MayLead(walkOwner(dirSid), targetOwner, runner))
-    RefuseStep(shown, RefusedStepNote(dirShown, walkOwner(dirSid, true), shown, walkOwner(targetSid, true)));
-}
+// The owner of the handle's object (opened with READ_CONTROL), the user
+// running the program and an owner as the walker's rule compares them:
+// walk_windows.cpp's.
+DWORD ownerOf(HANDLE handle, Sid& owner) { return OwnerSidOf(handle, owner); }
+std::vector<Sid> ownSids() { return OwnSids(); }
+Owner walkOwner(const Sid& sid, bool named = false) { return OwnerOfSid(sid, named); }
 
 // ---- The running program's own file -------------------------------------------
 
@@ -454,63 +374,6 @@ bool absolutePath(const std::wstring& path) {
 
 namespace {
 
-// The way to the directory opened as dir (at the Win32 path wide), walked
-// again step by step from its drive's root and judged by the walker's rule
-// by the owners' SIDs: a step out of a directory of someone else's to what
-// they do not own, or a link or junction not to be followed, stops the
-// run. The way walked must end at the directory held (5 otherwise). Where
-// the path has no drive (a share) or Windows tells no owner, the steps are
-// not judged.
-int judgeWay(const std::wstring& wide, HANDLE dir) {
-  std::wstring full(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length == 0) return 0;
-    const bool fits = length < full.size();
-    full.resize(length);
-    if (fits) break;
-  }
-  if (full.rfind(L"\\\\?\\", 0) == 0) full.erase(0, 4);
-  if (full.size() < 3 || full[1] != L':' || (full[2] != L'\\' && full[2] != L'/')) return 0;
-  const std::vector<Sid> own = ownSids();
-  if (own.empty()) return 0;
-  const Owner runner = walkOwner(own.front());
-  Held cur(CreateFileW((L"\\\\?\\" + full.substr(0, 3)).c_str(), FILE_TRAVERSE | SYNCHRONIZE, ShareAll, nullptr,
-                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (cur.get() == INVALID_HANDLE_VALUE) return 0;
-  std::string shown = NarrowText(full.substr(0, 3));
-  for (std::size_t at = 3; at < full.size();) {
-    std::size_t cut = full.find_first_of(L"\\/", at);
-    if (cut == std::wstring::npos) cut = full.size();
-    const std::wstring step = full.substr(at, cut - at);
-    at = cut + 1;
-    if (step.empty() || step == L".") continue;
-    const std::string stepShown = shown + SystemNameToCp437(NarrowText(step));
-    Held look, next;
-    Entry what;
-    if (nt::Open(*look.put(), cur.get(), step, LookAccess, ShareAll, FILE_OPEN, Look) < 0 ||
-        describe(look.get(), what) < 0 ||
-        nt::Open(*next.put(), cur.get(), step, FILE_TRAVERSE | SYNCHRONIZE, ShareAll, FILE_OPEN,
-                 FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT) < 0)
-      return DosAccessDenied;  // the way changed since the directory was opened
-    Sid curSid, nextSid;
-    if (ownerOfObject(cur.get(), FILE_DIRECTORY_FILE, curSid) &&
-        ownerOfObject(next.get(), FILE_DIRECTORY_FILE, nextSid)) {
-      if (what.link) {
-        judgeReparsePoint(stepShown, shown, cur.get(), look.get(), next.get(), false);
-      } else if (!MayLead(walkOwner(curSid), walkOwner(nextSid), runner)) {
-        RefuseStep(stepShown + "\\",
-                   RefusedStepNote(shown, walkOwner(curSid, true), stepShown + "\\", walkOwner(nextSid, true)));
-      }
-    }
-    cur.reset();
-    *cur.put() = next.release();
-    shown = stepShown + "\\";
-  }
-  FileId walked, held;
-  return idOf(cur.get(), walked) && idOf(dir, held) && walked == held ? 0 : DosAccessDenied;
-}
-
 int openDirectory(std::intptr_t base, const std::string& path, const std::string& trace, bool judged,
                   std::intptr_t& handle) {
   handle = -1;
@@ -519,8 +382,24 @@ int openDirectory(std::intptr_t base, const std::string& path, const std::string
   auto pathError = [](int error) { return error == DosFileNotFound ? DosPathNotFound : error; };
   if (int error = injected("opendir", trace.empty() ? std::string(".") : trace))
     return DosErrorOfErrno(error, true, false);
-  // Every step is followed as Windows follows it; the way is then walked
-  // again and judged (judged).
+  if (judged) {
+    // Walked step by step from a held handle, every step and link judged;
+    // a way from the base directory is named from its path.
+    std::string baseShown;
+    if (base != -1 && !absolutePath(WideText(path)) && directoryPathOf(reinterpret_cast<HANDLE>(base), baseShown))
+      baseShown = SystemNameToCp437(baseShown);
+    WayEnd end;
+    const int error = WalkWay(base, baseShown, path.empty() ? std::string(".") : path, WayTo::Directory, true, end);
+    if (!end.note.empty()) RefuseStep(end.refused, end.note);
+    if (error != 0) return error;
+    Held dir(reinterpret_cast<HANDLE>(end.handle));
+    end.handle = -1;
+    CloseWayEnd(end);
+    if (!isDiskFile(dir.get())) return DosPathNotFound;  // a device where a directory was expected
+    handle = reinterpret_cast<std::intptr_t>(dir.release());
+    return 0;
+  }
+  // The program's own directory is followed as Windows follows it.
   // Traversal access alone, as a POSIX directory is searched; a listing
   // opens the directory anew for it.
   std::wstring wide = path.empty() ? std::wstring(L".") : WideText(path);
@@ -541,9 +420,6 @@ int openDirectory(std::intptr_t base, const std::string& path, const std::string
   if (!isDiskFile(dir.get()) || !GetFileInformationByHandle(dir.get(), &info) ||
       !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
     return DosPathNotFound;  // a file or a device where a directory was expected
-  if (judged) {
-    if (int error = judgeWay(wide, dir.get())) return error;
-  }
   handle = reinterpret_cast<std::intptr_t>(dir.release());
   return 0;
 }
@@ -640,18 +516,20 @@ int OsOpenFile(const DirectoryView& dir, const std::string& name, OsOpen mode, O
   Entry what;
   if (int error = openDescribed(dir, name, LookAccess, Look, named, what)) return error;
   NTSTATUS status = 0;
+  // A link is walked link by link, each judged; the file's directory is
+  // then the one its last link's text ends in.
+  Held linkParent;
+  HANDLE holder = dirHandle(dir);
   if (what.link) {
-    // Followed as Windows follows it, then judged by who owns the link and
-    // what it led to.
-    Held link(named.release());
-    status = openIn(dir, name, LookAccess, FILE_OPEN, Follow, named);
-    if (status < 0) {
-      const DWORD error = nt::Win32ErrorOf(status);
-      return error == ERROR_CANT_RESOLVE_FILENAME ? DosAccessDenied : statusError(status);
-    }
+    WayEnd end;
+    const int error = WalkWay(dir.handle, dir.path, name, WayTo::File, true, end);
+    if (!end.note.empty()) RefuseStep(end.refused, end.note);
+    if (error != 0) return error;
+    *named.put() = reinterpret_cast<HANDLE>(end.handle);
+    *linkParent.put() = reinterpret_cast<HANDLE>(end.parent);
+    end.handle = end.parent = -1;
+    if (linkParent.get() != INVALID_HANDLE_VALUE) holder = linkParent.get();
     if (status = describe(named.get(), what); status < 0) return statusError(status);
-    judgeReparsePoint(FilePath(dir, name), shownDirectory(dir), dirHandle(dir), link.get(), named.get(),
-                      !what.directory);
   }
   if (what.directory || what.link || !isDiskFile(named.get())) return DosAccessDenied;
   Held handle;
@@ -675,7 +553,7 @@ int OsOpenFile(const DirectoryView& dir, const std::string& name, OsOpen mode, O
   if (mode != OsOpen::Read && links > 1) {
     Held directory;
     Sid dirOwner, fileOwner;
-    const bool allowed = reopen(dirHandle(dir), READ_CONTROL | SYNCHRONIZE, FILE_DIRECTORY_FILE, directory) >= 0 &&
+    const bool allowed = reopen(holder, READ_CONTROL | SYNCHRONIZE, FILE_DIRECTORY_FILE, directory) >= 0 &&
                          ownerOf(directory.get(), dirOwner) == ERROR_SUCCESS &&
                          ownerOf(handle.get(), fileOwner) == ERROR_SUCCESS && !dirOwner.empty() &&
                          MayChangeLinkedFile(walkOwner(dirOwner), walkOwner(fileOwner));
@@ -696,36 +574,22 @@ int OsReplaceTarget(const DirectoryView& dir, const std::string& name, OsFile fi
   if (int error = openDescribed(dir, name, LookAccess, Look, entry, what, &absent); error != 0 || absent) return error;
   if (!what.link) return 0;
   NTSTATUS status = 0;
-  FileId held;
+  FileId held, reached;
   if (status = idStatus(handleOf(file), held); status < 0) return statusError(status);
-  // The name must still lead to the file the pass holds...
-  Held led;
-  FileId ledTo;
-  if (openIn(dir, name, LookAccess, FILE_OPEN, Follow, led) < 0 || !idOf(led.get(), ledTo) || !(ledTo == held))
+  // The way walked again, link by link and judged as the open judged it:
+  // its last directory must hold the very file the pass holds.
+  WayEnd end;
+  const int error = WalkWay(dir.handle, dir.path, name, WayTo::File, true, end);
+  if (!end.note.empty()) RefuseStep(end.refused, end.note);
+  if (error != 0) return DosAccessDenied;  // a link that leads nowhere now no longer leads to the file held
+  Held led(reinterpret_cast<HANDLE>(end.handle)), parent(reinterpret_cast<HANDLE>(end.parent));
+  end.handle = end.parent = -1;
+  if (parent.get() == INVALID_HANDLE_VALUE || describe(led.get(), what) < 0 || what.directory ||
+      !idOf(led.get(), reached) || !(reached == held))
     return DosAccessDenied;
-  // ...whose directory is found by the name Windows keeps for the held
-  // handle, and must hold that very file under its name.
-  std::wstring objectPath;
-  if (status = nt::ObjectName(handleOf(file), objectPath); status < 0) return statusError(status);
-  const std::size_t cut = objectPath.rfind(L'\\');
-  if (cut == std::wstring::npos || cut + 1 == objectPath.size()) return DosAccessDenied;
-  Held parent;
-  status = nt::Open(*parent.put(), nullptr, std::wstring_view(objectPath).substr(0, cut),
-                    FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, ShareAll, FILE_OPEN,
-                    FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT);
-  if (status < 0) return statusError(status);
-  const DirectoryView found{reinterpret_cast<std::intptr_t>(parent.get()), ""};
-  const std::string leaf = NarrowText(std::wstring_view(objectPath).substr(cut + 1));
-  Held there;
-  FileId thereId;
-  if (openIn(found, leaf, LookAccess, FILE_OPEN, Look, there) < 0 || describe(there.get(), what) < 0 || what.link ||
-      !idOf(there.get(), thereId) || !(thereId == held))
-    return DosAccessDenied;
-  std::string shown;
-  if (!directoryPathOf(parent.get(), shown)) shown = NarrowText(objectPath.substr(0, cut + 1));
   target.handle = reinterpret_cast<std::intptr_t>(parent.release());
-  target.path = SystemNameToCp437(shown);
-  targetName = leaf;
+  target.path = end.parentShown;
+  targetName = end.leaf;
   return 0;
 }
 
@@ -785,7 +649,9 @@ int OsMayWrite(const DirectoryView& dir, const std::string& name, bool& may) {
   const NTSTATUS status = name.empty()
                               ? reopen(dirHandle(dir), FILE_ADD_FILE | SYNCHRONIZE, FILE_DIRECTORY_FILE, probe)
                               : openIn(dir, name, FILE_WRITE_DATA | SYNCHRONIZE, FILE_OPEN, Follow, probe);
-  if (status >= 0) {
+  // A sharing violation comes after the access was granted: another
+  // program holds the file for the moment, which the change itself waits out.
+  if (status >= 0 || statusError(status) == 32) {
     may = true;
     return 0;
   }
@@ -971,7 +837,7 @@ int OsOthersControl(const DirectoryView& dir, const std::string& name, bool& oth
   if (NTSTATUS status = reopen(dirHandle(dir), READ_CONTROL | SYNCHRONIZE, FILE_DIRECTORY_FILE, directory); status < 0)
     return statusError(status);
   if (DWORD error = ownerOf(directory.get(), owner); error != ERROR_SUCCESS) return dosNumber(error, false);
-  if (owner.empty() || walkOwner(owner).root) return 0;
+  if (walkOwner(owner).root) return 0;
   for (const Sid& own : ownSids())
     if (own == owner) return 0;
   others = true;

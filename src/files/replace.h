@@ -57,10 +57,16 @@ enum class LateLines { LookOnce, Settle };
 // (its length, its time of change or its text), it is read again and
 // writeContent asked again (a few times at most; then the fatal I/O error
 // 33). Lines another program appended to the old file after the rename, as
-// lateLines says, are added to the new file up to a character 26; the
-// result tells how many bytes were.
-std::uint64_t ReplaceText(LockedText& locked, const std::string& tempName,
-                          const std::function<void(TextFile&, TextOutput&)>& writeContent, LateLines lateLines);
+// lateLines says, are added to the new file up to a character 26.
+struct Replaced {
+  std::uint64_t lateBytes = 0;  // the bytes so added
+  // Whether the name still leads to the new file once it is in place: false
+  // when another program put something else there (a link re-pointed, a file
+  // renamed in), so that what was written is not where the name is read.
+  bool landed = true;
+};
+Replaced ReplaceText(LockedText& locked, const std::string& tempName,
+                     const std::function<void(TextFile&, TextOutput&)>& writeContent, LateLines lateLines);
 // The same with the new content made whole by contentOf.
-std::uint64_t ReplaceText(LockedText& locked, const std::string& tempName,
-                          const std::function<std::string(TextFile&)>& contentOf);
+Replaced ReplaceText(LockedText& locked, const std::string& tempName,
+                     const std::function<std::string(TextFile&)>& contentOf);

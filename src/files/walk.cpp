@@ -45,6 +45,10 @@ std::string TooManyLinksNote(const std::string& shown) {
   return "More than " + std::to_string(MaxLinksOnWay) + " links lead on from " + shown + ": a loop, not followed.";
 }
 
+std::string NotFollowedNote(const std::string& linkShown) {
+  return linkShown + " is a link of a kind not followed: only symbolic links and junctions are.";
+}
+
 void RefuseStep(const std::string& stepShown, const std::string& note) {
   SetFatalErrorNote(note);
   FileOperationFailed(DosAccessDenied, "open of " + stepShown);

@@ -15,6 +15,7 @@ RuntimeHooks hooks = {};
 ReportLine reportLine = nullptr;
 std::string fatalErrorNote;
 std::string (*fatalErrorAdvice)(int number, const std::string& user) = nullptr;
+void (*fatalErrorAnswer)(const std::string& report) = nullptr;
 
 // Memory set aside at the start, given back when the memory runs out, so
 // that the report and the terminal's restoring have some to work with.
@@ -57,12 +58,14 @@ void ReportOutOfMemory() {
 }
 
 void SetFatalErrorNote(const std::string& note) { fatalErrorNote = note; }
+void SetFatalErrorAnswer(void (*answer)(const std::string& report)) { fatalErrorAnswer = answer; }
 
 void FatalIoError(int number, const std::string& place, const std::string& user) {
   report(RuntimeErrorReport(number, place));
   // What it means, in words, and what of the run's work stands.
   if (fatalErrorAdvice) report(fatalErrorAdvice(number, user));
   if (!fatalErrorNote.empty()) report(fatalErrorNote);
+  if (fatalErrorAnswer) fatalErrorAnswer(RuntimeErrorReport(number, place));
   EndProgram(number, EndKind::LeftShowing);
 }
 

@@ -32,6 +32,11 @@ void ReportOutOfMemory();
 // is set again ("" for none): what a failure at this point leaves done.
 void SetFatalErrorNote(const std::string& note);
 
+// What a fatal I/O error at this point still answers elsewhere, after its
+// report and before the end, handed the report's first line ("Runtime error
+// N at PLACE."); nullptr for nothing.
+void SetFatalErrorAnswer(void (*answer)(const std::string& report));
+
 // What error number N means to the operator, in the program's words, which
 // may name user, who runs the program; the program sets it at its start
 // (none until then: the report then goes without it).

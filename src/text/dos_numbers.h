@@ -26,6 +26,7 @@ constexpr int DosHeapOverflow = 203;  // the heap overflowed: the screen snapsho
 // operation ends with its DOS error number, the screen snapshot that could
 // not be had with DosHeapOverflow; the command line's answers and the
 // commands' outcomes have codes of their own, in the program's app.
+constexpr int ExitNoKeys = 49;       // the menu started with standard input no terminal and empty
 constexpr int ExitInputEnded = 254;  // standard input ended while a key was awaited
 constexpr int ExitBreak = 255;       // Ctrl-Break (Ctrl-C)
 
@@ -37,3 +38,7 @@ std::string RuntimeErrorReport(int number, const std::string& place);
 // screen snapshot missing (DosHeapOverflow). Each ends in a line end.
 std::string TerminalOutputFailedReport();
 std::string ScreenMemoryMissingReport();
+// What the program writes on standard error when the menu has neither a
+// terminal nor keys (ExitNoKeys): the commands that serve instead. Ends in a
+// line end.
+std::string NoKeysReport();

@@ -3,8 +3,8 @@
 # without GLIXCFG.CFG, and installs, uninstalls and status at once, round
 # after round. Every run ends with its own right answer and none with a
 # runtime error: exactly one install appends the entry, the others find it
-# there; GLIXCFG.CFG is made by one and replaced by the others, each saying
-# which; the registry holds the entry as the change lines say. The runs
+# there and answer 0, changing nothing; GLIXCFG.CFG is made by one, and
+# the others find it holding their text already; the registry holds the entry as the change lines say. The runs
 # start together from one gate (a FIFO), so no timing is waited for.
 # Usage: beside_each_other_test.sh path/to/glixcfg path/to/glixcfg_faults
 set -u
@@ -68,8 +68,8 @@ for round in $(seq "$rounds"); do
   check "$what: runtime errors" "" "$(runtime_errors)"
   check "$what: appends of the entry" 1 "$(count "append $top/L/3RDPARTY.DAT: $entry")"
   check "$what: GLIXCFG.CFG made" 1 "$(count "create $top/L/QG/GLIXCFG.CFG")"
-  check "$what: GLIXCFG.CFG replaced" 7 "$(count "replace $top/L/QG/GLIXCFG.CFG")"
-  check "$what: exit codes" "0:1 40:7 " "$(codes)"
+  check "$what: GLIXCFG.CFG replaced" 0 "$(count "replace $top/L/QG/GLIXCFG.CFG")"
+  check "$what: exit codes" "0:8 " "$(codes)"
   check "$what: entries in the registry" 1 "$(entries "$top")"
   check "$what: GLIXCFG.CFG" "$top/L/"$'\r' "$(cat "$top/L/QG/GLIXCFG.CFG")"
   check "$what: what is left in the module's directory" "FILE_ID.DIZ GLIX.DOC GLIX.EXE GLIXCFG.CFG glixcfg" \

@@ -147,8 +147,15 @@ for name in 3RDPARTY.DAT LOGNOW.TXT bar.txt; do
   check "hard link at $name: exit" 5 "$(cat "$work/four.rc")"
   says four "Runtimeerror5atopenof../$name." || fail "hard link at $name: no report"
   check "hard link at $name: V" "$v_before" "$(v_state "$top")"
-  [ "$name" = 3RDPARTY.DAT ] || says four "registeredin3RDPARTY.DAT,butnotannounced" ||
-    fail "hard link at $name: the report does not say the module is registered"
+  # What of the announcement went in before the refusal, as the files show.
+  case "$name" in
+    LOGNOW.TXT) note="registeredin3RDPARTY.DAT,butnotannounced" ;;
+    bar.txt) note="registeredin3RDPARTY.DATanditsnewsitemisinLOGNOW.TXT,butthebarmessagewasnotposted" ;;
+    *) note="" ;;
+  esac
+  [ -z "$note" ] || says four "$note" || fail "hard link at $name: the report does not say what was done"
+  [ "$name" != bar.txt ] || grep -q 'Read all about it' "$top/L/LOGNOW.TXT" ||
+    fail "hard link at $name: the news item the report tells of is not there"
 done
 # A LORD directory of root's made of hard-linked copies stays usable.
 top="$work/four.copies"
@@ -181,7 +188,7 @@ mv "$top/L/QG" "$top/L/Γéñ"
 sed -i 's/QG\\GLIX/??/' "$top/L/3RDPARTY.DAT"
 printf '%s\r\n' 'Γéñ\GLIX.EXE *' '`%T`@he `%Q`@uarn `%G`@lix' >> "$top/L/3RDPARTY.DAT"
 as_nobody ln -s "$top/V" "$top/L/₤"
-(cd "$top/L/Γéñ" && timeout -k 5 60 ./glixcfg < /dev/null > "$work/sixmenu.out" 2> /dev/null)
+(cd "$top/L/Γéñ" && printf 'q' | timeout -k 5 60 ./glixcfg > "$work/sixmenu.out" 2> /dev/null)
 says sixmenu "CurrentDirectoryis$top/L/Γéñ/." || fail "a UTF-8 name: not shown as it is"
 v_before="$(v_state "$top")"
 rc=0

@@ -55,8 +55,8 @@ for round in $(seq "$rounds"); do
   check "$what: runtime errors" "" "$(runtime_errors)"
   check "$what: appends of the entry" 1 "$(count "$append_line")"
   check "$what: GLIXCFG.CFG made" 1 "$(count '^create .*GLIXCFG\.CFG$')"
-  check "$what: GLIXCFG.CFG replaced" 7 "$(count '^replace .*GLIXCFG\.CFG$')"
-  check "$what: exit codes" "0:1 40:7 " "$(codes)"
+  check "$what: GLIXCFG.CFG replaced" 0 "$(count '^replace .*GLIXCFG\.CFG$')"
+  check "$what: exit codes" "0:8 " "$(codes)"
   check "$what: entries in the registry" 1 "$(entries "$top")"
   check "$what: the module's directory" "FILE_ID.DIZ GLIX.DOC GLIX.EXE GLIXCFG.CFG GLIXCFG.EXE" \
     "$(ls "$top/L/QG" | tr '\n' ' ' | sed 's/ $//')"
