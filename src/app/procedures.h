@@ -14,7 +14,7 @@
 #include "app/registry.h"
 #include "app/state.h"
 #include "app/uninstall.h"
-#include "files/files.h"
+#include "files/directory.h"
 
 // Why a procedure stopped, or what it left undone.
 enum class Refusal {

@@ -131,7 +131,7 @@ void noteChange(const PassMode& mode, const PassChange& change) {
 
 // Whether GLIXCFG.CFG in moduleDir holds gameDir as its one line, as the
 // file would be written: its line, a CR LF, nothing more.
-bool remembersAlready(const Directory& moduleDir, const ShortText& gameDir) {
+bool remembersAlready(const DirectoryView& moduleDir, const ShortText& gameDir) {
   TextFile file = ReadTextFile(moduleDir, "GLIXCFG.CFG");
   if (file.size != gameDir.size() + 2) return false;
   const bool same = ReadTextLine(file) == std::string_view(gameDir);
@@ -269,7 +269,8 @@ FilterOutcome FilterRegistry(const DirectoryView& lordDir, const PassMode& mode)
     EndPass(file);
   }
   for (const PassChange& change : removed) noteChange(mode, change);
-  if (outcome.lateBytes > 0) noteChange(mode, {"keep", file.text.dir, file.text.name, "lines another program added meanwhile"});
+  if (outcome.lateBytes > 0)
+    noteChange(mode, {"keep", file.text.dir, file.text.name, "lines another program added meanwhile"});
   return outcome;
 }
 

@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "console/dos_keys.h"
 #include "console/snapshot.h"
+#include "files/probes.h"
 #include "input/pause.h"
 #include "output/writer.h"
 #include "runtime/runtime.h"
