@@ -40,7 +40,13 @@ const char* nameOf(CommandKind kind) {
 bool isHelp(const std::string& word) { return word == "--help" || word == "-h"; }
 
 // An argument as the usage error names it: quoted, whatever bytes it holds.
-std::string quoted(const std::string& word) { return "'" + EscapedText(word) + "'"; }
+std::string quoted(const std::string& word) {
+  // Built in place: GCC 12 at -O3 takes "'" + text for an overlapping copy.
+  std::string text = EscapedText(word);
+  text.insert(text.begin(), '\'');
+  text.push_back('\'');
+  return text;
+}
 
 Arguments usage(const std::string& fault) { return {Request::Usage, {}, fault}; }
 
