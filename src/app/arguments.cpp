@@ -18,10 +18,14 @@
 namespace {
 
 bool kindOf(const std::string& word, CommandKind& kind) {
-  if (word == "install") kind = CommandKind::Install;
-  else if (word == "uninstall") kind = CommandKind::Uninstall;
-  else if (word == "status") kind = CommandKind::Status;
-  else return false;
+  if (word == "install")
+    kind = CommandKind::Install;
+  else if (word == "uninstall")
+    kind = CommandKind::Uninstall;
+  else if (word == "status")
+    kind = CommandKind::Status;
+  else
+    return false;
   return true;
 }
 

@@ -21,9 +21,9 @@ constexpr int ExitUnstorableDir = 48;  // GLIXCFG.CFG cannot keep LORD's directo
 // ExitNoKeys (49), the menu started without a terminal and without keys, is
 // the attachments' (text/dos_numbers.h).
 // Every answer and command, however it ended otherwise.
-constexpr int ExitOutputLost = 74;   // a write to standard output failed (EX_IOERR)
-constexpr int ExitReaderGone = 141;  // standard output's reader went away, as a death by SIGPIPE shows
-constexpr int ExitNotAnnounced = 50;   // registered, but a part of the announcement asked for was not posted
+constexpr int ExitOutputLost = 74;    // a write to standard output failed (EX_IOERR)
+constexpr int ExitReaderGone = 141;   // standard output's reader went away, as a death by SIGPIPE shows
+constexpr int ExitNotAnnounced = 50;  // registered, but a part of the announcement asked for was not posted
 
 // One line, under the "Runtime error N at PLACE." report, that says in an
 // operator's words what DOS error number N means there and what to do; user

@@ -159,7 +159,6 @@ void Notice(std::initializer_list<ShortText> lines) {
 }
 
 void PermissionNotice(const ShortText& what, const ShortText& consequence) {
-  Notice({"  `4HOLD IT!", "", Short("  `%" + RunningUserName() + " `0may not write " + what + "."),
-          "  " + consequence, "  Run glixcfg as the owner of those files (see \"Permissions\" in", "  GLIXCFG.TXT).",
-          ""});
+  Notice({"  `4HOLD IT!", "", Short("  `%" + RunningUserName() + " `0may not write " + what + "."), "  " + consequence,
+          "  Run glixcfg as the owner of those files (see \"Permissions\" in", "  GLIXCFG.TXT).", ""});
 }

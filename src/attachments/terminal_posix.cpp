@@ -366,8 +366,7 @@ void takeScreenSignals() {
 void TerminalFlush(const ConsoleGrid& grid) {
   if (!Term.started || Term.ended) return;
   takeScreenSignals();
-  std::string bytes =
-      Term.alternate ? RenderScreen(grid, Term.drawn, Term.view) : RenderInline(grid, Term.inlineOut);
+  std::string bytes = Term.alternate ? RenderScreen(grid, Term.drawn, Term.view) : RenderInline(grid, Term.inlineOut);
   bytes.append(static_cast<std::size_t>(Term.bells), '\a');
   Term.bells = 0;
   send(bytes);

@@ -248,9 +248,7 @@ int writeAll(OsFile file, std::uint64_t offset, const std::string& data) {
 
 }  // namespace
 
-void FileOperationFailed(int number, const std::string& place) {
-  FatalIoError(number, place, RunningUserName());
-}
+void FileOperationFailed(int number, const std::string& place) { FatalIoError(number, place, RunningUserName()); }
 
 // ---- Error numbers ----------------------------------------------------------
 
@@ -667,9 +665,9 @@ constexpr int ChangedRetries = 3;
 
 struct Replacement {
   DirectoryView dir;  // where the file and the temporary file are
-  std::string name;  // the file's name there
-  std::string temp;  // the temporary file's own name there
-  std::string path;  // how reports name the file
+  std::string name;   // the file's name there
+  std::string temp;   // the temporary file's own name there
+  std::string path;   // how reports name the file
   std::string tempPath;
   bool linked = false;  // dir was reached through a symbolic link
   // A live temporary file is not waited for but answered with 33 at once:

@@ -165,8 +165,9 @@ int OsOpenProgramDirectory(const std::string& path, const std::string& trace, st
   while (whole.size() > 1 && whole.back() == '/') whole.pop_back();
   const std::size_t slash = whole.rfind('/');
   const std::string last = slash == std::string::npos ? whole : whole.substr(slash + 1);
-  const std::string parentPath =
-      slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : whole.substr(0, slash);
+  const std::string parentPath = slash == std::string::npos ? std::string(".")
+                                 : slash == 0               ? std::string("/")
+                                                            : whole.substr(0, slash);
   // The steps before the last are followed as the system follows them; the
   // last one, a link perhaps, is walked with its links judged.
   Held parent(openat(AT_FDCWD, parentPath.c_str(), DirectoryHandle));
@@ -347,8 +348,7 @@ int OsCreateNew(const DirectoryView& dir, const std::string& name, OsFile& file)
   file = NoOsFile;
   const std::string path = FilePath(dir, name);
   if (faulted("create", path)) return dosError(errno, true);
-  int handle =
-      openat(dirFd(dir), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+  int handle = openat(dirFd(dir), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
   if (handle < 0) return dosError(errno, true);
   file = opened(handle, path);
   return 0;

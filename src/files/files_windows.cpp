@@ -646,9 +646,8 @@ int OsMayWrite(const DirectoryView& dir, const std::string& name, bool& may) {
   // Asked of the system itself: an open for the access a change needs, let
   // go at once (a directory: making a file in it).
   Held probe;
-  const NTSTATUS status = name.empty()
-                              ? reopen(dirHandle(dir), FILE_ADD_FILE | SYNCHRONIZE, FILE_DIRECTORY_FILE, probe)
-                              : openIn(dir, name, FILE_WRITE_DATA | SYNCHRONIZE, FILE_OPEN, Follow, probe);
+  const NTSTATUS status = name.empty() ? reopen(dirHandle(dir), FILE_ADD_FILE | SYNCHRONIZE, FILE_DIRECTORY_FILE, probe)
+                                       : openIn(dir, name, FILE_WRITE_DATA | SYNCHRONIZE, FILE_OPEN, Follow, probe);
   // A sharing violation comes after the access was granted: another
   // program holds the file for the moment, which the change itself waits out.
   if (status >= 0 || statusError(status) == 32) {

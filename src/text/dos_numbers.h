@@ -19,7 +19,7 @@ constexpr int DosSharingViolation = 32;
 constexpr int DosLockViolation = 33;
 constexpr int DosFileExists = 80;
 constexpr int DosInvalidParameter = 87;
-constexpr int DosDiskFull = 101;  // also a write that stored fewer bytes than asked
+constexpr int DosDiskFull = 101;      // also a write that stored fewer bytes than asked
 constexpr int DosHeapOverflow = 203;  // the heap overflowed: the screen snapshot could not be had
 
 // The exit codes of the program's ends below its commands. A failed file

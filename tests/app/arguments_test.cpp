@@ -133,7 +133,8 @@ TEST(ArgumentsOf, EachCommandLine) {
 
 TEST(AnswerTexts, UsageLinesForEveryFormThatTheHelpOpensWith) {
   const std::string usage = UsageText();
-  for (const char* form : {"glixcfg [--help | --version]\n", "glixcfg install ", "glixcfg uninstall ", "glixcfg status "})
+  for (const char* form :
+       {"glixcfg [--help | --version]\n", "glixcfg install ", "glixcfg uninstall ", "glixcfg status "})
     EXPECT_NE(usage.find(form), std::string::npos) << form;
   EXPECT_EQ(usage.back(), '\n');
   EXPECT_EQ(HelpText().rfind(usage, 0), 0u);

@@ -309,8 +309,9 @@ TEST_F(Install, ARegistryReplacedWhileTheEntryIsAppendedIsReportedAndNothingAnno
 // there is nothing to say.
 TEST_F(Install, AFailureWhileAnnouncingSaysTheEntryIsRegistered) {
   // The news item went in before the bar's rotation failed.
-  const std::string note = "The Quarn Glix is registered in 3RDPARTY.DAT and its news item is in LOGNOW.TXT, "
-                           "but the bar message was not posted.";
+  const std::string note =
+      "The Quarn Glix is registered in 3RDPARTY.DAT and its news item is in LOGNOW.TXT, "
+      "but the bar message was not posted.";
   struct Case {
     const char* name;
     int create;  // the creation refused: GLIXCFG.CFG's temporary file is the first

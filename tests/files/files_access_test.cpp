@@ -199,7 +199,8 @@ TEST(Links, FollowedUpToTheirBoundOnOneWay) {
                 text = ReadTextLine(file);
               }),
               c.code)
-        << c.name << "\n" << ScreenDump();
+        << c.name << "\n"
+        << ScreenDump();
     if (c.code == -1) {
       EXPECT_EQ(text, "bar") << c.name;
       continue;

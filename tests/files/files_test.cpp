@@ -631,19 +631,27 @@ TEST(Failures, ErrorNumbers) {
     int dosError;
     const char* operation;
   } cases[] = {
-      {"open", ENOENT, 2, "open"},       {"open", EACCES, 5, "open"},      {"open", EPERM, 5, "open"},
-      {"open", EMFILE, 4, "open"},       {"open", ENFILE, 4, "open"},      {"read", EIO, 30, "read"},
+      {"open", ENOENT, 2, "open"},
+      {"open", EACCES, 5, "open"},
+      {"open", EPERM, 5, "open"},
+      {"open", EMFILE, 4, "open"},
+      {"open", ENFILE, 4, "open"},
+      {"read", EIO, 30, "read"},
       {"create", EROFS, 5, "create"},
 #ifdef EDQUOT
       {"create", EDQUOT, 101, "create"},
 #endif
-      {"write", EIO, 29, "write"},       {"write", EFBIG, 101, "write"},   {"sync", EIO, 29, "sync"},
+      {"write", EIO, 29, "write"},
+      {"write", EFBIG, 101, "write"},
+      {"sync", EIO, 29, "sync"},
 #ifndef _WIN32
       // On Windows another program holding the file is waited out (files_windows_test.cpp).
       {"rename", EACCES, 5, "rename"},
 #endif
-      {"rename", EXDEV, 17, "rename"},  {"rename", ENOMEM, 8, "rename"},
-      {"close", EINVAL, 87, "close"},    {"open", 9999, 31, "open"},
+      {"rename", EXDEV, 17, "rename"},
+      {"rename", ENOMEM, 8, "rename"},
+      {"close", EINVAL, 87, "close"},
+      {"open", 9999, 31, "open"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RunFiles([&] {
