@@ -15,7 +15,9 @@
 
 #include "app/registry.h"
 #include "console/console.h"
-#include "files/files.h"
+#include "files/append.h"
+#include "files/directory.h"
+#include "files/pass.h"
 #include "output/ansi.h"
 #include "support/memory_console.h"
 

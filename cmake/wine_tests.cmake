@@ -21,16 +21,3 @@ set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
 function(glix_wine_tests)
   set_tests_properties(${ARGN} PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "${GLIX_WINE_ENV}")
 endfunction()
-
-# Windows' own tests (tests/windows/): the system calls the program makes
-# there, and what it does in place of the ones Windows XP lacks.
-file(GLOB GLIX_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/windows/*_test.cpp)
-if(GLIX_WINDOWS_TESTS)
-  add_executable(windows_tests ${GLIX_WINDOWS_TESTS})
-  target_link_libraries(windows_tests PRIVATE glix_file_fixtures glix_files glix_system GTest::gmock GTest::gtest
-                                              GTest::gtest_main)
-  target_include_directories(windows_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  add_test(NAME windows_tests COMMAND windows_tests)
-  set_tests_properties(windows_tests PROPERTIES TIMEOUT 120)
-  glix_wine_tests(windows_tests)
-endif()

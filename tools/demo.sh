@@ -10,7 +10,7 @@ cd "$top"
 # Always built: after an edit the demo runs the program as it now is (a
 # build with nothing to do costs next to nothing).
 [ -f build/default/CMakeCache.txt ] || cmake --preset default >/dev/null
-cmake --build --preset default --target glixcfg
+cmake --build --preset default --target glixcfg glix_guide
 
 source tests/lib/lord_files.sh
 rm -rf demo

@@ -210,12 +210,15 @@ one_point() {
   elif [[ " $expect " == *" $rc "* ]] &&
        [[ "$text" == *"$(echo "$report" | tr -d ' ')"* ]]; then
     verdict="ok"
-  elif grep -qx "$k" "$work/$flow.probes" || [ "$kind" = list ] || [ "$kind" = stat ] || [ "$kind" = opendir ]; then
+  elif grep -qx "$k" "$work/$flow.probes" || [ "$kind" = list ] || [ "$kind" = stat ] || [ "$kind" = opendir ] ||
+       { [ "$kind" = open ] && [ "$action" = eacces ]; }; then
     # Failures the file layer answers by design rather than reports: a probe
     # that cannot open a file finds it missing, a directory that cannot be
     # listed has its names taken as given, a target whose kind cannot be
     # told keeps the new file's own permissions, a LORD directory that
-    # cannot be opened at the directory question is not there. The run
+    # cannot be opened at the directory question is not there, a refusal at
+    # a file's open is looked at again once (another run may have renamed a
+    # new file in between the open's look and the open). The run
     # must still end well: normally, or with a report whose number is its
     # exit code, or (a command) with its refusal: one of its own exit codes
     # and its words, as a directory or file not there makes it answer.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need when it is missing, builds, and
-# runs the whole test suite: the unit and end-to-end tests, the same unit
-# suite again under AddressSanitizer and UndefinedBehaviorSanitizer, a short
+# Installs what the build and the tests need when it is missing, checks the
+# code's layout (tools/format.sh), builds, and runs the whole test suite:
+# the unit and end-to-end tests, the same unit suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, a short
 # bounded run of every fuzz target, the file-fault runs of the real
 # program, an appender beside alternating installs and uninstalls, the
 # 32-bit Windows build's tests under wine (tools/test_windows.sh), the ARM
@@ -10,7 +11,7 @@
 # (tools/test_bundles.sh).
 #
 #   tools/test.sh          all of it
-#   tools/test.sh quick    the default build's tests only
+#   tools/test.sh quick    the layout and the default build's tests only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +19,9 @@ source tools/packages.sh
 install_missing cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev dosbox nasm
 
 export LANG=C.UTF-8
+echo "== the layout of the code (.clang-format, with clang-format-14)"
+tools/format.sh
+
 # Every build here (the presets read it) fails on a compiler warning.
 export GLIX_WERROR=ON
 jobs="$(nproc 2>/dev/null || echo 2)"

@@ -6,7 +6,12 @@
 #include <vector>
 
 #include "app/registry.h"
-#include "files/files.h"
+#include "files/append.h"
+#include "files/directory.h"
+#include "files/pass.h"
+#include "files/probes.h"
+#include "files/replace.h"
+#include "files/text_file.h"
 
 namespace {
 
@@ -27,7 +32,13 @@ const std::vector<std::string> BarMessage = {
 // The conversation is nine two-line messages, oldest first.
 constexpr int BarLinesKept = 16;
 
-Posted postNews(const Directory& lordDir, const PassMode& mode) {
+void told(const PassMode& mode, const PassChange& change) {
+  if (mode.report && mode.report->changed) mode.report->changed(change);
+}
+
+}  // namespace
+
+Posted PostNews(const DirectoryView& lordDir, const PassMode& mode) {
   if (!FileExists(lordDir, "LOGNOW.TXT")) return Posted::NoFile;
   AppendFile file = OpenForAppend(lordDir, "LOGNOW.TXT");
   for (const std::string& line : NewsItem) AppendLine(file, line);
@@ -36,10 +47,11 @@ Posted postNews(const Directory& lordDir, const PassMode& mode) {
   else if (!CloseAppend(file))
     return Posted::Lost;
   // Said only of the file at the name, where LORD reads the news.
-  if (mode.changes)
-    for (const std::string& line : NewsItem) mode.changes->push_back({"append", file.file.dir, file.file.name, line});
+  for (const std::string& line : NewsItem) told(mode, {"append", file.file.text.dir, file.file.text.name, line});
   return Posted::Landed;
 }
+
+namespace {
 
 // Drops the oldest message and everything after the eighteenth line, and
 // adds the new message; the lines copied keep all their bytes.
@@ -52,40 +64,29 @@ std::string rotated(TextFile& old) {
   return bytes;
 }
 
-// Whether the text of name in dir begins with the lines of text.
-bool beginsWith(const Directory& dir, const std::string& name, const std::string& text) {
-  TextFile now = ReadTextFile(dir, name);
-  std::string lines;
-  while (lines.size() < text.size() && !TextEnded(now)) lines.append(ReadTextLine(now)).append("\r\n");
-  return lines.starts_with(text);
-}
+}  // namespace
 
-Posted rotateBar(const Directory& lordDir, const PassMode& mode) {
+Posted RotateBar(const DirectoryView& lordDir, const PassMode& mode) {
   if (!FileExists(lordDir, "bar.txt")) return Posted::NoFile;
-  TextFile old = LockTextFile(lordDir, "bar.txt");
-  const Directory dir = old.dir;
-  const std::string name = old.name;
+  LockedText old = LockTextFile(lordDir, "bar.txt");
+  const DirectoryView dir = old.text.dir;
+  const std::string name = old.text.name;
   if (mode.dryRun) {
     EndPass(old);
   } else {
-    std::string written;
-    ReplaceText(old, "BAR1.BAK", [&](TextFile& text) { return written = rotated(text); });
     // The rename puts the new file where the one locked was, which the
     // name may no longer lead to (a link pointed elsewhere, a new file
-    // renamed in): the message counts as posted only when the file at the
-    // name starts with what was written.
-    if (!FileExists(lordDir, "bar.txt") || !beginsWith(lordDir, "bar.txt", written)) return Posted::Lost;
+    // renamed in): the message counts as posted only where LORD reads it.
+    if (!ReplaceText(old, "BAR1.BAK", rotated).landed) return Posted::Lost;
   }
-  if (mode.changes) mode.changes->push_back({"replace", dir, name, std::nullopt});
+  told(mode, {"replace", dir, name, std::nullopt});
   return Posted::Landed;
 }
 
-}  // namespace
-
-Announcement PostAnnouncements(const Directory& lordDir, const PassMode& mode) {
+Announcement PostAnnouncements(const DirectoryView& lordDir, const PassMode& mode) {
   Announcement announced;
-  announced.news = postNews(lordDir, mode);
-  announced.bar = rotateBar(lordDir, mode);
+  announced.news = PostNews(lordDir, mode);
+  announced.bar = RotateBar(lordDir, mode);
   return announced;
 }
 
@@ -96,7 +97,7 @@ std::vector<LostPart> LostParts(const Announcement& announced) {
   return lost;
 }
 
-ShortText UnwritableForAnnouncements(const Directory& lordDir) {
+ShortText UnwritableForAnnouncements(const DirectoryView& lordDir) {
   if (FileExists(lordDir, "LOGNOW.TXT") && !MayWrite(lordDir, "LOGNOW.TXT")) return "LOGNOW.TXT";
   // The rotation makes BAR1.BAK beside bar.txt and renames it over it.
   if (FileExists(lordDir, "bar.txt") && !MayWrite(lordDir, "")) return "BAR1.BAK";

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "files/directory.h"
+#include "files/files.h"
 #include "system/paths.h"
 #include "text/dos_numbers.h"
 
@@ -160,7 +162,7 @@ std::string MountSentence(const ShortText& line, const std::string& lordDir, con
 namespace {
 
 // Where the handle is, or the fatal error naming it.
-std::string fullPathOf(const Directory& dir) {
+std::string fullPathOf(const DirectoryView& dir) {
   std::string path;
   if (!DirectoryFullPath(dir, path))
     FileOperationFailed(DosPathNotFound, "open of " + (dir.path.empty() ? std::string(".") : dir.path));
@@ -180,7 +182,8 @@ std::string writtenWay(const std::string& lordDir, const std::string& way, char 
 
 }  // namespace
 
-EntryCommand ModuleCommandLine(const Directory& moduleDir, const Directory& lordDir, const std::string& startedDir) {
+EntryCommand ModuleCommandLine(const DirectoryView& moduleDir, const DirectoryView& lordDir,
+                               const std::string& startedDir) {
   // The directories as the handles hold them: no path is looked up again.
   const std::string module = fullPathOf(moduleDir);
   const std::string lord = fullPathOf(lordDir);

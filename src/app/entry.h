@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "files/files.h"
+#include "files/directory.h"
 #include "text/short_text.h"
 
 // The directory the operator typed, as the program uses it: upper-cased where
@@ -72,4 +72,5 @@ std::string MountSentence(const ShortText& line, const std::string& lordDir, con
 // the module's place below LORD's as the system resolves both). Only a
 // module reached from nowhere inside LORD's directory gets a line that
 // climbs out of it (or, on Windows, names another drive).
-EntryCommand ModuleCommandLine(const Directory& moduleDir, const Directory& lordDir, const std::string& startedDir);
+EntryCommand ModuleCommandLine(const DirectoryView& moduleDir, const DirectoryView& lordDir,
+                               const std::string& startedDir);

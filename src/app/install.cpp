@@ -1,164 +1,132 @@
 // The install procedure: find LORD, remember where, register the module in
-// LORD's 3RDPARTY.DAT and offer to announce it.
+// LORD's 3RDPARTY.DAT and announce it when asked, in that order, each step
+// told to the front end that runs it.
 #include "app/install.h"
 
+#include <optional>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "app/announce.h"
 #include "app/entry.h"
+#include "app/procedures.h"
 #include "app/prompts.h"
 #include "app/registry.h"
-#include "app/waits.h"
-#include "console/console.h"
-#include "console/dos_keys.h"
+#include "files/append.h"
+#include "files/directory.h"
 #include "files/files.h"
-#include "input/pause.h"
-#include "output/writer.h"
+#include "files/pass.h"
+#include "files/probes.h"
 #include "runtime/runtime.h"
 #include "system/paths.h"
-#include "text/cp437.h"
 #include "text/dos_numbers.h"
 
-MenuOutcome InstallModule(RunState& run) {
-  StartProcedure(run);
-  // Until LORD.EXE is found.
-  while (!AskForDirectory(run, "LORD.EXE", "LORD.EXE")) continue;
+bool RecordChanged(const ProcedureRecord& record) { return !record.changes.empty(); }
+
+Refused RefusalOf(Refusal which, Step step, const Directory* dir, std::string name, DirectoryFit fit) {
+  Refused refused;
+  refused.which = which;
+  refused.step = step;
+  refused.dir = dir;
+  refused.name = std::move(name);
+  refused.fit = fit;
+  return refused;
+}
+
+ProcedureRecord InstallProcedure(RunState& run, const InstallFront& front) {
+  ProcedureRecord record;
+  // Every change is kept in the record as it is told.
+  PassReport pass = front.pass;
+  pass.changed = [&](const PassChange& change) {
+    record.changes.push_back(change);
+    if (front.pass.changed) front.pass.changed(change);
+  };
+  const PassMode mode{front.dryRun, &pass};
+  const auto refuse = [&](Refused refused) {
+    front.refused(refused);
+    return record;
+  };
+
+  if (!front.findLord(run)) return record;
+  if (!FileExists(run.LordDir, "LORD.EXE"))
+    return refuse(RefusalOf(Refusal::NoLordProgram, Step::Register, &run.LordDir));
   // GLIXCFG.CFG keeps only a text the next run opens as this very directory.
-  const DirectoryToKeep kept = DirectoryToRemember(run, run.GameDir);
-  if (kept.fit != DirectoryFit::Fits) {
-    ShowVerified();
-    if (kept.fit == DirectoryFit::NameLost)
-      Notice({"  `%NOT SO FAST!`2", "", "  `0GLIXCFG.CFG could not remember that directory: its name has",
-              "  characters code page 437 has no place for.  `0Nothing was changed.",
-              "  Please rename it, and install again.", ""});
-    else
-      Notice({"  `%NOT SO FAST!`2", "", "  `0GLIXCFG.CFG could not remember that directory: its path is longer",
-              Short("  than the field's " + std::to_string(DirectoryFieldWidth) +
-                    " characters, both in full and from this program's"),
-              "  directory.  Nothing was changed.  Please move LORD or the module",
-              "  nearer each other, and install again.", ""});
-    return MenuOutcome::BackToMenu;
-  }
+  const DirectoryToKeep kept =
+      DirectoryToRemember(run, front.keepGameDirText ? std::optional(run.GameDir) : std::nullopt);
+  if (kept.fit != DirectoryFit::Fits)
+    return refuse(RefusalOf(Refusal::Unstorable, Step::Remember, &run.LordDir, "", kept.fit));
   // Each step starts only when it can be done whole: nothing is changed
   // for want of a permission halfway.
-  if (!MayWrite(run.ModuleDir, "")) {
-    ShowVerified();
-    PermissionNotice("in " + run.OwnDir + " (GLIXCFG.CFG is replaced there)", "`0Nothing was changed.");
-    return MenuOutcome::BackToMenu;
-  }
-  WriteConfigFile(run.ModuleDir, kept.text);
-  ShowVerified();
-  ShowExamination();
+  if (!MayWrite(run.ModuleDir, "")) return refuse(RefusalOf(Refusal::NoPermission, Step::Remember, &run.ModuleDir, ""));
+  if (front.rememberFirst) WriteConfigFile(run.ModuleDir, kept.text, mode);
+  front.verified();
 
-  if (!FileExists(run.LordDir, "3rdparty.dat")) {
-    Notice({"  `4ERROR MAN!", "", "  `0No `%3RDPARTY.DAT `0file found in that dir.  Remember, LORD will",
-            "  automatically create it, after your 1st user plays.  `2(actually, ",
-            "  `%LORDBOOT.EXE `2does, and that is run in the START.BAT each time", "  LORD is played.", ""});
-    return MenuOutcome::BackToMenu;
-  }
-
-  if (!MayWrite(run.LordDir, "3RDPARTY.DAT")) {
-    PermissionNotice("3RDPARTY.DAT in " + run.GameDir, "`0Nothing of LORD's was changed.");
-    return MenuOutcome::BackToMenu;
-  }
+  if (!FileExists(run.LordDir, "3rdparty.dat"))
+    return refuse(RefusalOf(Refusal::NoRegistry, Step::Register, &run.LordDir));
+  if (!MayWrite(run.LordDir, "3RDPARTY.DAT"))
+    return refuse(RefusalOf(Refusal::NoPermission, Step::Register, &run.LordDir, "3RDPARTY.DAT"));
   AppendFile registry;
-  const bool registered = ScanRegistry(run.LordDir, registry);
-  WriteCodesLn("");
-  if (registered) {
-    Notice({"  `%WOAH THERE!`2", "", "  The Quarn Glix appears to already be installed.  Please",
-            "  uninstall before using this option.", ""});
-    return MenuOutcome::BackToMenu;
-  }
-
+  ModuleEntry found;
+  const bool registered = ScanRegistry(run.LordDir, registry, mode, &found);
+  front.scanned();
   // LORD could not start a line through a directory DOS has no name for;
   // better no entry than one that fails when a player picks it.
   const EntryCommand command = ModuleCommandLine(run.ModuleDir, run.LordDir, run.StartedDir);
+  if (registered) {
+    Refused already = RefusalOf(Refusal::AlreadyInstalled, Step::Register, &run.LordDir);
+    already.exact = command.undosDir.empty() && found.commandLine == command.line &&
+                    found.displayName == std::string(ModuleDisplayName);
+    // Installed as this run would install it: only where it is to be
+    // remembered may be new.
+    if (already.exact && !front.rememberFirst) WriteConfigFile(run.ModuleDir, kept.text, mode);
+    front.refused(already);
+    record.ending = already.exact ? Ending::AlreadySo : Ending::Refused;
+    return record;
+  }
   if (!command.undosDir.empty()) {
-    // No file of LORD's stays locked while the notice waits for a key.
+    // No file of LORD's stays locked while a refusal is told.
     EndPass(registry.file);
-    Notice({"  `%NOT SO FAST!`2", "", "  `0DOS has no name for the directory `%" + SystemNameToCp437(command.undosDir),
-            "  `0so LORD could never start The Quarn Glix from there.  Please rename",
-            "  it to a DOS name such as `%QG `0(1 to 8 letters or digits), best inside",
-            "  LORD's directory, and install again.  `2(See \"Where to put it\" in",
-            "  GLIXCFG.TXT.)", ""});
-    return MenuOutcome::BackToMenu;
+    return refuse(RefusalOf(Refusal::NoDosName, Step::Register, &run.ModuleDir, command.undosDir));
   }
   // An entry for a module that is not there would be one LORD lists and
   // cannot start.
   if (!FileExists(run.ModuleDir, "GLIX.EXE")) {
     EndPass(registry.file);
-    Notice({"  `%NOT SO FAST!`2", "", "  `0The module's program `%GLIX.EXE `0is not in `%" + run.OwnDir,
-            "  `0so LORD could not start The Quarn Glix.  Please unpack the module's",
-            "  files there, beside this program, and install again.  `2(See \"Where",
-            "  to put it\" in GLIXCFG.TXT.)", ""});
-    return MenuOutcome::BackToMenu;
+    return refuse(RefusalOf(Refusal::NoModuleProgram, Step::Register, &run.ModuleDir, "GLIX.EXE"));
   }
-
-  WriteCodesLn("  `%Everything looks good!");
-  DelayHundredths(LooksGoodWait);
-  const ShortText commandLine = command.line;
-  const ShortText displayName = ModuleDisplayName;
-  WriteCodesLn("  `2Opening " + run.GameDir + "3RDPARTY.DAT...");
+  front.opening();
   // The registry may have gone since it was examined.
   if (!FileExists(run.LordDir, "3rdparty.dat")) {
     EndPass(registry.file);
-    Notice({"", "  `%ACK!", "", "  `2The 3RDPARTY.DAT file could not be found.  Please verify that it",
-            "  is truly there.  It should come with your lord archive.", ""});
-    return MenuOutcome::BackToMenu;
+    return refuse(RefusalOf(Refusal::RegistryGone, Step::Register, &run.LordDir));
   }
+  if (!front.rememberFirst) WriteConfigFile(run.ModuleDir, kept.text, mode);
+  front.registering();
+  const bool landed = AppendEntry(registry, command.line, ModuleDisplayName, mode);
+  // The registry at the name is not the one written: LORD would never see
+  // the entry, so nothing is announced either.
+  if (!landed) return refuse(RefusalOf(Refusal::EntryLost, Step::Register, &run.LordDir));
+  record.ending = Ending::Done;
+  record.mount = command.mount;
 
-  WriteCodesLn("");
-  if (!AppendEntry(registry, commandLine, displayName)) {
-    // The registry at the name is not the one written: LORD would never
-    // see the entry, so nothing is announced either.
-    Notice({"", "  `%ACK!", "", "  `2Another program put a new 3RDPARTY.DAT in place while the entry was",
-            "  being appended, so The Quarn Glix is not registered.  Please install", "  again.", ""});
-    return MenuOutcome::BackToMenu;
+  if (!front.announce()) return record;
+  record.announceAsked = true;
+  record.unwritable = UnwritableForAnnouncements(run.LordDir);
+  if (!record.unwritable.empty()) {
+    record.announced = {Posted::Refused, Posted::Refused};
+    front.refused(RefusalOf(Refusal::NoPermission, Step::Announce, &run.LordDir, record.unwritable));
+    return record;
   }
-
-  WriteCodesLn("");
-  WriteCodesLn("  `2May I announce that it is here in the Daily Happenings and such?");
-  WriteCodes("  `0Choice [`%Y`0] `2: `%");
-  // One key code: an extended key reads as 0, and its scan code waits for
-  // the next key read.
-  char answer = static_cast<char>(NextKey());
-  if (answer == KeyEnter) answer = 'Y';
-  answer = UpperText(ShortText(1, answer))[0];
-  WriteCodesLn(ShortText(1, answer));
-  std::vector<LostPart> lost;
-  if (answer == 'Y') {
-    const ShortText unwritable = UnwritableForAnnouncements(run.LordDir);
-    if (!unwritable.empty()) {
-      WriteCodesLn("");
-      PermissionNotice(unwritable + " in " + run.GameDir,
-                       "`0The Quarn Glix is installed, but it was not announced.");
-    } else {
-      // A failure from here on leaves the entry in place: the report says so.
-      SetFatalErrorNote("The Quarn Glix is registered in 3RDPARTY.DAT, but not announced.");
-      lost = LostParts(PostAnnouncements(run.LordDir));
-      SetFatalErrorNote("");
-    }
-  }
-
-  WriteCodesLn("");
-  if (lost.empty()) {
-    WriteCodesLn("  `%Successfully installed The Quarn Glix. `2(Yes, it's that easy!)");
-  } else {
-    ShortText parts;
-    for (const LostPart& part : lost) {
-      WriteCodesLn("  `2Another program put a new `%" + part.file + " `2in place while " + part.part + " was");
-      WriteCodesLn("  being written: it went into the file that was there before, which LORD");
-      WriteCodesLn("  no longer reads.  The new one was left as it was.");
-      parts += (parts.empty() ? "" : " and ") + part.part;
-    }
-    WriteCodesLn("  `%Installed, `2but " + parts + " did not reach LORD.");
-  }
-  WriteCodesLn(Short("  `2" + SystemNameToCp437(command.mount)));
-  WriteCodesLn("");
-  WriteCodesLn("  `0To try it out locally, play LORD, probably like this:");
-  WriteCodesLn("  `%START.BAT 1 /L  `0<- From the `4LORD `0directory of course!");
-  WriteCodesLn("");
-  PauseMore();
-  return MenuOutcome::LeaveProgram;
+  // A failure from here on leaves the entry in place, and what of the
+  // announcement went in: the report says so (a dry run has changed
+  // nothing to tell of).
+  if (!front.dryRun) SetFatalErrorNote("The Quarn Glix is registered in 3RDPARTY.DAT, but not announced.");
+  record.announced.news = PostNews(run.LordDir, mode);
+  if (!front.dryRun && record.announced.news == Posted::Landed)
+    SetFatalErrorNote(
+        "The Quarn Glix is registered in 3RDPARTY.DAT and its news item is in LOGNOW.TXT, "
+        "but the bar message was not posted.");
+  record.announced.bar = RotateBar(run.LordDir, mode);
+  SetFatalErrorNote("");
+  return record;
 }

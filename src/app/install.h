@@ -1,8 +1,10 @@
-// The install procedure.
+// The install: the menu's (screen_front.cpp; the procedure itself is
+// InstallProcedure, procedures.h).
 #pragma once
 
 #include "app/entry.h"
 #include "app/state.h"
-#include "files/files.h"
+#include "files/directory.h"
 
+// The menu's install, on the screen.
 MenuOutcome InstallModule(RunState& run);

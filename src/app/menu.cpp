@@ -11,7 +11,7 @@
 #include "console/console.h"
 #include "console/dos_keys.h"
 #include "console/snapshot.h"
-#include "files/files.h"
+#include "files/directory.h"
 #include "output/ansi.h"
 #include "output/writer.h"
 #include "runtime/runtime.h"

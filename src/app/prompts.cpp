@@ -7,7 +7,9 @@
 #include "app/menu.h"
 #include "app/registry.h"
 #include "console/console.h"
+#include "files/directory.h"
 #include "files/files.h"
+#include "files/probes.h"
 #include "input/editor.h"
 #include "input/pause.h"
 #include "output/writer.h"
@@ -89,6 +91,7 @@ void TakeRememberedDirectory(RunState& run) {
   const std::optional<RememberedDirectory> remembered = ReadConfigFile(run.ModuleDir);
   run.GameDir = remembered ? remembered->dir : proposedDirectory(run);
   run.GameDirBelieved = !remembered || remembered->believed;
+  run.GameDirRemembered = remembered && remembered->believed;
 }
 
 bool OpenLordDirectory(RunState& run) {
@@ -104,7 +107,10 @@ bool OpenLordDirectory(RunState& run) {
 
 DirectoryToKeep DirectoryToRemember(const RunState& run, const std::optional<ShortText>& given) {
   std::string full, module;
-  const bool fullKnown = DirectoryFullPath(run.LordDir, full);
+  // Without a text of its own, only the full path can be kept: a system
+  // that cannot tell it has failed, and is reported so.
+  if (!given) full = DirectoryFullPathOrFail(run.LordDir);
+  const bool fullKnown = !given || DirectoryFullPath(run.LordDir, full);
   std::vector<std::string> forms;  // the system's bytes, in the order tried
   if (given) forms.push_back(Cp437ToSystemName(expandedHome(*given)));
   if (fullKnown) {
@@ -147,6 +153,7 @@ bool AskForDirectory(RunState& run, const ShortText& shownName, const ShortText&
   // Kept with the home directory spelt out, so that the line means the
   // same LORD whoever runs the program next.
   run.GameDir = TypedDirectory(expandedHome(typed), FileNamesIgnoreCase(), PathSeparator());
+  run.GameDirRemembered = false;
   WriteCodesLn("");
   WriteCodes("  `2That path is.");
   ProgressDots();
@@ -175,7 +182,6 @@ void Notice(std::initializer_list<ShortText> lines) {
 }
 
 void PermissionNotice(const ShortText& what, const ShortText& consequence) {
-  Notice({"  `4HOLD IT!", "", Short("  `%" + RunningUserName() + " `0may not write " + what + "."),
-          "  " + consequence, "  Run glixcfg as the owner of those files (see \"Permissions\" in", "  GLIXCFG.TXT).",
-          ""});
+  Notice({"  `4HOLD IT!", "", Short("  `%" + RunningUserName() + " `0may not write " + what + "."), "  " + consequence,
+          "  Run glixcfg as the owner of those files (see \"Permissions\" in", "  GLIXCFG.TXT).", ""});
 }

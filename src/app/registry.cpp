@@ -10,10 +10,16 @@
 #include <vector>
 
 #include "app/waits.h"
-#include "files/files.h"
+#include "files/append.h"
+#include "files/directory.h"
+#include "files/pass.h"
+#include "files/probes.h"
+#include "files/replace.h"
+#include "files/text_file.h"
 #include "input/pause.h"
 #include "output/writer.h"
 #include "text/ascii.h"
+#include "text/lines.h"
 
 const ShortText ModuleDisplayName = "`%T`@he `%Q`@uarn `%G`@lix";
 
@@ -136,15 +142,44 @@ void filtered(TextFile& file, TextOutput& out) {
   }
 }
 
-void noteChange(const PassMode& mode, PassChange change) {
-  if (mode.changes) mode.changes->push_back(std::move(change));
+void noteChange(const PassMode& mode, const PassChange& change) {
+  if (mode.report && mode.report->changed) mode.report->changed(change);
+}
+
+// Whether GLIXCFG.CFG in moduleDir holds gameDir as its one line, as the
+// file would be written: its line, a CR LF, nothing more.
+bool remembersAlready(const DirectoryView& moduleDir, const ShortText& gameDir) {
+  TextFile file = ReadTextFile(moduleDir, "GLIXCFG.CFG");
+  if (file.size != gameDir.size() + 2) return false;
+  const bool same = ReadTextLine(file) == std::string_view(gameDir);
+  return same && TextEnded(file) && !file.marked && file.lastByte == '\n';
 }
 
 }  // namespace
 
+namespace {
+
+PassReport screenPassReport() {
+  PassReport report;
+  report.listed = [](int number, std::string_view name) { WriteCodesLn(listingLine(number, name)); };
+  report.filtered = [](std::size_t number, std::string_view line, bool moduleFound) {
+    WriteCodesLn(listingLine(static_cast<int>(number), line));
+    if (moduleFound) WriteCodesLn("  `4** `%BINGO!  Found what to delete... `4**");
+  };
+  report.appending = [](int which, const ShortText& line) {
+    WriteCodesLn(Short("  `0Appending Line " + std::to_string(which) + ": `%" + line));
+  };
+  report.paced = [] { DelayHundredths(AppendLineWait); };
+  return report;
+}
+
+}  // namespace
+
+const PassReport ScreenPassReport = screenPassReport();
+
 // ---- GLIXCFG.CFG -------------------------------------------------------------
 
-std::optional<RememberedDirectory> ReadConfigFile(const Directory& moduleDir) {
+std::optional<RememberedDirectory> ReadConfigFile(const DirectoryView& moduleDir) {
   if (!FileExists(moduleDir, "GLIXCFG.CFG")) return std::nullopt;
   RememberedDirectory remembered;
   TextFile file = ReadTextFile(moduleDir, "GLIXCFG.CFG", &remembered.believed);
@@ -152,32 +187,37 @@ std::optional<RememberedDirectory> ReadConfigFile(const Directory& moduleDir) {
   return remembered;
 }
 
-void WriteConfigFile(const Directory& moduleDir, const ShortText& gameDir, const PassMode& mode) {
+bool WriteConfigFile(const DirectoryView& moduleDir, const ShortText& gameDir, const PassMode& mode) {
   const bool there = FileExists(moduleDir, "GLIXCFG.CFG");
-  noteChange(mode, {there ? "replace" : "create", moduleDir, OwnFileName(moduleDir, "GLIXCFG.CFG"), std::nullopt});
+  if (there && remembersAlready(moduleDir, gameDir)) return false;
   if (mode.dryRun) {
+    noteChange(mode, {there ? "replace" : "create", moduleDir, OwnFileName(moduleDir, "GLIXCFG.CFG"), std::nullopt});
     // The lock of the pass, as the real replace takes it.
     if (there) {
-      TextFile held = LockTextFile(moduleDir, "GLIXCFG.CFG");
+      LockedText held = LockTextFile(moduleDir, "GLIXCFG.CFG");
       EndPass(held);
     }
-    return;
+    return true;
   }
-  ReplaceFile(moduleDir, "GLIXCFG.CFG", "GLIXCFG.TMP", TextLinesBytes({gameDir}));
+  // Said as it went: another run may make the file first.
+  const bool made = ReplaceFile(moduleDir, "GLIXCFG.CFG", "GLIXCFG.TMP", TextLinesBytes({gameDir}));
+  noteChange(mode, {made ? "create" : "replace", moduleDir, OwnFileName(moduleDir, "GLIXCFG.CFG"), std::nullopt});
+  return true;
 }
 
 // ---- 3RDPARTY.DAT --------------------------------------------------------------
 
-bool ScanRegistry(const Directory& lordDir, AppendFile& registry, const PassMode& mode) {
+bool ScanRegistry(const DirectoryView& lordDir, AppendFile& registry, const PassMode& mode, ModuleEntry* found) {
   registry = OpenForAppend(lordDir, "3RDPARTY.DAT");
-  ItemReader reader{registry.file};
+  ItemReader reader{registry.file.text};
   RegistryItem item;
   int entries = 0;
   while (nextItem(reader, item)) {
     if (item.comment || item.blank) continue;
     ++entries;
-    if (mode.onScreen) WriteCodesLn(listingLine(entries, item.lines[1]));
+    if (mode.report && mode.report->listed) mode.report->listed(entries, item.lines[1]);
     if (item.module) {
+      if (found) *found = ModuleEntry{item.firstLine + 1, item.lines[0], item.lines[1]};
       EndPass(registry.file);
       return true;
     }
@@ -201,34 +241,39 @@ std::vector<std::string> EntryLines(TextFile& registry, const ShortText& command
 }
 
 bool AppendEntry(AppendFile& file, const ShortText& commandLine, const ShortText& displayName, const PassMode& mode) {
-  const std::vector<std::string> lines = EntryLines(file.file, commandLine, displayName);
-  for (const std::string& line : lines) noteChange(mode, {"append", file.file.dir, file.file.name, line});
+  const std::vector<std::string> lines = EntryLines(file.file.text, commandLine, displayName);
   if (mode.dryRun) {
+    for (const std::string& line : lines) noteChange(mode, {"append", file.file.text.dir, file.file.text.name, line});
     EndPass(file.file);
     return true;
   }
+  const PassReport* report = mode.report;
   if (lines.size() == 3) AppendLine(file, "");
-  if (mode.onScreen) WriteCodesLn(Short("  `0Appending Line 1: `%" + commandLine));
+  if (report && report->appending) report->appending(1, commandLine);
   AppendLine(file, commandLine);
-  if (mode.onScreen) DelayHundredths(AppendLineWait);
-  if (mode.onScreen) WriteCodesLn(Short("  `0Appending Line 2: `%" + displayName));
+  if (report && report->paced) report->paced();
+  if (report && report->appending) report->appending(2, displayName);
   AppendLine(file, displayName);
   const bool landed = CloseAppend(file);
-  if (mode.onScreen) DelayHundredths(AppendLineWait);
+  if (report && report->paced) report->paced();
+  // Told only of the file at the name, where LORD reads the registry.
+  if (landed)
+    for (const std::string& line : lines) noteChange(mode, {"append", file.file.text.dir, file.file.text.name, line});
   return landed;
 }
 
-FilterOutcome FilterRegistry(const Directory& lordDir, const PassMode& mode) {
-  TextFile file = LockTextFile(lordDir, "3RDPARTY.DAT");
+FilterOutcome FilterRegistry(const DirectoryView& lordDir, const PassMode& mode) {
+  LockedText file = LockTextFile(lordDir, "3RDPARTY.DAT");
   FilterOutcome outcome;
-  ItemReader reader{file};
+  std::vector<PassChange> removed;  // told once the registry without them is in place
+  ItemReader reader{file.text};
   RegistryItem item;
   while (nextItem(reader, item)) {
     for (std::size_t i = 0; i < item.count; ++i) {
-      if (mode.onScreen) WriteCodesLn(listingLine(static_cast<int>(item.firstLine + i + 1), item.lines[i]));
+      if (mode.report && mode.report->filtered)
+        mode.report->filtered(item.firstLine + i + 1, item.lines[i], item.module && i == 0);
       if (!item.module) continue;
-      if (mode.onScreen && i == 0) WriteCodesLn("  `4** `%BINGO!  Found what to delete... `4**");
-      noteChange(mode, {"remove", file.dir, file.name, std::string(item.lines[i])});
+      removed.push_back({"remove", file.text.dir, file.text.name, std::string(item.lines[i])});
     }
     outcome.found = outcome.found || item.module;
   }
@@ -236,14 +281,17 @@ FilterOutcome FilterRegistry(const Directory& lordDir, const PassMode& mode) {
   // not touched at all. Should another program change the file meanwhile,
   // the new content is made again from what it holds then.
   if (outcome.found && !mode.dryRun) {
-    outcome.lateBytes = ReplaceText(file, "3RDPARTY.HOL", filtered, LateLines::Settle);
+    outcome.lateBytes = ReplaceText(file, "3RDPARTY.HOL", filtered, LateLines::Settle).lateBytes;
   } else {
     EndPass(file);
   }
+  for (const PassChange& change : removed) noteChange(mode, change);
+  if (outcome.lateBytes > 0)
+    noteChange(mode, {"keep", file.text.dir, file.text.name, "lines another program added meanwhile"});
   return outcome;
 }
 
-std::optional<ModuleEntry> FindModuleEntry(const Directory& lordDir) {
+std::optional<ModuleEntry> FindModuleEntry(const DirectoryView& lordDir) {
   TextFile file = ReadTextFile(lordDir, "3RDPARTY.DAT");
   ItemReader reader{file};
   RegistryItem item;

@@ -1,103 +1,115 @@
 // The uninstall procedure: take the module's entry out of LORD's
-// 3RDPARTY.DAT and, on request, delete the module's own files.
+// 3RDPARTY.DAT and, when decided, delete the module's own files, each step
+// told to the front end that runs it.
 #include "app/uninstall.h"
 
-#include "app/prompts.h"
+#include <algorithm>
+#include <optional>
+
+#include "app/procedures.h"
 #include "app/registry.h"
-#include "app/waits.h"
-#include "console/console.h"
-#include "console/snapshot.h"
-#include "files/files.h"
-#include "input/pause.h"
-#include "output/writer.h"
-#include "runtime/runtime.h"
+#include "files/directory.h"
+#include "files/probes.h"
+#include "system/paths.h"
 #include "text/cp437.h"
-
-namespace {
-
-// The module's files, from the module's own directory, and its data file in
-// LORD's. The program itself goes under whatever name it runs as on this
-// system, and a GLIXCFG.exe beside it as well.
-void deleteModuleFiles(const RunState& run) {
-  for (const ModuleFile& file : ModuleFiles(run)) DeleteNoisily(*file.dir, file.name, file.shown);
-}
-
-}  // namespace
 
 std::vector<ModuleFile> ModuleFiles(const RunState& run) {
   std::vector<ModuleFile> files;
   for (const char* name : {"GLIX.exe", "GLIX.doc", "file_id.diz", "3rdparty.txt"})
     files.push_back({&run.ModuleDir, name, name});
-  if (!run.ProgramName.empty() && UpperText(run.ProgramName) != "GLIXCFG.EXE")
-    files.push_back({&run.ModuleDir, run.ProgramName, SystemNameToCp437(run.ProgramName)});
-  files.push_back({&run.ModuleDir, "GLIXCFG.exe", "GLIXCFG.exe"});
+  const bool named = !run.ProgramName.empty() && UpperText(run.ProgramName) != "GLIXCFG.EXE";
+  if (named) files.push_back({&run.ModuleDir, run.ProgramName, SystemNameToCp437(run.ProgramName), true});
+  files.push_back({&run.ModuleDir, "GLIXCFG.exe", "GLIXCFG.exe", !named && !run.ProgramName.empty()});
   files.push_back({&run.ModuleDir, "GLIXCFG.cfg", "GLIXCFG.cfg"});
   files.push_back({&run.LordDir, "GLIX.dat", run.GameDir + "GLIX.dat"});
   return files;
 }
 
-void DeleteNoisily(const Directory& dir, const std::string& name, const ShortText& shown) {
-  WriteCodes(Short("  `0Deleting \"" + shown + "\"...."));
-  DelayHundredths(DeleteFileWait);
-  DeleteIfExists(dir, name);
-  WriteCodesLn("`%Ok!");
+bool SystemKeepsRunningProgram() { return PathSeparator() == '\\'; }
+
+std::vector<ModuleFile> UndeletableFiles(const std::vector<ModuleFile>& files) {
+  std::vector<ModuleFile> undeletable;
+  for (const ModuleFile& file : files) {
+    // A file goes from its directory: deleting it is changing that. Where
+    // the system keeps the running program's file, it is no failure.
+    if (file.running && SystemKeepsRunningProgram()) continue;
+    if (FileExists(*file.dir, file.name) && !MayWrite(*file.dir, "")) undeletable.push_back(file);
+  }
+  return undeletable;
 }
 
-void UninstallModule(RunState& run) {
-  StartProcedure(run);
+namespace {
 
-  WriteCodesLn("");
-  WriteCodes("  `0Attempting to locate 3RDPARTY.DAT file.");
-  ProgressDots(2);
-  // Found where expected, the examining message goes on in the same line.
-  // A GLIXCFG.CFG not to be believed is only the proposal of the question.
-  if (!run.GameDirBelieved || !OpenLordDirectory(run) || !FileExists(run.LordDir, "3rdparty.dat")) {
-    if (!AskForDirectory(run, "3RDPARTY.DAT", "3rdparty.dat")) {
-      PauseMore();
-      return;
+// The module's files deleted, each told before and after; the running
+// program's own file last when the front end decided the deletion first,
+// and left where the system keeps it. GLIX.dat goes only when LORD's
+// directory is known to be the module's: its entry was there, or a
+// believed GLIXCFG.CFG named it.
+void deleteFiles(const RunState& run, const UninstallFront& front, const PassMode& mode, bool entryFound,
+                 ProcedureRecord& record) {
+  std::vector<ModuleFile> files = ModuleFiles(run);
+  if (front.deleteDecided)
+    std::stable_partition(files.begin(), files.end(), [](const ModuleFile& file) { return !file.running; });
+  for (const ModuleFile& file : files) {
+    const bool lords = file.dir == &run.LordDir;
+    if ((lords && !entryFound && !run.GameDirRemembered) ||
+        (file.running && front.deleteDecided && SystemKeepsRunningProgram())) {
+      if (FileExists(*file.dir, file.name)) record.keptFiles.push_back(file);
+      continue;
     }
-    ShowVerified();
+    if (front.deleting) front.deleting(file);
+    const bool there = FileExists(*file.dir, file.name);
+    // Named as it is on the disk, not as the list spells it.
+    const PassChange change{"delete", *file.dir, there ? OwnFileName(*file.dir, file.name) : file.name, std::nullopt};
+    if (!mode.dryRun) DeleteIfExists(*file.dir, file.name);
+    if (there) mode.report->changed(change);
+    if (front.deleted) front.deleted(file);
   }
-  ShowExamination();
+}
 
+}  // namespace
+
+ProcedureRecord UninstallProcedure(RunState& run, const UninstallFront& front) {
+  ProcedureRecord record;
+  PassReport pass = front.pass;
+  pass.changed = [&](const PassChange& change) {
+    record.changes.push_back(change);
+    if (front.pass.changed) front.pass.changed(change);
+  };
+  const PassMode mode{front.dryRun, &pass};
+
+  if (!front.findLord(run)) return record;
+  if (!FileExists(run.LordDir, "3rdparty.dat")) {
+    front.refused(RefusalOf(Refusal::NoRegistry, Step::Filter, &run.LordDir));
+    return record;
+  }
+  front.examining();
   // The new registry is made beside the old one and renamed over it.
   if (!MayWrite(run.LordDir, "")) {
-    PermissionNotice("in " + run.GameDir + " (3RDPARTY.DAT is replaced there)", "`0Nothing of LORD's was changed.");
-    return;
+    front.refused(RefusalOf(Refusal::NoPermission, Step::Filter, &run.LordDir, ""));
+    return record;
   }
-  const FilterOutcome filtered = FilterRegistry(run.LordDir);
-  if (filtered.lateBytes > 0) {
-    WriteCodesLn("  `0(Lines another program added to 3RDPARTY.DAT meanwhile were kept.)");
+  // Every deletion decided on is one that can be made, before anything goes.
+  if (front.deleteDecided) {
+    Refused refused = RefusalOf(Refusal::Undeletable, Step::Delete, &run.ModuleDir);
+    refused.files = UndeletableFiles(ModuleFiles(run));
+    if (!refused.files.empty()) {
+      front.refused(refused);
+      return record;
+    }
   }
+  const FilterOutcome filtered = FilterRegistry(run.LordDir, mode);
+  if (filtered.lateBytes > 0) front.keptLate();
   if (!filtered.found) {
-    Notice({"", "  `4YEOW!  AN ERROR!", "", "  `%T`@he `%Q`@uarn `%G`@lix `2has not been installed yet! Geez! Give",
-            "  the game a chance first, ok?", ""});
-    return;
+    front.refused(RefusalOf(Refusal::NotInstalled, Step::Filter, &run.LordDir));
+    record.ending = Ending::AlreadySo;
+    if (front.deleteDecided) deleteFiles(run, front, mode, false, record);
+    return record;
   }
-
-  Notice({"", "  `%T`@he `%Q`@uarn `%G`@lix`2 is successfully un-installed.  ", "",
-          "  `0But why did you do it?!  Check `%GLIX.DOC `0for ways to contact the",
-          "  author, Vesk, and explain your case!  `0Remember, software",
-          "  doesn't get better without suggestions from those that use it.",
-          "  Customized  versions are often available on request.", ""});
-
-  WriteCodesLn("`c  `2Would you also like to use the `4Auto Deletion`2 option?  It will");
-  WriteCodes("  carefully delete all files associated with The Quarn Glix. ");
-  WriteCodesLn("");
-  WriteCodesLn("  `0(If you have your Quarn Glix files in your LORD dir, only say yes if you");
-  WriteCodesLn("  don't mind losing your 3rdparty.txt file)");
-  WriteCodesLn("");
-  CursorUnderline();
-  WriteCodes(" `2Press \"`$$`2\" to delete.  Any other key to abort this option: ");
-  const char answer = static_cast<char>(NextKey());
-  WriteCodesLn(ShortText(1, answer));
-  WriteCodesLn("");
-  if (answer != '$') return;
-
-  deleteModuleFiles(run);
-  WriteCodesLn("");
-  WriteCodesLn("  `%ALL DONE.  `0Goodbye.  <`2sniff`0>");
-  WriteCodesLn("");
-  CursorUnderline();
-  EndProgram(0, EndKind::LeftShowing);
+  record.ending = Ending::Done;
+  front.uninstalled();
+  const std::vector<ModuleFile> files = ModuleFiles(run);
+  if (!front.deleteFiles(front.deleteDecided ? std::vector<ModuleFile>{} : UndeletableFiles(files))) return record;
+  deleteFiles(run, front, mode, true, record);
+  return record;
 }

@@ -18,10 +18,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "attachments/terminal.h"
 #include "terminal/keys.h"
 #include "terminal/render.h"
+#include "text/dos_numbers.h"
 
 namespace {
 
@@ -52,6 +54,7 @@ struct Terminal {
   int bells = 0;      // rung since the last flush
   int wakeRead = -1;  // self-pipe: signal handlers wake a waiting poll
   int wakeWrite = -1;
+  std::string early;  // input that is no terminal, read at the start and not yet decoded
 };
 Terminal Term;
 
@@ -283,6 +286,28 @@ void fillClosedStandardDescriptors() {
   }
 }
 
+// Input that is no terminal is read before anything is shown: keys piped
+// in are the menu's, but input that ends before its first byte holds none,
+// and the menu is not started at all (a container's build, a service).
+void awaitFirstInput() {
+  char buffer[256];
+  for (;;) {
+    const ssize_t n = read(In, buffer, sizeof buffer);
+    if (n > 0) {
+      Term.early.assign(buffer, static_cast<std::size_t>(n));
+      return;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd in{In, POLLIN, 0};
+      poll(&in, 1, -1);
+      continue;
+    }
+    std::fputs(NoKeysReport().c_str(), stderr);
+    std::exit(ExitNoKeys);
+  }
+}
+
 }  // namespace
 
 void TerminalStart() {
@@ -291,6 +316,7 @@ void TerminalStart() {
   fillClosedStandardDescriptors();
   Term.inputIsTerminal = isatty(In) == 1;
   Term.outputIsTerminal = isatty(Out) == 1;
+  if (!Term.inputIsTerminal) awaitFirstInput();
   const char* term = std::getenv("TERM");
   Term.view.linuxConsole = term && std::strncmp(term, "linux", 5) == 0;
   linuxConsole = Term.view.linuxConsole ? 1 : 0;
@@ -340,8 +366,7 @@ void takeScreenSignals() {
 void TerminalFlush(const ConsoleGrid& grid) {
   if (!Term.started || Term.ended) return;
   takeScreenSignals();
-  std::string bytes =
-      Term.alternate ? RenderScreen(grid, Term.drawn, Term.view) : RenderInline(grid, Term.inlineOut);
+  std::string bytes = Term.alternate ? RenderScreen(grid, Term.drawn, Term.view) : RenderInline(grid, Term.inlineOut);
   bytes.append(static_cast<std::size_t>(Term.bells), '\a');
   Term.bells = 0;
   send(bytes);
@@ -378,6 +403,8 @@ int pollWait(int timeoutMs, std::int64_t start) {
 // Waits up to wait ms for input (when room > 0) or a wake-up; gives what
 // happened to the input, and how long the wait took.
 short pollInput(int room, int wait, int& waited) {
+  waited = 0;
+  if (room > 0 && !Term.early.empty()) return POLLIN;
   pollfd fds[2] = {{room > 0 ? In : -1, POLLIN, 0}, {Term.wakeRead, POLLIN, 0}};
   const std::int64_t before = RealMilliseconds();
   const int ready = poll(fds, Term.wakeRead >= 0 ? 2 : 1, wait);
@@ -402,6 +429,12 @@ bool takeWakeUps(const ConsoleGrid& grid) {
 bool readInput(short revents, int room, DecodedKeys& keys) {
   unsigned char buffer[256];
   const std::size_t most = std::min<std::size_t>(sizeof buffer, static_cast<std::size_t>(room));
+  if (!Term.early.empty()) {
+    const std::size_t taken = std::min(most, Term.early.size());
+    for (std::size_t i = 0; i < taken; ++i) FeedKeyByte(Term.decoder, static_cast<unsigned char>(Term.early[i]), keys);
+    Term.early.erase(0, taken);
+    return true;
+  }
   const ssize_t n = (revents & POLLNVAL) ? 0 : read(In, buffer, most);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
   if (n <= 0) {

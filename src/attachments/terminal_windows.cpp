@@ -5,9 +5,11 @@
 // as console input events whose scan codes are the PC's own.
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "attachments/terminal.h"
@@ -16,6 +18,7 @@
 #include "terminal/keys.h"
 #include "terminal/render.h"
 #include "text/cp437.h"
+#include "text/dos_numbers.h"
 
 namespace {
 
@@ -32,6 +35,7 @@ struct ConsoleSetup {
   HANDLE wake = nullptr;  // set by the control handler to end a wait
   KeyDecoder decoder;     // for input that is no console
   bool inputEnded = false;
+  std::string early;  // input that is no console, read at the start and not yet decoded
 };
 
 // The operator's screen as it was when the program saved it: the visible
@@ -207,6 +211,14 @@ bool pollStream(int timeoutMs) {
     if (timeoutMs > 0) Sleep(static_cast<DWORD>(timeoutMs));
     return true;
   }
+  if (!Setup.early.empty()) {
+    const std::size_t taken = std::min(static_cast<std::size_t>(room), Setup.early.size());
+    for (std::size_t i = 0; i < taken; ++i)
+      FeedKeyByte(Setup.decoder, static_cast<unsigned char>(Setup.early[i]), keys);
+    Setup.early.erase(0, taken);
+    HandKeys(keys);
+    return true;
+  }
   int escapeWait = KeyWaitMs(Setup.decoder);
   if (escapeWait >= 0 && (timeoutMs < 0 || escapeWait < timeoutMs)) timeoutMs = escapeWait;
   // A pipe can be asked what it holds; a file always has its bytes ready.
@@ -265,11 +277,26 @@ void writeGridAsText(const ConsoleGrid& grid) {
   }
 }
 
+// Input that is no console is read before anything is shown: keys piped in
+// are the menu's, but input that ends before its first byte holds none, and
+// the menu is not started at all (a container's build, a service).
+void awaitFirstInput() {
+  char buffer[256];
+  DWORD got = 0;
+  if (ReadFile(Setup.in, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    Setup.early.assign(buffer, got);
+    return;
+  }
+  std::fputs(NoKeysReport().c_str(), stderr);
+  std::exit(ExitNoKeys);
+}
+
 }  // namespace
 
 void TerminalStart() {
   Setup.in = GetStdHandle(STD_INPUT_HANDLE);
   Setup.inIsConsole = GetConsoleMode(Setup.in, &Setup.inMode);
+  if (!Setup.inIsConsole) awaitFirstInput();
   Setup.out = GetStdHandle(STD_OUTPUT_HANDLE);
   CONSOLE_SCREEN_BUFFER_INFO info{};
   Setup.outIsConsole = GetConsoleScreenBufferInfo(Setup.out, &info);

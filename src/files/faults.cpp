@@ -13,6 +13,7 @@ struct FaultPlan {
   std::string kind;
   int nth = 0;
   int seen = 0;
+  int times = 1;  // operations that fail, from the nth on
   FileFault fault;
   std::function<void()> action;  // for FileFaultAction::Run
 };
@@ -33,12 +34,12 @@ void traceOperation(const char* kind, const std::string& path) {
 
 }  // namespace
 
-void InjectFileFault(const std::string& kind, int nth, FileFaultAction action, int osError) {
-  plan = FaultPlan{true, kind, nth, 0, FileFault{action, osError}, {}};
+void InjectFileFault(const std::string& kind, int nth, FileFaultAction action, int osError, int times) {
+  plan = FaultPlan{true, kind, nth, 0, times, FileFault{action, osError}, {}};
 }
 
 void InjectFileAction(const std::string& kind, int nth, const std::function<void()>& action) {
-  plan = FaultPlan{true, kind, nth, 0, FileFault{FileFaultAction::Run, 0}, action};
+  plan = FaultPlan{true, kind, nth, 0, 1, FileFault{FileFaultAction::Run, 0}, action};
 }
 
 void ClearFileFaults() { plan = FaultPlan{}; }
@@ -60,6 +61,13 @@ bool ArmFileFault(const std::string& text, const std::string& command) {
   };
   const int nth = number(parts[1]);
   if (nth <= 0) return false;
+  // An errno number may fail that many operations of the kind in a row: "17*3".
+  int times = 1;
+  if (const std::size_t star = parts[2].find('*'); star != std::string::npos) {
+    times = number(parts[2].substr(star + 1));
+    parts[2].resize(star);
+    if (times <= 0 || number(parts[2]) <= 0) return false;
+  }
   if (parts[2] == "kill") {
     InjectFileFault(parts[0], nth, FileFaultAction::Kill);
   } else if (parts[2] == "short") {
@@ -72,7 +80,7 @@ bool ArmFileFault(const std::string& text, const std::string& command) {
   } else {
     const int error = number(parts[2]);
     if (error <= 0) return false;
-    InjectFileFault(parts[0], nth, FileFaultAction::Fail, error);
+    InjectFileFault(parts[0], nth, FileFaultAction::Fail, error, times);
   }
   return true;
 }
@@ -84,7 +92,7 @@ FileFault CheckFileFault(const char* kind, const std::string& path) {
   if (!plan.armed) return {};
   if (!plan.kind.empty() && plan.kind != kind) return {};
   if (++plan.seen < plan.nth) return {};
-  plan.armed = false;
+  plan.armed = plan.seen < plan.nth + plan.times - 1;
   if (plan.fault.action == FileFaultAction::Run) {
     // The action may itself work on files; it is no operation of the program's.
     const std::function<void()> action = std::move(plan.action);

@@ -8,7 +8,8 @@
 // The test build of the whole program (glixcfg_faults) arms a fault from
 // GLIX_FILE_FAULT="[KIND:]N:ACTION" (the Nth operation of that kind, or of
 // any kind, counted from the start; ACTION an errno number, "short", "kill"
-// or "run", which runs the shell command GLIX_FILE_RUN) and traces to GLIX_FILE_TRACE=FILE, which gets "N KIND PATH" for
+// or "run", which runs the shell command GLIX_FILE_RUN; "NUMBER*TIMES"
+// fails that many operations of the kind in a row) and traces to GLIX_FILE_TRACE=FILE, which gets "N KIND PATH" for
 // every operation. The program itself reads no environment.
 #pragma once
 
@@ -17,7 +18,8 @@
 
 enum class FileFaultAction {
   None,
-  Fail,        // the operation fails with the given system error number
+  Fail,        // the operation fails with the given errno number
+  FailSystem,  // the operation fails with the system's own number (Windows's GetLastError; errno elsewhere)
   ShortWrite,  // a write stores only half of what it was given
   Kill,        // the process is killed before the operation
   Run,         // an action runs before the operation, which then goes on
@@ -29,8 +31,9 @@ struct FileFault {
 };
 
 // Arms one fault: the nth operation of kind (any kind when empty), counted
-// from this call, does what action says.
-void InjectFileFault(const std::string& kind, int nth, FileFaultAction action, int osError = 0);
+// from this call, does what action says, and so do the times - 1 operations
+// of that kind after it (another program holding a file for a while).
+void InjectFileFault(const std::string& kind, int nth, FileFaultAction action, int osError = 0, int times = 1);
 // Arms an action (what another process would do meanwhile) to run just
 // before the nth operation of kind, which then goes on as usual.
 void InjectFileAction(const std::string& kind, int nth, const std::function<void()>& action);

@@ -1,12 +1,18 @@
-// The file layer's policy: name matching, the text-line rules, appending
-// with the Ctrl-Z cut, replacing in one step. The system calls themselves
-// are behind files_os.h, the fault seam in faults.cpp.
+// The file layer's policy: name matching, directories, reading texts,
+// passes, appending with the Ctrl-Z cut, replacing in one step. The system
+// calls themselves are behind files_os.h, the fault seam in faults.cpp.
 #include "files/files.h"
 
 #include <algorithm>
 #include <cerrno>
 
+#include "files/append.h"
+#include "files/directory.h"
 #include "files/files_os.h"
+#include "files/pass.h"
+#include "files/probes.h"
+#include "files/replace.h"
+#include "files/text_file.h"
 #include "runtime/clock.h"
 #include "runtime/runtime.h"
 #include "system/paths.h"
@@ -14,6 +20,7 @@
 #include "text/ascii.h"
 #include "text/cp437.h"
 #include "text/dos_numbers.h"
+#include "text/lines.h"
 
 namespace {
 
@@ -32,8 +39,6 @@ bool durableFiles = true;
 int sync(OsFile file) { return durableFiles ? OsSync(file) : 0; }
 
 // ---- Names ------------------------------------------------------------------
-
-std::string pathOf(const Directory& dir, const std::string& name) { return FilePath(dir, name); }
 
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -57,7 +62,7 @@ struct Listing {
   std::vector<std::string> names;
 };
 
-Listing listingOf(const Directory& dir) {
+Listing listingOf(const DirectoryView& dir) {
   Listing listing;
   listing.listed = OsListDirectory(dir, listing.names) == 0;
   return listing;
@@ -82,28 +87,28 @@ ResolvedName resolveIn(const Listing& listing, const std::string& name) {
   return result;
 }
 
-ResolvedName resolveName(const Directory& dir, const std::string& name) { return resolveIn(listingOf(dir), name); }
+ResolvedName resolveName(const DirectoryView& dir, const std::string& name) { return resolveIn(listingOf(dir), name); }
 
 // The name an operation works on; names that differ only in case are
 // refused before anything is touched.
-std::string ownName(const ResolvedName& resolved, const Directory& dir, const std::string& name,
+std::string ownName(const ResolvedName& resolved, const DirectoryView& dir, const std::string& name,
                     const char* operation) {
   if (resolved.ambiguous) {
     NoteFailureCause(FailureCause::CaseTwins);
-    FileOperationFailed(DosAccessDenied, std::string(operation) + " of " + pathOf(dir, name) + " (" + resolved.entries +
-                        " differ only in case)");
+    FileOperationFailed(DosAccessDenied, std::string(operation) + " of " + FilePath(dir, name) + " (" +
+                                             resolved.entries + " differ only in case)");
   }
   return resolved.name;
 }
 
-std::string ownName(const Directory& dir, const std::string& name, const char* operation) {
+std::string ownName(const DirectoryView& dir, const std::string& name, const char* operation) {
   return ownName(resolveName(dir, name), dir, name, operation);
 }
 
 // Whether the file at its own name is there, as FileExists.
-bool presentAt(const Directory& dir, const std::string& own) {
+bool presentAt(const DirectoryView& dir, const std::string& own) {
   bool present = false;
-  check(OsProbe(dir, own, present), "open", pathOf(dir, own));
+  check(OsProbe(dir, own, present), "open", FilePath(dir, own));
   return present;
 }
 
@@ -330,9 +335,10 @@ int DosErrorOfErrno(int error, bool directoryMissing, bool writing) {
 namespace {
 
 int openDirectory(std::intptr_t base, const std::string& systemPath, const std::string& shown, Directory& dir) {
-  dir = Directory{};
   std::intptr_t handle = -1;
-  if (int error = OsOpenDirectory(base, systemPath, shown, handle)) return error;
+  const int error = OsOpenDirectory(base, systemPath, shown, handle);
+  CloseDirectory(dir);
+  if (error != 0) return error;
   dir.handle = handle;
   dir.path = shown;
   return 0;
@@ -344,23 +350,24 @@ int OpenDirectory(const std::string& systemPath, const std::string& shown, Direc
   return openDirectory(-1, systemPath, shown, dir);
 }
 
-int OpenDirectoryFrom(const Directory& base, const std::string& systemPath, const std::string& shown, Directory& dir) {
+int OpenDirectoryFrom(const DirectoryView& base, const std::string& systemPath, const std::string& shown,
+                      Directory& dir) {
   return openDirectory(base.handle, systemPath, shown, dir);
 }
 
-int OpenSubdirectory(const Directory& dir, const std::string& name, Directory& sub) {
+int OpenSubdirectory(const DirectoryView& dir, const std::string& name, Directory& sub) {
   const ResolvedName resolved = resolveName(dir, name);
   if (resolved.ambiguous) return RefusedFor(FailureCause::CaseTwins);
-  return openDirectory(dir.handle, resolved.name, pathOf(dir, resolved.name) + PathSeparator(), sub);
+  return openDirectory(dir.handle, resolved.name, FilePath(dir, resolved.name) + PathSeparator(), sub);
 }
 
-bool LeadsTo(const Directory& dir, const std::string& way, const Directory& target) {
+bool LeadsTo(const DirectoryView& dir, const std::string& way, const DirectoryView& target) {
   bool same = false;
-  check(OsLeadsTo(dir, way, target, same), "open", pathOf(dir, way));
+  check(OsLeadsTo(dir, way, target, same), "open", FilePath(dir, way));
   return same;
 }
 
-std::vector<std::string> NamesLeadingTo(const Directory& dir, const Directory& target) {
+std::vector<std::string> NamesLeadingTo(const DirectoryView& dir, const DirectoryView& target) {
   std::vector<std::string> names, leading;
   check(OsListDirectory(dir, names), "open", dir.path.empty() ? std::string(".") : dir.path);
   for (const std::string& name : names)
@@ -368,7 +375,7 @@ std::vector<std::string> NamesLeadingTo(const Directory& dir, const Directory& t
   return leading;
 }
 
-bool MayWrite(const Directory& dir, const std::string& name) {
+bool MayWrite(const DirectoryView& dir, const std::string& name) {
   bool may = false;
   if (name.empty()) {
     check(OsMayWrite(dir, "", may), "open", dir.path.empty() ? std::string(".") : dir.path);
@@ -377,9 +384,9 @@ bool MayWrite(const Directory& dir, const std::string& name) {
   const std::string own = ownName(dir, name, "open");
   // A file that is not there yet is made in its directory.
   OsEntry kind = OsEntry::Missing;
-  check(OsEntryKind(dir, own, kind), "open", pathOf(dir, own));
+  check(OsEntryKind(dir, own, kind), "open", FilePath(dir, own));
   if (kind == OsEntry::Missing) return MayWrite(dir, "");
-  check(OsMayWrite(dir, own, may), "open", pathOf(dir, own));
+  check(OsMayWrite(dir, own, may), "open", FilePath(dir, own));
   return may;
 }
 
@@ -392,14 +399,36 @@ Directory OpenDirectoryOrFail(const std::string& systemPath, const std::string& 
   return dir;
 }
 
-bool DirectoryFullPath(const Directory& dir, std::string& path) { return OsDirectoryPath(dir, path) == 0; }
+bool DirectoryFullPath(const DirectoryView& dir, std::string& path) { return OsDirectoryPath(dir, path) == 0; }
 
-std::string OwnFileName(const Directory& dir, const std::string& name) {
+std::string DirectoryFullPathOrFail(const DirectoryView& dir) {
+  std::string path;
+  check(OsDirectoryPath(dir, path), "stat", dir.path.empty() ? std::string("./") : dir.path);
+  return path;
+}
+
+std::string OwnFileName(const DirectoryView& dir, const std::string& name) {
   const ResolvedName resolved = resolveName(dir, name);
   return resolved.ambiguous ? name : resolved.name;
 }
 
-std::string FilePath(const Directory& dir, const std::string& name) { return dir.path + SystemNameToCp437(name); }
+std::string FilePath(const DirectoryView& dir, const std::string& name) { return dir.path + SystemNameToCp437(name); }
+
+Directory::Directory(Directory&& other) noexcept : handle(other.handle), path(std::move(other.path)) {
+  other.handle = -1;
+}
+
+Directory& Directory::operator=(Directory&& other) noexcept {
+  if (this != &other) {
+    CloseDirectory(*this);
+    handle = other.handle;
+    path = std::move(other.path);
+    other.handle = -1;
+  }
+  return *this;
+}
+
+Directory::~Directory() { CloseDirectory(*this); }
 
 void CloseDirectory(Directory& dir) {
   if (dir.handle != -1) OsCloseDirectory(dir.handle);  // nothing was written through it
@@ -408,17 +437,17 @@ void CloseDirectory(Directory& dir) {
 
 // ---- Probes -------------------------------------------------------------------
 
-bool FileExists(const Directory& dir, const std::string& name) {
+bool FileExists(const DirectoryView& dir, const std::string& name) {
   if (name.empty()) return false;
   ResolvedName resolved = resolveName(dir, name);
   return resolved.ambiguous || presentAt(dir, resolved.name);
 }
 
-void DeleteIfExists(const Directory& dir, const std::string& name) {
+void DeleteIfExists(const DirectoryView& dir, const std::string& name) {
   if (name.empty()) return;
   const std::string own = ownName(dir, name, "delete");
   if (!presentAt(dir, own)) return;
-  check(OsDelete(dir, own), "delete", pathOf(dir, own));
+  check(OsDelete(dir, own), "delete", FilePath(dir, own));
 }
 
 // ---- Text files -----------------------------------------------------------------
@@ -448,12 +477,32 @@ OwnedFile::~OwnedFile() {
 
 namespace {
 
-TextFile fileOf(const Directory& dir, const std::string& own) {
+TextFile fileOf(const DirectoryView& dir, const std::string& own) {
   TextFile file;
   file.dir = dir;
   file.name = own;
-  file.path = pathOf(dir, own);
+  file.path = FilePath(dir, own);
   return file;
+}
+
+// How long a run waits for another run's pass, a lock or a file held: long
+// enough for its whole pass (its waits are tenths of seconds).
+constexpr std::int64_t LockWait = 5000, Retry = 100;
+
+bool waitedTooLong(std::int64_t start) { return MonotonicMilliseconds() - start >= LockWait; }
+
+// OsOpenFile. Another run's rename between the open's look at the name and
+// its open shows as a refusal; looked at again at once, the new file is
+// there to be judged. Another program holding the file for a moment (a
+// sharing violation on Windows) is waited out within the lock's bound.
+int openFile(const DirectoryView& dir, const std::string& own, OsOpen mode, OsFile& handle) {
+  const std::int64_t start = MonotonicMilliseconds();
+  for (;;) {
+    int error = OsOpenFile(dir, own, mode, handle);
+    if (error == DosAccessDenied) error = OsOpenFile(dir, own, mode, handle);
+    if (error == 0 || error == DosAccessDenied || !OsMomentaryFailure(error) || waitedTooLong(start)) return error;
+    SleepMilliseconds(Retry);
+  }
 }
 
 }  // namespace
@@ -465,10 +514,10 @@ bool NoOtherWriter(const WriteAccess& file, const WriteAccess& dir, std::uint32_
   return true;
 }
 
-TextFile ReadTextFile(const Directory& dir, const std::string& name, bool* noOtherWriter) {
+TextFile ReadTextFile(const DirectoryView& dir, const std::string& name, bool* noOtherWriter) {
   TextFile file = fileOf(dir, ownName(dir, name, "open"));
   OsFile handle = NoOsFile;
-  check(OsOpenFile(dir, file.name, OsOpen::Read, handle), "open", file.path);
+  check(openFile(dir, file.name, OsOpen::Read, handle), "open", file.path);
   file.own = OwnedFile(handle);
   if (noOtherWriter)
     if (int error = OsNoOtherWriter(dir, file.name, handle, *noOtherWriter)) fail(error, "open", file.path);
@@ -480,61 +529,72 @@ TextFile ReadTextFile(const Directory& dir, const std::string& name, bool* noOth
 namespace {
 
 // own: the file's own name in dir, as ownName gives it.
-TextFile lockText(const Directory& dir, const std::string& own, OsOpen mode) {
-  // Long enough for another run's pass (its waits are tenths of seconds).
-  constexpr std::int64_t LockWait = 5000, Retry = 100;
+LockedText lockText(const DirectoryView& dir, const std::string& own, OsOpen mode) {
   const std::int64_t start = MonotonicMilliseconds();
-  TextFile file = fileOf(dir, own);
+  LockedText pass{fileOf(dir, own), {}};
+  const std::string& path = pass.text.path;
   for (;;) {
     OsFile handle = NoOsFile;
-    check(OsOpenFile(dir, own, mode, handle), "open", file.path);
-    auto giveUp = [&](int error, const char* operation) {
-      OsClose(handle);
-      fail(error, operation, file.path);
-    };
-    bool busy = false;
-    if (int error = OsTryLock(handle, busy)) giveUp(error, "lock");
-    if (!busy) {
+    check(openFile(dir, own, mode, handle), "open", path);
+    bool busy = false, same = false;
+    const char* operation = "lock";
+    int error = OsTryLock(handle, busy);
+    if (error == 0 && !busy) {
       // A pass that ended meanwhile may have replaced the file: its new self
       // is the one to lock.
-      bool same = false;
-      if (int error = OsSameFile(handle, dir, own, same)) giveUp(error, "open");
-      if (same) {
-        const char* operation = "read";
-        if (int error = startReading(file, handle, operation)) giveUp(error, operation);
-        file.lock = handle;
-        return file;
-      }
+      operation = "open";
+      error = OsSameFile(handle, dir, own, same);
+    }
+    if (error == 0 && same) {
+      operation = "read";
+      error = startReading(pass.text, handle, operation);
+    }
+    if (error == 0 && same) {
+      pass.lock = PassLock(handle);
+      return pass;
     }
     OsClose(handle);
+    if (error != 0) fail(error, operation, path);
     // Also a name given one new file after another runs out of time.
     if (MonotonicMilliseconds() - start >= LockWait)
-      FileOperationFailed(DosLockViolation, "lock of " + file.path + " (in use by another program)");
+      FileOperationFailed(DosLockViolation, "lock of " + path + " (in use by another program)");
     if (busy) SleepMilliseconds(Retry);
   }
+}
+
+// Lets go of a pass's lock now; 0 or the DOS error number of the close.
+int letGo(PassLock& lock) {
+  const OsFile handle = lock.handle;
+  lock.handle = NoOsFile;
+  return handle == NoOsFile ? 0 : OsClose(handle);
 }
 
 }  // namespace
 
 // A pass that replaces the file reads it only: the lock needs no write
 // access, and a read-only file in a writable directory can still be replaced.
-TextFile LockTextFile(const Directory& dir, const std::string& name) {
+LockedText LockTextFile(const DirectoryView& dir, const std::string& name) {
   return lockText(dir, ownName(dir, name, "open"), OsOpen::ReadForChange);
 }
 
-void EndPass(TextFile& file) {
-  OsFile handle = file.lock;
-  file.lock = NoOsFile;
-  check(OsClose(handle), "close", file.path);
+PassLock& PassLock::operator=(PassLock&& other) noexcept {
+  if (this != &other) {
+    letGo(*this);
+    handle = other.handle;
+    other.handle = -1;
+  }
+  return *this;
 }
+
+PassLock::~PassLock() { letGo(*this); }
+
+void EndPass(LockedText& pass) { check(letGo(pass.lock), "close", pass.text.path); }
 
 std::string_view ReadTextLine(TextFile& file, std::size_t keep, const std::function<void(std::string_view)>& take) {
   file.line.clear();
   while (!TextEnded(file)) {
     const std::string& chunk = file.chunk;
-    // A plain scan: find_first_of looks each byte up in the set of two.
-    std::size_t end = file.at;
-    while (end < chunk.size() && chunk[end] != '\r' && chunk[end] != '\n') ++end;
+    const std::size_t end = LineEndIn(chunk, file.at);
     const std::string_view piece(chunk.data() + file.at, end - file.at);
     if (file.line.size() < keep) file.line.append(piece.substr(0, keep - file.line.size()));
     if (take) take(piece);
@@ -572,27 +632,21 @@ void RewindText(TextFile& file) {
   if (int error = startReading(file, file.source, operation)) fail(error, operation, file.path);
 }
 
-std::string TextLinesBytes(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes.append(line).append("\r\n");
-  return bytes;
-}
-
 // ---- Appending ---------------------------------------------------------------------
 
-AppendFile OpenForAppend(const Directory& dir, const std::string& name) {
+AppendFile OpenForAppend(const DirectoryView& dir, const std::string& name) {
   return AppendFile{lockText(dir, ownName(dir, name, "open"), OsOpen::Update), {}};
 }
 
 void AppendLine(AppendFile& file, std::string_view line) { file.pending.append(line).append("\r\n"); }
 
 bool CloseAppend(AppendFile& append) {
-  TextFile& file = append.file;
-  OsFile handle = file.lock;
-  file.lock = NoOsFile;
+  TextFile& file = append.file.text;
+  PassLock lock = std::move(append.file.lock);
+  const OsFile handle = lock.handle;
   const std::string path = file.path;
   auto giveUp = [&](int error, const char* operation) {
-    OsClose(handle);
+    letGo(lock);
     fail(error, operation, path);
   };
 
@@ -648,7 +702,7 @@ bool CloseAppend(AppendFile& append) {
   // Another program may have put a new file at the name since it was opened.
   bool landed = false;
   if (int failed = OsSameFile(handle, file.dir, file.name, landed)) giveUp(failed, "open");
-  check(OsClose(handle), "close", path);
+  check(letGo(lock), "close", path);
   return landed;
 }
 
@@ -661,39 +715,181 @@ namespace {
 constexpr int ChangedRetries = 3;
 
 struct Replacement {
-  Directory dir;     // where the file and the temporary file are
-  std::string name;  // the file's name there
-  std::string temp;  // the temporary file's own name there
-  std::string path;  // how reports name the file
+  DirectoryView dir;  // where the file and the temporary file are
+  std::string name;   // the file's name there
+  std::string temp;   // the temporary file's own name there
+  std::string path;   // how reports name the file
   std::string tempPath;
+  bool linked = false;  // dir was reached through a symbolic link
+  // A live temporary file is not waited for but answered with 33 at once:
+  // its run is to rename it over the file this pass holds, which (where a
+  // held file cannot be renamed over) it cannot do until the pass lets go.
+  bool yields = false;
 };
 
-// Clears a plain file left at the temporary name by an earlier run and
-// creates the temporary file afresh.
-int createTemp(const Replacement& where, OsFile& handle, const char*& operation) {
-  // Only a plain file left by an earlier run is cleared away; a link planted
-  // at the name would otherwise lead the write elsewhere.
-  OsEntry kind = OsEntry::Missing;
-  operation = "create";
-  if (int error = OsEntryKind(where.dir, where.temp, kind)) return error;
-  if (kind == OsEntry::Regular) {
-    operation = "delete";
-    if (int error = OsDelete(where.dir, where.temp)) return error;
-  } else if (kind != OsEntry::Missing) {
-    return RefusedFor(FailureCause::NoPlainFile);
+// What a look at a plain file found at the temporary name tells.
+enum class Found { Live, Cleared, Changed };
+
+// A plain file at the temporary name: another run's, live while that run
+// holds its lock, or left by a run that ended, which is cleared away (when
+// it is the program's own to clear: see createTemp).
+int clearStale(const Replacement& where, Found& found, const char*& operation) {
+  found = Found::Changed;
+  OsFile held = NoOsFile;
+  operation = "open";
+  // Gone since the look at the name: renamed into place by its run.
+  if (int error = OsOpenPlain(where.dir, where.temp, held)) return error == DosFileNotFound ? 0 : error;
+  bool busy = false, same = false, others = false;
+  operation = "lock";
+  int error = OsTryLock(held, busy);
+  if (error == 0 && busy) found = Found::Live;
+  operation = "open";
+  if (error == 0 && !busy) error = OsSameFile(held, where.dir, where.temp, same);
+  // Behind a link, the directory may be another user's to fill: what they
+  // put at the name is not this program's to remove.
+  if (error == 0 && same && where.linked) error = OsOthersControl(where.dir, where.temp, others);
+  if (error == 0 && others) {
+    OsClose(held);
+    NoteFailureCause(FailureCause::OthersWay);
+    FileOperationFailed(DosAccessDenied, "create of " + where.tempPath +
+                                             " (a file of another user's, in a directory not only yours or root's)");
   }
-  operation = "create";
-  return OsCreateNew(where.dir, where.temp, handle);
+  operation = "delete";
+  if (error == 0 && same) error = OsDelete(where.dir, where.temp);
+  if (error == 0 && same) found = Found::Cleared;
+  OsClose(held);  // nothing was written through it
+  return error;
 }
+
+// Creates the temporary file afresh and takes its lock, which the creator
+// holds until the file is renamed into place (and its pass ends): a run
+// finding a file at the name takes it for a stale one only when it can
+// take that lock on the very file still there, and otherwise waits for
+// it to go, within the lock's bound. Only a plain file is ever cleared
+// away; a link planted at the name would otherwise lead the write
+// elsewhere.
+int createTemp(const Replacement& where, OsFile& handle, const char*& operation) {
+  const std::int64_t start = MonotonicMilliseconds();
+  int appeared = 0;  // the create's refusal, when a file appeared at the name meanwhile
+  for (;;) {
+    handle = NoOsFile;
+    OsEntry kind = OsEntry::Missing;
+    operation = "create";
+    int error = OsEntryKind(where.dir, where.temp, kind);
+    Found found = Found::Changed;
+    if (error == 0 && kind == OsEntry::Missing) {
+      error = OsCreateNew(where.dir, where.temp, handle);
+      // Another run's, made meanwhile: looked at again.
+      appeared = error == DosFileExists ? error : 0;
+      if (appeared != 0) error = 0;
+      if (error == 0 && handle != NoOsFile) {
+        bool busy = false, same = false;
+        operation = "lock";
+        error = OsTryLock(handle, busy);
+        // Another run may have taken the new file for a stale one before
+        // the lock was taken.
+        if (error == 0 && !busy) {
+          operation = "create";
+          error = OsSameFile(handle, where.dir, where.temp, same);
+        }
+        if (error == 0 && same) return 0;
+        if (error != 0) OsDelete(where.dir, where.temp);
+        OsClose(handle);
+        handle = NoOsFile;
+      }
+    } else if (error == 0 && kind == OsEntry::Regular) {
+      error = clearStale(where, found, operation);
+      if (error == 0 && found == Found::Cleared) continue;
+      if (error == 0 && found == Found::Live && where.yields) {
+        operation = "lock";
+        return DosLockViolation;
+      }
+    } else if (error == 0) {
+      return RefusedFor(FailureCause::NoPlainFile);
+    }
+    if (error != 0) return error;
+    if (waitedTooLong(start)) {
+      operation = "create";
+      if (appeared != 0) return appeared;
+      FileOperationFailed(DosLockViolation, "lock of " + where.tempPath + " (in use by another program)");
+    }
+    if (appeared != 0 || found == Found::Live) SleepMilliseconds(Retry);
+  }
+}
+
+// The rename of the temporary file over the file. Where a rename fails
+// while another program holds the file (Windows), it is tried again within
+// the lock's bound.
+int renameInTurn(const Replacement& where) {
+  const std::int64_t start = MonotonicMilliseconds();
+  for (;;) {
+    const int error = OsRename(where.dir, where.temp, where.name);
+    if (error == 0 || !OsMomentaryFailure(error) || waitedTooLong(start)) return error;
+    SleepMilliseconds(Retry);
+  }
+}
+
+// How a failed rename's report names the temporary file: a rename refused
+// all the while by another program says so.
+std::string renamed(const Replacement& where, int error) {
+  if (!OsMomentaryFailure(error)) return where.tempPath;
+  return where.tempPath + " (" + FilePath(where.dir, where.name) + " held by another program all the while)";
+}
+
+// The temporary file of a replace, held open (and locked) by its maker.
+// Until it is placed (renamed over the file), its holder going deletes it
+// first, while its lock is still held, so that no other run's file goes.
+struct HeldTemp {
+  const Replacement& where;
+  OsFile handle = NoOsFile;
+  bool placed = false;
+
+  explicit HeldTemp(const Replacement& at) : where(at) {}
+  HeldTemp(const HeldTemp&) = delete;
+  HeldTemp& operator=(const HeldTemp&) = delete;
+  ~HeldTemp();
+};
+
+// Deletes the held temporary file and lets go of it; 0 or the delete's DOS
+// error number.
+int removeTemp(HeldTemp& temp) {
+  if (temp.handle == NoOsFile) return 0;
+  const int error = OsDelete(temp.where.dir, temp.where.temp);
+  OsClose(temp.handle);
+  temp.handle = NoOsFile;
+  return error;
+}
+
+// Lets go of the temporary file, kept; 0 or the close's DOS error number.
+int closeTemp(HeldTemp& temp) {
+  const OsFile handle = temp.handle;
+  temp.handle = NoOsFile;
+  return handle == NoOsFile ? 0 : OsClose(handle);
+}
+
+HeldTemp::~HeldTemp() {
+  if (placed)
+    closeTemp(*this);
+  else
+    removeTemp(*this);
+}
+
+// The failure a step of a replace ended in: reported once the replace's
+// holders have let go of what they hold.
+struct Failure {
+  int error = 0;
+  const char* operation = "";
+  std::string path;
+  explicit operator bool() const { return error != 0; }
+};
 
 // Writes the new content to a fresh temporary file as write makes it,
 // gives it the access of the open file model (when there is one: the
 // replaced file, whose handle holds the pass's lock) and flushes it. The
-// temporary file stays open.
-int writeTemp(const Replacement& where, const std::function<void(TextOutput&)>& write, OsFile model, OsFile& handle,
-              const char*& operation) {
-  handle = NoOsFile;
-  if (int error = createTemp(where, handle, operation)) return error;
+// temporary file stays held; one that failed is gone.
+int writeTemp(HeldTemp& temp, const std::function<void(TextOutput&)>& write, OsFile model, const char*& operation) {
+  if (int error = createTemp(temp.where, temp.handle, operation)) return error;
+  const OsFile handle = temp.handle;
   operation = "write";
   TextOutput out;
   out.handle = handle;
@@ -717,35 +913,50 @@ int writeTemp(const Replacement& where, const std::function<void(TextOutput&)>& 
     operation = "sync";
     error = sync(handle);
   }
-  if (error != 0) {
-    OsClose(handle);
-    handle = NoOsFile;
-    OsDelete(where.dir, where.temp);
-  }
+  if (error != 0) removeTemp(temp);
   return error;
 }
 
-int writeTemp(const Replacement& where, const std::string& content, OsFile model, OsFile& handle,
-              const char*& operation) {
-  return writeTemp(
-      where, [&](TextOutput& out) { WriteOutput(out, content); }, model, handle, operation);
+// The directory of a rename, flushed.
+Failure syncDirectory(const Replacement& where) {
+  if (int error = durableFiles ? OsSyncDirectory(where.dir) : 0)
+    return {error, "sync", where.dir.path.empty() ? std::string(".") : where.dir.path};
+  return {};
 }
 
 // The replacement of a file that did not exist, or of a dangling link,
-// which the rename replaces itself without following it.
-void replaceMissing(const Replacement& where, const std::string& content) {
-  OsFile handle = NoOsFile;
+// which the rename replaces itself without following it. Every run making
+// the file holds its temporary file first, so with it held the file is
+// looked at once more: when another run put it in place meanwhile, the
+// temporary file goes and made is false, nothing changed, for a locked
+// pass to replace it.
+Failure makeMissing(const Replacement& where, const std::string& content, bool& made) {
+  made = false;
+  HeldTemp temp(where);
   const char* operation = "create";
-  if (int error = writeTemp(where, content, NoOsFile, handle, operation)) fail(error, operation, where.tempPath);
-  if (int error = OsClose(handle)) {
-    OsDelete(where.dir, where.temp);
-    fail(error, "close", where.tempPath);
+  if (int error = writeTemp(
+          temp, [&](TextOutput& out) { WriteOutput(out, content); }, NoOsFile, operation))
+    return {error, operation, where.tempPath};
+  bool present = false;
+  if (int error = OsProbe(where.dir, where.name, present)) return {error, "open", where.path};
+  if (present) {
+    if (int error = OsDelete(where.dir, where.temp)) return {error, "delete", where.tempPath};
+    if (int error = closeTemp(temp)) return {error, "close", where.tempPath};
+    return {};
   }
-  if (int error = OsRename(where.dir, where.temp, where.name)) {
-    OsDelete(where.dir, where.temp);
-    fail(error, "rename", where.tempPath);
-  }
-  check(durableFiles ? OsSyncDirectory(where.dir) : 0, "sync", where.dir.path.empty() ? "." : where.dir.path);
+  if (int error = renameInTurn(where)) return {error, "rename", renamed(where, error)};
+  temp.placed = true;
+  // The lock goes once the file is in place.
+  if (int error = closeTemp(temp)) return {error, "close", where.path};
+  made = true;
+  return syncDirectory(where);
+}
+
+bool replaceMissing(const Replacement& where, const std::string& content) {
+  bool made = false;
+  const Failure failed = makeMissing(where, content, made);
+  if (failed) fail(failed.error, failed.operation, failed.path);
+  return made;
 }
 
 // Whether the text of the held file is still the one read into file.
@@ -838,144 +1049,185 @@ void OutputBackTo(TextOutput& out, std::uint64_t mark) {
   out.written = mark;
 }
 
-std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
-                          const std::function<std::string(TextFile&)>& contentOf) {
+namespace {
+
+// The steps of a replace of a locked file. Each returns the failure it
+// ended in, and leaves what it holds to its holders.
+
+// The target: where the file locked is, its new content made beside it. A
+// link that was followed keeps pointing at its target, which is replaced
+// in its own directory: the very one holding the file locked, never where
+// the name leads by now.
+Failure findTarget(const TextFile& text, OsFile model, Directory& target, Replacement& where) {
+  std::string targetName;
+  if (int error = OsReplaceTarget(text.dir, text.name, model, target, targetName)) return {error, "rename", text.path};
+  where.linked = target.handle != -1;
+  where.dir = where.linked ? DirectoryView(target) : text.dir;
+  where.name = targetName;
+  where.path = FilePath(where.dir, where.name);
+  where.yields = !OsRenameReplacesOpenFiles();
+  return {};
+}
+
+// The temporary file's own name beside the target.
+Failure nameTemp(Replacement& where, const std::string& tempName) {
+  const ResolvedName resolved = resolveName(where.dir, tempName);
+  if (resolved.ambiguous)
+    return {DosAccessDenied, "create",
+            FilePath(where.dir, tempName) + " (" + resolved.entries + " differ only in case)"};
+  where.temp = resolved.name;
+  where.tempPath = FilePath(where.dir, where.temp);
+  return {};
+}
+
+// The new content, made from the file as it is now and written to the
+// temporary file as it is made; made again when another program changed
+// the file meanwhile, in place as well as in length. Where another run's
+// temporary file is about to take this one's place, the pass lets go for
+// its rename, waits (holding nothing) for that file to go, then locks what
+// is there after it: locked and model then hold that pass.
+Failure writeNewContent(LockedText& locked, PassLock& model, const Replacement& where, HeldTemp& temp,
+                        const std::function<void(TextFile&, TextOutput&)>& writeContent) {
+  TextFile& text = locked.text;
+  const std::int64_t start = MonotonicMilliseconds();
+  for (int attempt = 0;; ++attempt) {
+    // The text is read to its end for the check below.
+    const char* operation = "read";
+    if (int error = startReading(text, model.handle, operation)) return {error, operation, text.path};
+    text.holdErrors = true;
+    operation = "create";
+    int error = writeTemp(
+        temp,
+        [&](TextOutput& out) {
+          writeContent(text, out);
+          skipText(text);
+        },
+        model.handle, operation);
+    text.holdErrors = false;
+    if (error == DosLockViolation && where.yields && !waitedTooLong(start)) {
+      model = PassLock{};
+      for (OsEntry kind = OsEntry::Regular; kind != OsEntry::Missing && !waitedTooLong(start);) {
+        SleepMilliseconds(Retry);
+        if (OsEntryKind(where.dir, where.temp, kind) != 0) break;
+      }
+      locked = lockText(text.dir, text.name, OsOpen::ReadForChange);
+      model = std::move(locked.lock);
+      attempt = -1;
+      continue;
+    }
+    if (error == DosLockViolation && where.yields)
+      return {error, operation, where.tempPath + " (in use by another program)"};
+    if (error == 0 && text.error != 0) return {text.error, "read", text.path};
+    if (error != 0) return {error, operation, where.tempPath};
+    OsStamp now;
+    bool same = false;
+    operation = "size";
+    error = OsStampOf(model.handle, now);
+    if (error == 0 && now == OsStamp{text.size, text.changed}) error = sameText(model.handle, text, same, operation);
+    // A look at the file replaced, not at the temporary one.
+    if (error != 0) return {error, operation, text.path};
+    if (same) return {};
+    if (int deleted = removeTemp(temp)) return {deleted, "delete", where.tempPath};
+    if (attempt + 1 == ChangedRetries)
+      return {DosLockViolation, "replace", text.path + " (changed by another program all the while)"};
+  }
+}
+
+// The rename of the temporary file over the file. Where the held file
+// blocks the rename, its lock goes just before it; a waiting pass may then,
+// in that moment, still read the old file. The temporary file stays held
+// (and locked) across the rename.
+Failure renameOver(PassLock& model, const Replacement& where, HeldTemp& temp) {
+  if (!OsRenameReplacesOpenFiles())
+    if (int error = letGo(model)) return {error, "close", where.tempPath};
+  if (int error = renameInTurn(where)) return {error, "rename", renamed(where, error)};
+  temp.placed = true;
+  return {};
+}
+
+// Lines another program appended to the old file after its last look go
+// on in the new one.
+Failure carryLate(const PassLock& model, const TextFile& text, const Replacement& where, HeldTemp& temp,
+                  LateLines lateLines, std::uint64_t& carried) {
+  carried = 0;
+  if (OsRenameReplacesOpenFiles()) {
+    const char* operation = "read";
+    if (int error = carryLateBytes(model.handle, text.size, temp.handle, lateLines, carried, operation)) {
+      const bool old = operation == std::string("read") || operation == std::string("size");
+      return {error, operation, old ? text.path : where.tempPath};
+    }
+  }
+  return {};
+}
+
+// Whether the name the pass began with still leads to the new file, looked
+// at through it as the file is read; then the new file is let go of.
+Failure lookLanded(const TextFile& text, const Replacement& where, HeldTemp& temp, bool& landed) {
+  landed = false;
+  if (int error = OsSameFile(temp.handle, text.dir, text.name, landed)) return {error, "open", text.path};
+  if (int error = closeTemp(temp)) return {error, "close", where.tempPath};
+  return {};
+}
+
+}  // namespace
+
+Replaced ReplaceText(LockedText& locked, const std::string& tempName,
+                     const std::function<std::string(TextFile&)>& contentOf) {
   return ReplaceText(
       locked, tempName, [&](TextFile& file, TextOutput& out) { WriteOutput(out, contentOf(file)); },
       LateLines::LookOnce);
 }
 
-std::uint64_t ReplaceText(TextFile& locked, const std::string& tempName,
-                          const std::function<void(TextFile&, TextOutput&)>& writeContent, LateLines lateLines) {
-  OsFile model = locked.lock;
-  locked.lock = NoOsFile;
-  Directory target;
-  Replacement where;
-  auto giveUpAll = [&](int error, const char* operation, const std::string& path) {
-    OsClose(model);
-    CloseDirectory(target);
-    fail(error, operation, path);
-  };
-  // A link that was followed keeps pointing at its target, which is
-  // replaced in its own directory: the very one holding the file locked,
-  // never where the name leads by now.
-  std::string targetName;
-  if (int error = OsReplaceTarget(locked.dir, locked.name, model, target, targetName))
-    giveUpAll(error, "rename", locked.path);
-  where.dir = target.handle != -1 ? target : locked.dir;
-  if (target.handle != -1) where.dir.path = target.path;
-  where.name = targetName;
-  where.path = pathOf(where.dir, where.name);
-  {
-    const ResolvedName resolved = resolveName(where.dir, tempName);
-    if (resolved.ambiguous) {
-      OsClose(model);
-      ownName(resolved, where.dir, tempName, "create");
-    }
-    where.temp = resolved.name;
-    where.tempPath = pathOf(where.dir, where.temp);
-  }
-
-  OsFile handle = NoOsFile;
-  auto giveUp = [&](int error, const char* operation) {
-    OsClose(handle);
-    OsDelete(where.dir, where.temp);
-    giveUpAll(error, operation, where.tempPath);
-  };
-  for (int attempt = 0;; ++attempt) {
-    // The new content is made from the file as it is now, and written as
-    // it is made; the text is read to its end for the check below.
-    const char* operation = "read";
-    if (int error = startReading(locked, model, operation)) giveUpAll(error, operation, locked.path);
-    locked.holdErrors = true;
-    operation = "create";
-    int error = writeTemp(
-        where,
-        [&](TextOutput& out) {
-          writeContent(locked, out);
-          skipText(locked);
-        },
-        model, handle, operation);
-    locked.holdErrors = false;
-    if (error == 0 && locked.error != 0) {
-      OsClose(handle);
-      OsDelete(where.dir, where.temp);
-      giveUpAll(locked.error, "read", locked.path);
-    }
-    if (error != 0) giveUpAll(error, operation, where.tempPath);
-    // Another program may have changed the file since it was read, in
-    // place as well as in length: the new content must be made from what
-    // it holds now.
-    OsStamp now;
-    bool same = false;
-    operation = "size";
-    error = OsStampOf(model, now);
-    if (error == 0 && now == OsStamp{locked.size, locked.changed}) {
-      error = sameText(model, locked, same, operation);
-    }
-    if (error != 0) {
-      // A look at the file replaced, not at the temporary one.
-      OsClose(handle);
-      OsDelete(where.dir, where.temp);
-      giveUpAll(error, operation, locked.path);
-    }
-    if (same) break;
-    OsClose(handle);
-    handle = NoOsFile;
-    if (int failed = OsDelete(where.dir, where.temp)) giveUpAll(failed, "delete", where.tempPath);
-    if (attempt + 1 == ChangedRetries)
-      giveUpAll(DosLockViolation, "replace", locked.path + " (changed by another program all the while)");
-  }
-  // Where the held file blocks the rename, the lock goes just before it; a
-  // waiting pass may then, in that moment, still read the old file.
-  const bool holdAcrossRename = OsRenameReplacesOpenFiles();
-  if (!holdAcrossRename) {
-    if (int error = OsClose(handle)) {
-      handle = NoOsFile;
-      giveUp(error, "close");
-    }
-    handle = NoOsFile;
-    const OsFile held = model;
-    model = NoOsFile;
-    if (int error = OsClose(held)) giveUp(error, "close");
-  }
-  if (int error = OsRename(where.dir, where.temp, where.name)) giveUp(error, "rename");
-  // Lines another program appended to the old file after its last look
-  // go on in the new one.
+Replaced ReplaceText(LockedText& locked, const std::string& tempName,
+                     const std::function<void(TextFile&, TextOutput&)>& writeContent, LateLines lateLines) {
   std::uint64_t carried = 0;
-  if (holdAcrossRename) {
-    const char* operation = "read";
-    if (int error = carryLateBytes(model, locked.size, handle, lateLines, carried, operation)) {
-      OsClose(handle);
-      const bool old = operation == std::string("read") || operation == std::string("size");
-      giveUpAll(error, operation, old ? locked.path : where.tempPath);
+  bool landed = false;
+  Failure failed;
+  {
+    PassLock model = std::move(locked.lock);
+    Directory target;
+    Replacement where;
+    HeldTemp temp(where);
+    failed = findTarget(locked.text, model.handle, target, where);
+    if (!failed) failed = nameTemp(where, tempName);
+    if (!failed) failed = writeNewContent(locked, model, where, temp, writeContent);
+    if (!failed) failed = renameOver(model, where, temp);
+    if (!failed) failed = carryLate(model, locked.text, where, temp, lateLines, carried);
+    if (!failed) failed = lookLanded(locked.text, where, temp, landed);
+    if (!failed) failed = syncDirectory(where);
+    if (!failed) {
+      CloseDirectory(target);
+      // The lock goes once the new file is in place: a waiting pass then
+      // finds the name changed and locks the new file.
+      if (int error = letGo(model)) failed = {error, "close", locked.text.path};
     }
-    if (int error = OsClose(handle)) giveUpAll(error, "close", where.tempPath);
   }
-  if (int error = durableFiles ? OsSyncDirectory(where.dir) : 0)
-    giveUpAll(error, "sync", where.dir.path.empty() ? std::string(".") : where.dir.path);
-  CloseDirectory(target);
-  // The lock goes once the new file is in place: a waiting pass then finds
-  // the name changed and locks the new file.
-  check(OsClose(model), "close", locked.path);
-  return carried;
+  if (failed) fail(failed.error, failed.operation, failed.path);
+  return Replaced{carried, landed};
 }
 
-void ReplaceFile(const Directory& dir, const std::string& name, const std::string& tempName,
+bool ReplaceFile(const DirectoryView& dir, const std::string& name, const std::string& tempName,
                  const std::string& content) {
-  const Listing listing = listingOf(dir);
-  const std::string target = ownName(resolveIn(listing, name), dir, name, "rename");
-  const std::string temp = ownName(resolveIn(listing, tempName), dir, tempName, "create");
-  OsEntry kind = OsEntry::Missing;
-  check(OsEntryKind(dir, target, kind), "rename", pathOf(dir, target));
-  // Nothing to pass on from a dangling link, which the rename replaces
-  // itself without following it.
-  if (kind == OsEntry::Missing || !presentAt(dir, target)) {
-    replaceMissing(Replacement{dir, target, temp, pathOf(dir, target), pathOf(dir, temp)}, content);
-    return;
+  const std::int64_t start = MonotonicMilliseconds();
+  for (;;) {
+    const Listing listing = listingOf(dir);
+    const std::string target = ownName(resolveIn(listing, name), dir, name, "rename");
+    const std::string temp = ownName(resolveIn(listing, tempName), dir, tempName, "create");
+    OsEntry kind = OsEntry::Missing;
+    check(OsEntryKind(dir, target, kind), "rename", FilePath(dir, target));
+    if (kind != OsEntry::Missing && presentAt(dir, target)) {
+      LockedText locked = lockText(dir, target, OsOpen::ReadForChange);
+      ReplaceText(locked, temp, [&](TextFile&) { return content; });
+      return false;
+    }
+    // Nothing to pass on from a dangling link, which the rename replaces
+    // itself without following it.
+    if (replaceMissing(Replacement{dir, target, temp, FilePath(dir, target), FilePath(dir, temp)}, content))
+      return true;
+    // Another run made the file meanwhile; it goes through the locked pass.
+    if (waitedTooLong(start))
+      FileOperationFailed(DosLockViolation, "lock of " + FilePath(dir, target) + " (in use by another program)");
   }
-  TextFile locked = lockText(dir, target, OsOpen::ReadForChange);
-  ReplaceText(locked, temp, [&](TextFile&) { return content; });
 }
 
 void SetFilesDurable(bool durable) { durableFiles = durable; }

@@ -13,12 +13,13 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "runtime/runtime.h"
+#include "files/directory.h"
 #include "files/faults.h"
-#include "files/files.h"
 #include "files/files_os.h"
+#include "files/text_file.h"
 #include "files/walk.h"
 #include "files/walk_os.h"
+#include "runtime/runtime.h"
 #include "text/cp437.h"
 #include "text/dos_numbers.h"
 
@@ -43,6 +44,7 @@ bool faulted(const char* kind, const std::string& path, bool* shortWrite = nullp
       if (shortWrite) *shortWrite = true;
       return false;
     case FileFaultAction::Fail:
+    case FileFaultAction::FailSystem:
       errno = fault.osError;
       return true;
   }
@@ -60,7 +62,7 @@ OsFile opened(int handle, const std::string& path) {
 }
 
 int fd(OsFile file) { return static_cast<int>(file); }
-int dirFd(const Directory& dir) { return static_cast<int>(dir.handle); }
+int dirFd(const DirectoryView& dir) { return static_cast<int>(dir.handle); }
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 bool missing(int error) { return error == ENOENT || error == ENOTDIR; }
@@ -75,7 +77,25 @@ constexpr int DirectoryHandle = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
 
 // The directory of the handle itself, opened for reading (a listing, a flush).
-int openItself(const Directory& dir) { return openat(dirFd(dir), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+// A descriptor of the call's own, closed when its holder goes, as
+// files_windows.cpp's Held holds a handle.
+struct Held {
+  int fd = -1;
+
+  explicit Held(int held = -1) : fd(held) {}
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+  ~Held() {
+    if (fd >= 0) close(fd);
+  }
+  int release() {
+    const int held = fd;
+    fd = -1;
+    return held;
+  }
+};
+
+int openItself(const DirectoryView& dir) { return openat(dirFd(dir), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
 
 // Opens the regular file of the handle pathHandle (a handle that only names
 // it) for flags, without looking up any name again.
@@ -145,15 +165,15 @@ int OsOpenProgramDirectory(const std::string& path, const std::string& trace, st
   while (whole.size() > 1 && whole.back() == '/') whole.pop_back();
   const std::size_t slash = whole.rfind('/');
   const std::string last = slash == std::string::npos ? whole : whole.substr(slash + 1);
-  const std::string parentPath =
-      slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : whole.substr(0, slash);
+  const std::string parentPath = slash == std::string::npos ? std::string(".")
+                                 : slash == 0               ? std::string("/")
+                                                            : whole.substr(0, slash);
   // The steps before the last are followed as the system follows them; the
   // last one, a link perhaps, is walked with its links judged.
-  const int parent = openat(AT_FDCWD, parentPath.c_str(), DirectoryHandle);
-  if (parent < 0) return pathError(errno);
+  Held parent(openat(AT_FDCWD, parentPath.c_str(), DirectoryHandle));
+  if (parent.fd < 0) return pathError(errno);
   WayEnd end;
-  const int error = WalkWay(parent, "", last.empty() ? std::string(".") : last, WayTo::Directory, false, end);
-  close(parent);
+  const int error = WalkWay(parent.fd, "", last.empty() ? std::string(".") : last, WayTo::Directory, false, end);
   // Reported as the directory's own path, the note saying who owns what.
   if (!end.note.empty()) SetFatalErrorNote(end.note);
   return walkedDirectory(error, end, handle);
@@ -164,7 +184,7 @@ int OsCloseDirectory(std::intptr_t handle) {
   return 0;
 }
 
-int OsEntryKind(const Directory& dir, const std::string& name, OsEntry& kind) {
+int OsEntryKind(const DirectoryView& dir, const std::string& name, OsEntry& kind) {
   kind = OsEntry::Missing;
   if (faulted("stat", FilePath(dir, name))) return dosError(errno);
   struct stat info;
@@ -176,17 +196,14 @@ int OsEntryKind(const Directory& dir, const std::string& name, OsEntry& kind) {
   return 0;
 }
 
-int OsListDirectory(const Directory& dir, std::vector<std::string>& names) {
+int OsListDirectory(const DirectoryView& dir, std::vector<std::string>& names) {
   names.clear();
   if (faulted("list", dir.path.empty() ? std::string("./") : dir.path)) return dosError(errno);
-  const int handle = openItself(dir);
-  if (handle < 0) return dosError(errno);
-  DIR* stream = fdopendir(handle);
-  if (!stream) {
-    const int error = errno;
-    close(handle);
-    return dosError(error);
-  }
+  Held handle(openItself(dir));
+  if (handle.fd < 0) return dosError(errno);
+  DIR* stream = fdopendir(handle.fd);
+  if (!stream) return dosError(errno);
+  handle.release();  // the stream's now
   // The end of the listing and a failure both come as no entry; errno tells.
   for (;;) {
     errno = 0;
@@ -200,7 +217,7 @@ int OsListDirectory(const Directory& dir, std::vector<std::string>& names) {
   return error == 0 ? 0 : dosError(error);
 }
 
-int OsLeadsTo(const Directory& dir, const std::string& way, const Directory& target, bool& same) {
+int OsLeadsTo(const DirectoryView& dir, const std::string& way, const DirectoryView& target, bool& same) {
   same = false;
   if (faulted("stat", FilePath(dir, way))) return dosError(errno);
   struct stat named, held;
@@ -211,7 +228,7 @@ int OsLeadsTo(const Directory& dir, const std::string& way, const Directory& tar
   return 0;
 }
 
-int OsProbe(const Directory& dir, const std::string& name, bool& present) {
+int OsProbe(const DirectoryView& dir, const std::string& name, bool& present) {
   present = false;
   if (faulted("open", FilePath(dir, name))) return missing(errno) ? 0 : dosError(errno);
   struct stat entry;
@@ -231,7 +248,7 @@ int OsProbe(const Directory& dir, const std::string& name, bool& present) {
   return 0;
 }
 
-int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFile& file) {
+int OsOpenFile(const DirectoryView& dir, const std::string& name, OsOpen mode, OsFile& file) {
   file = NoOsFile;
   const std::string path = FilePath(dir, name);
   if (faulted("open", path)) return dosError(errno);
@@ -241,7 +258,7 @@ int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFil
   refuseIfJudged(end);
   if (error != 0) return error;
   const int named = static_cast<int>(end.handle);
-  int handle = -1;
+  Held handle;
   struct stat entry, held;
   // The handle that only names the file, looked at before anything opens
   // it: no device or FIFO is opened, whatever is put at the name meanwhile.
@@ -250,23 +267,23 @@ int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFil
     return RefusedFor(FailureCause::NoPlainFile);
   }
 #ifdef O_PATH
-  handle = reopen(named, flags);
+  handle.fd = reopen(named, flags);
   const int reopenError = errno;
   // Without /proc the name is opened once more, and looked at after.
-  if (handle < 0 && reopenError != ENOENT) {
+  if (handle.fd < 0 && reopenError != ENOENT) {
     CloseWayEnd(end);
     return dosError(reopenError);
   }
 #endif
-  if (handle < 0)
-    handle =
+  if (handle.fd < 0)
+    handle.fd =
         openat(static_cast<int>(end.parent), end.leaf.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (handle < 0) {
+  if (handle.fd < 0) {
     const int openError = errno;
     CloseWayEnd(end);
     return openError == ELOOP ? RefusedFor(FailureCause::NoPlainFile) : dosError(openError);
   }
-  bool fine = fstat(handle, &held) == 0 && S_ISREG(held.st_mode) && sameFile(held, entry);
+  bool fine = fstat(handle.fd, &held) == 0 && S_ISREG(held.st_mode) && sameFile(held, entry);
   // A file with other names, of someone other than its directory's owner,
   // is not the directory's to change: a hard link to another user's file.
   if (fine && mode != OsOpen::Read && held.st_nlink > 1) {
@@ -275,15 +292,12 @@ int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFil
            MayChangeLinkedFile(OwnerOfUid(directory.st_uid), OwnerOfUid(held.st_uid));
   }
   CloseWayEnd(end);
-  if (!fine) {
-    close(handle);
-    return RefusedFor(FailureCause::OthersWay);
-  }
-  file = opened(handle, path);
+  if (!fine) return RefusedFor(FailureCause::OthersWay);
+  file = opened(handle.release(), path);
   return 0;
 }
 
-int OsReplaceTarget(const Directory& dir, const std::string& name, OsFile file, Directory& target,
+int OsReplaceTarget(const DirectoryView& dir, const std::string& name, OsFile file, Directory& target,
                     std::string& targetName) {
   target = Directory{};
   targetName = name;
@@ -331,7 +345,7 @@ int OsTryLock(OsFile file, bool& busy) {
   return 0;
 }
 
-int OsSameFile(OsFile file, const Directory& dir, const std::string& name, bool& same) {
+int OsSameFile(OsFile file, const DirectoryView& dir, const std::string& name, bool& same) {
   same = false;
   if (faulted("stat", FilePath(dir, name))) return dosError(errno);
   struct stat held, named;
@@ -341,18 +355,17 @@ int OsSameFile(OsFile file, const Directory& dir, const std::string& name, bool&
   return 0;
 }
 
-int OsCreateNew(const Directory& dir, const std::string& name, OsFile& file) {
+int OsCreateNew(const DirectoryView& dir, const std::string& name, OsFile& file) {
   file = NoOsFile;
   const std::string path = FilePath(dir, name);
   if (faulted("create", path)) return dosError(errno, true);
-  int handle =
-      openat(dirFd(dir), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+  int handle = openat(dirFd(dir), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
   if (handle < 0) return dosError(errno, true);
   file = opened(handle, path);
   return 0;
 }
 
-int OsNoOtherWriter(const Directory& dir, const std::string& name, OsFile file, bool& none) {
+int OsNoOtherWriter(const DirectoryView& dir, const std::string& name, OsFile file, bool& none) {
   none = false;
   struct stat held, named, holder;
   if (fstat(fd(file), &held) != 0 || fstat(dirFd(dir), &holder) != 0) return dosError(errno);
@@ -372,7 +385,7 @@ int OsNoOtherWriter(const Directory& dir, const std::string& name, OsFile file, 
   return 0;
 }
 
-int OsMayWrite(const Directory& dir, const std::string& name, bool& may) {
+int OsMayWrite(const DirectoryView& dir, const std::string& name, bool& may) {
   may = false;
   if (faulted("stat", FilePath(dir, name))) return dosError(errno);
   if (faccessat(dirFd(dir), name.empty() ? "." : name.c_str(), W_OK, AT_EACCESS) == 0) {
@@ -490,33 +503,31 @@ int OsCopyAccess(OsFile model, OsFile file) {
   return 0;
 }
 
-int OsDelete(const Directory& dir, const std::string& name) {
+int OsDelete(const DirectoryView& dir, const std::string& name) {
   if (faulted("delete", FilePath(dir, name))) return dosError(errno, true);
   if (unlinkat(dirFd(dir), name.c_str(), 0) != 0) return dosError(errno, true);
   return 0;
 }
 
-int OsRename(const Directory& dir, const std::string& from, const std::string& to) {
+int OsRename(const DirectoryView& dir, const std::string& from, const std::string& to) {
   if (faulted("rename", FilePath(dir, from))) return dosError(errno, true);
   if (renameat(dirFd(dir), from.c_str(), dirFd(dir), to.c_str()) != 0) return dosError(errno, true);
   return 0;
 }
 
-int OsSyncDirectory(const Directory& dir) {
+int OsSyncDirectory(const DirectoryView& dir) {
   const std::string shown = dir.path.empty() ? std::string("./") : dir.path;
   if (faulted("syncdir", shown)) return dosError(errno, true);
-  const int handle = openItself(dir);
-  if (handle < 0) return dosError(errno);
-  int result = 0;
+  const Held handle(openItself(dir));
+  if (handle.fd < 0) return dosError(errno);
   // Some file systems cannot flush a directory; the rename stands anyway.
-  if (fsync(handle) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EROFS) result = dosError(errno, true);
-  close(handle);
-  return result;
+  if (fsync(handle.fd) != 0 && errno != EINVAL && errno != ENOTSUP && errno != EROFS) return dosError(errno, true);
+  return 0;
 }
 
 bool OsRenameReplacesOpenFiles() { return true; }
 
-int OsDirectoryPath(const Directory& dir, std::string& path) {
+int OsDirectoryPath(const DirectoryView& dir, std::string& path) {
   path.clear();
   if (faulted("stat", dir.path.empty() ? std::string("./") : dir.path)) return dosError(errno);
   std::vector<char> buffer(PATH_MAX + 1);
@@ -526,15 +537,68 @@ int OsDirectoryPath(const Directory& dir, std::string& path) {
     path.assign(buffer.data(), static_cast<std::size_t>(length));
   } else {
     // Without /proc: the working directory moved there for a moment.
-    const int here = open(".", DirectoryHandle);
-    if (here < 0) return dosError(errno);
+    const Held here(open(".", DirectoryHandle));
+    if (here.fd < 0) return dosError(errno);
     int error = 0;
     if (fchdir(dirFd(dir)) != 0 || !getcwd(buffer.data(), buffer.size())) error = dosError(errno);
-    if (fchdir(here) != 0 && error == 0) error = dosError(errno);
-    close(here);
+    if (fchdir(here.fd) != 0 && error == 0) error = dosError(errno);
     if (error != 0) return error;
     path = buffer.data();
   }
   if (path.empty() || path.back() != '/') path.push_back('/');
   return 0;
 }
+
+int OsOpenPlain(const DirectoryView& dir, const std::string& name, OsFile& file) {
+  file = NoOsFile;
+  const std::string path = FilePath(dir, name);
+  if (faulted("open", path)) return dosError(errno);
+  Held handle;
+#ifdef O_PATH
+  int reopenError = 0;
+  {
+    // Looked at before it is opened: no device or FIFO is opened.
+    const Held named(openat(dirFd(dir), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (named.fd < 0) return errno == ELOOP ? DosAccessDenied : dosError(errno);
+    struct stat held;
+    if (fstat(named.fd, &held) != 0 || !S_ISREG(held.st_mode)) return DosAccessDenied;
+    handle.fd = reopen(named.fd, O_RDONLY);
+    reopenError = errno;
+  }
+  if (handle.fd < 0 && reopenError != ENOENT) return dosError(reopenError);
+#endif
+  if (handle.fd < 0)
+    handle.fd = openat(dirFd(dir), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (handle.fd < 0) return errno == ELOOP ? DosAccessDenied : dosError(errno);
+  struct stat info;
+  if (fstat(handle.fd, &info) != 0 || !S_ISREG(info.st_mode)) return DosAccessDenied;
+  file = opened(handle.release(), path);
+  return 0;
+}
+
+int OsOthersControl(const DirectoryView& dir, const std::string& name, bool& others) {
+  others = false;
+  if (faulted("stat", FilePath(dir, name))) return dosError(errno);
+  struct stat directory, entry;
+  if (fstat(dirFd(dir), &directory) != 0) return dosError(errno);
+  const uid_t self = geteuid();
+  auto foreign = [self](uid_t owner) { return owner != 0 && owner != self; };
+  if (foreign(directory.st_uid)) {
+    others = true;
+    return 0;
+  }
+  // A group's members are others only to root, who passes by the
+  // permissions that keep the group from the running user's files.
+  const mode_t writers = self == 0 ? (S_IWGRP | S_IWOTH) : S_IWOTH;
+  if (!(directory.st_mode & writers)) return 0;
+  if (!(directory.st_mode & S_ISVTX)) {
+    others = true;
+    return 0;
+  }
+  // In a sticky directory each writer controls the files they own.
+  if (fstatat(dirFd(dir), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return missing(errno) ? 0 : dosError(errno);
+  others = foreign(entry.st_uid);
+  return 0;
+}
+
+bool OsMomentaryFailure(int) { return false; }

@@ -17,10 +17,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "files/directory.h"
 #include "files/faults.h"
-#include "files/files.h"
 #include "files/files_os.h"
 #include "files/walk.h"
+#include "files/walk_os.h"
 #include "system/ntdll_windows.h"
 #include "system/paths.h"
 #include "system/process.h"
@@ -53,33 +54,35 @@ int dosNumber(DWORD error, bool writing) {
   }
   switch (error) {
     case ERROR_SUCCESS:
-      return 31;
+      return DosGeneralFailure;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
       return DosDiskFull;
     case ERROR_ALREADY_EXISTS:
-      return 80;
+      return DosFileExists;
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_DIRECTORY:
     case ERROR_CANT_RESOLVE_FILENAME:  // a loop of links
-      return 3;
+      return DosPathNotFound;
     case ERROR_OUTOFMEMORY:
     case ERROR_COMMITMENT_LIMIT:
     case ERROR_NO_SYSTEM_RESOURCES:
-      return 8;
+      return DosOutOfMemory;
     case ERROR_CANT_ACCESS_FILE:  // a link that is not followed
     case StoppedOnSymlink:
     case ERROR_DELETE_PENDING:
     case ERROR_USER_MAPPED_FILE:
     case ERROR_PRIVILEGE_NOT_HELD:
-      return 5;
+      return DosAccessDenied;
     case ERROR_IO_DEVICE:
-      return writing ? 29 : 30;
+      return writing ? DosWriteFault : DosReadFault;
+    case ERROR_NETNAME_DELETED:  // 64, the exit code of a usage error
+      return DosGeneralFailure;
     default:
       // DOS's numbers end long before 256; an exit code could not tell more.
-      return error <= 255 ? static_cast<int>(error) : 31;
+      return error <= 255 ? static_cast<int>(error) : DosGeneralFailure;
   }
 }
 
@@ -91,8 +94,9 @@ bool missing(NTSTATUS status) {
   return status == nt::ObjectNameNotFound || status == nt::ObjectPathNotFound || status == nt::NoSuchFile;
 }
 
-// Asks the fault seam; the errno number of a failure to inject, else 0.
-int injected(const char* kind, const std::string& path, bool* shortWrite = nullptr) {
+// Asks the fault seam; the errno number of a failure to inject, else 0
+// (Windows's own number, when system is given and says so).
+int injected(const char* kind, const std::string& path, bool* shortWrite = nullptr, bool* system = nullptr) {
   FileFault fault = CheckFileFault(kind, path);
   switch (fault.action) {
     case FileFaultAction::None:
@@ -106,18 +110,24 @@ int injected(const char* kind, const std::string& path, bool* shortWrite = nullp
       return 0;
     case FileFaultAction::Fail:
       return fault.osError;
+    case FileFaultAction::FailSystem:
+      if (system) *system = true;
+      return fault.osError;
   }
   return 0;
 }
 
-// The fault seam speaks in errno numbers on every system; they become the
-// DOS numbers the system itself would have given.
+// The fault seam speaks in errno numbers on every system (or in Windows's
+// own, for FailSystem); they become the DOS numbers the system itself would
+// have given.
 int faulted(const char* kind, const std::string& path, bool writing = false, bool* shortWrite = nullptr) {
-  const int error = injected(kind, path, shortWrite);
+  bool system = false;
+  const int error = injected(kind, path, shortWrite, &system);
+  if (error != 0 && system) return dosNumber(static_cast<DWORD>(error), writing);
   return error == 0 ? 0 : DosErrorOfErrno(error, false, writing);
 }
 
-std::string shownDirectory(const Directory& dir) { return dir.path.empty() ? std::string("./") : dir.path; }
+std::string shownDirectory(const DirectoryView& dir) { return dir.path.empty() ? std::string("./") : dir.path; }
 
 // The path each open handle was opened by, for the fault seam's trace.
 std::unordered_map<OsFile, std::string> openPaths;
@@ -125,7 +135,7 @@ std::unordered_map<OsFile, std::string> openPaths;
 const std::string& pathOf(OsFile file) { return openPaths[file]; }
 
 HANDLE handleOf(OsFile file) { return reinterpret_cast<HANDLE>(file); }
-HANDLE dirHandle(const Directory& dir) { return reinterpret_cast<HANDLE>(dir.handle); }
+HANDLE dirHandle(const DirectoryView& dir) { return reinterpret_cast<HANDLE>(dir.handle); }
 
 OsFile opened(HANDLE handle, const std::string& path) {
   const OsFile file = reinterpret_cast<OsFile>(handle);
@@ -170,7 +180,7 @@ constexpr ULONG Follow = FILE_SYNCHRONOUS_IO_NONALERT;
 constexpr std::size_t MaxNameLength = 255;
 
 // Opens name of dir. An empty name would open the directory itself.
-NTSTATUS openIn(const Directory& dir, const std::string& name, ACCESS_MASK access, ULONG disposition, ULONG options,
+NTSTATUS openIn(const DirectoryView& dir, const std::string& name, ACCESS_MASK access, ULONG disposition, ULONG options,
                 Held& handle, ULONG share = ShareAll) {
   handle.reset();
   if (name.empty()) return nt::ObjectNameNotFound;
@@ -213,11 +223,28 @@ NTSTATUS describe(HANDLE handle, Entry& entry) {
   return nt::Success;
 }
 
+// Opens name of dir with options and describes what it found; 0 or the DOS
+// error number of the open or the description. Where absent is given,
+// nothing at the name is no error but sets it.
+int openDescribed(const DirectoryView& dir, const std::string& name, ACCESS_MASK access, ULONG options, Held& handle,
+                  Entry& what, bool* absent = nullptr) {
+  const NTSTATUS status = openIn(dir, name, access, FILE_OPEN, options, handle);
+  if (absent) *absent = missing(status);
+  if (absent && *absent) return 0;
+  if (status < 0) return statusError(status);
+  if (NTSTATUS failed = describe(handle.get(), what); failed < 0) return statusError(failed);
+  return 0;
+}
+
 // What tells one file from another: its volume and its number there.
 struct FileId {
-  ULONG volume = 0;
+  ULONG volume = 0;  // 0 where the system could not tell it
   LONGLONG number = 0;
-  bool operator==(const FileId&) const = default;
+  // A volume not told (wine, for a handle whose file was renamed since it
+  // was opened) leaves the number alone to tell the files apart.
+  bool operator==(const FileId& other) const {
+    return number == other.number && (volume == other.volume || volume == 0 || other.volume == 0);
+  }
 };
 
 // Asked of the handle alone, without its name (which wine cannot give once
@@ -256,99 +283,12 @@ bool isDiskFile(HANDLE handle) { return GetFileType(handle) == FILE_TYPE_DISK; }
 
 using Sid = std::vector<unsigned char>;
 
-// The owner of the handle's object (opened with READ_CONTROL); ERROR_SUCCESS
-// and an empty owner where the file system keeps none (FAT).
-DWORD ownerOf(HANDLE handle, Sid& owner) {
-  owner.clear();
-  PSID sid = nullptr;
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  const DWORD error =
-      GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &sid, nullptr, nullptr, nullptr, &descriptor);
-  if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION) return ERROR_SUCCESS;
-  if (error != ERROR_SUCCESS) return error;
-  if (sid && IsValidSid(sid)) {
-    const auto* bytes = static_cast<const unsigned char*>(sid);
-    owner.assign(bytes, bytes + GetLengthSid(sid));
-  }
-  LocalFree(descriptor);
-  return ERROR_SUCCESS;
-}
-
-// The user running the program, and the owner its token gives new files.
-std::vector<Sid> ownSids() {
-  std::vector<Sid> sids;
-  Held token;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put())) return sids;
-  for (TOKEN_INFORMATION_CLASS kind : {TokenUser, TokenOwner}) {
-    DWORD size = 0;
-    GetTokenInformation(token.get(), kind, nullptr, 0, &size);
-    std::vector<unsigned char> buffer(size);
-    if (size == 0 || !GetTokenInformation(token.get(), kind, buffer.data(), size, &size)) continue;
-    PSID sid = kind == TokenUser ? reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid
-                                 : reinterpret_cast<TOKEN_OWNER*>(buffer.data())->Owner;
-    const auto* bytes = static_cast<const unsigned char*>(sid);
-    sids.emplace_back(bytes, bytes + GetLengthSid(sid));
-  }
-  return sids;
-}
-
-// ---- The walker's owners ------------------------------------------------------
-
-// An owner as the walker's rule compares them: the SID's text, root being
-// the Administrators group, SYSTEM or TrustedInstaller; named for the
-// words of a refusal.
-Owner walkOwner(const Sid& sid, bool named = false) {
-  Owner owner;
-  if (sid.empty()) {
-    // A file system that keeps no owners (FAT): no one but the system's.
-    owner.id = "-";
-    owner.root = true;
-    owner.name = "no owner";
-    return owner;
-  }
-  PSID psid = const_cast<unsigned char*>(sid.data());
-  char* text = nullptr;
-  if (ConvertSidToStringSidA(psid, &text)) {
-    owner.id = text;
-    LocalFree(text);
-  }
-  owner.root = RootOwnerSid(owner.id);
-  if (named) {
-    char name[256], domain[256];
-    DWORD nameSize = sizeof name, domainSize = sizeof domain;
-    SID_NAME_USE use;
-    if (LookupAccountSidA(nullptr, psid, name, &nameSize, domain, &domainSize, &use)) owner.name = name;
-  }
-  return owner;
-}
-
-// The owner of the handle's object (asked through a handle of its own,
-// opened for READ_CONTROL); false where Windows cannot tell.
-bool ownerOfObject(HANDLE handle, ULONG options, Sid& owner) {
-  Held control;
-  return reopen(handle, READ_CONTROL | SYNCHRONIZE, options, control) >= 0 &&
-         ownerOf(control.get(), owner) == ERROR_SUCCESS;
-}
-
-// A reparse point (shown as shown, in the directory dir shown as dirShown)
-// that Windows followed to target: judged as the walker judges a link, by
-// the owners' SIDs. Where Windows cannot tell an owner, the link is
-// followed as before.
-void judgeReparsePoint(const std::string& shown, const std::string& dirShown, HANDLE dir, HANDLE link, HANDLE target,
-                       bool endFile) {
-  Sid linkSid, targetSid, dirSid;
-  if (!ownerOfObject(link, FILE_OPEN_REPARSE_POINT, linkSid) || !ownerOfObject(target, 0, targetSid)) return;
-  const std::vector<Sid> own = ownSids();
-  if (own.empty()) return;
-  const Owner runner = walkOwner(own.front());
-  const Owner linkOwner = walkOwner(linkSid), targetOwner = walkOwner(targetSid);
-  if (!MayFollow(linkOwner, targetOwner, runner))
-    RefuseStep(shown, RefusedLinkNote(shown, walkOwner(linkSid, true), walkOwner(targetSid, true),
-                                      walkOwner(own.front(), true)));
-  if (endFile || dir == INVALID_HANDLE_VALUE || !ownerOfObject(dir, FILE_DIRECTORY_FILE, dirSid)) return;
-  if (!MayLead(walkOwner(dirSid), targetOwner, runner))
-    RefuseStep(shown, RefusedStepNote(dirShown, walkOwner(dirSid, true), shown, walkOwner(targetSid, true)));
-}
+// The owner of the handle's object (opened with READ_CONTROL), the user
+// running the program and an owner as the walker's rule compares them:
+// walk_windows.cpp's.
+DWORD ownerOf(HANDLE handle, Sid& owner) { return OwnerSidOf(handle, owner); }
+std::vector<Sid> ownSids() { return OwnSids(); }
+Owner walkOwner(const Sid& sid, bool named = false) { return OwnerOfSid(sid, named); }
 
 // ---- The running program's own file -------------------------------------------
 
@@ -383,7 +323,7 @@ constexpr wchar_t SideStream[] = L":gone";
 // deletion: it goes at once with POSIX semantics (which newer Windows
 // needs), else when the program ends. XP cannot rename a file's data
 // stream, and FAT and wine's volumes have no streams: there it fails.
-bool deleteRunningProgram(const Directory& dir, const std::string& name) {
+bool deleteRunningProgram(const DirectoryView& dir, const std::string& name) {
   constexpr ACCESS_MASK Access = DELETE | SYNCHRONIZE | FILE_READ_ATTRIBUTES;
   constexpr ULONG Share = FILE_SHARE_READ | FILE_SHARE_DELETE;
   constexpr ULONG Options = FILE_NON_DIRECTORY_FILE | Look;
@@ -451,73 +391,32 @@ bool absolutePath(const std::wstring& path) {
 
 namespace {
 
-// The way to the directory opened as dir (at the Win32 path wide), walked
-// again step by step from its drive's root and judged by the walker's rule
-// by the owners' SIDs: a step out of a directory of someone else's to what
-// they do not own, or a link or junction not to be followed, stops the
-// run. The way walked must end at the directory held (5 otherwise). Where
-// the path has no drive (a share) or Windows tells no owner, the steps are
-// not judged.
-int judgeWay(const std::wstring& wide, HANDLE dir) {
-  std::wstring full(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length == 0) return 0;
-    const bool fits = length < full.size();
-    full.resize(length);
-    if (fits) break;
-  }
-  if (full.rfind(L"\\\\?\\", 0) == 0) full.erase(0, 4);
-  if (full.size() < 3 || full[1] != L':' || (full[2] != L'\\' && full[2] != L'/')) return 0;
-  const std::vector<Sid> own = ownSids();
-  if (own.empty()) return 0;
-  const Owner runner = walkOwner(own.front());
-  Held cur(CreateFileW((L"\\\\?\\" + full.substr(0, 3)).c_str(), FILE_TRAVERSE | SYNCHRONIZE, ShareAll, nullptr,
-                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (cur.get() == INVALID_HANDLE_VALUE) return 0;
-  std::string shown = NarrowText(full.substr(0, 3));
-  for (std::size_t at = 3; at < full.size();) {
-    std::size_t cut = full.find_first_of(L"\\/", at);
-    if (cut == std::wstring::npos) cut = full.size();
-    const std::wstring step = full.substr(at, cut - at);
-    at = cut + 1;
-    if (step.empty() || step == L".") continue;
-    const std::string stepShown = shown + SystemNameToCp437(NarrowText(step));
-    Held look, next;
-    Entry what;
-    if (nt::Open(*look.put(), cur.get(), step, LookAccess, ShareAll, FILE_OPEN, Look) < 0 ||
-        describe(look.get(), what) < 0 ||
-        nt::Open(*next.put(), cur.get(), step, FILE_TRAVERSE | SYNCHRONIZE, ShareAll, FILE_OPEN,
-                 FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT) < 0)
-      return 5;  // the way changed since the directory was opened
-    Sid curSid, nextSid;
-    if (ownerOfObject(cur.get(), FILE_DIRECTORY_FILE, curSid) &&
-        ownerOfObject(next.get(), FILE_DIRECTORY_FILE, nextSid)) {
-      if (what.link) {
-        judgeReparsePoint(stepShown, shown, cur.get(), look.get(), next.get(), false);
-      } else if (!MayLead(walkOwner(curSid), walkOwner(nextSid), runner)) {
-        RefuseStep(stepShown + "\\",
-                   RefusedStepNote(shown, walkOwner(curSid, true), stepShown + "\\", walkOwner(nextSid, true)));
-      }
-    }
-    cur.reset();
-    *cur.put() = next.release();
-    shown = stepShown + "\\";
-  }
-  FileId walked, held;
-  return idOf(cur.get(), walked) && idOf(dir, held) && walked == held ? 0 : 5;
-}
-
 int openDirectory(std::intptr_t base, const std::string& path, const std::string& trace, bool judged,
                   std::intptr_t& handle) {
   handle = -1;
   // Something missing on the way to a directory is DOS's "path not found",
   // as on POSIX; Windows says "file not found" for a missing last step.
-  auto pathError = [](int error) { return error == 2 ? 3 : error; };
+  auto pathError = [](int error) { return error == DosFileNotFound ? DosPathNotFound : error; };
   if (int error = injected("opendir", trace.empty() ? std::string(".") : trace))
     return DosErrorOfErrno(error, true, false);
-  // Every step is followed as Windows follows it; the way is then walked
-  // again and judged (judged).
+  if (judged) {
+    // Walked step by step from a held handle, every step and link judged;
+    // a way from the base directory is named from its path.
+    std::string baseShown;
+    if (base != -1 && !absolutePath(WideText(path)) && directoryPathOf(reinterpret_cast<HANDLE>(base), baseShown))
+      baseShown = SystemNameToCp437(baseShown);
+    WayEnd end;
+    const int error = WalkWay(base, baseShown, path.empty() ? std::string(".") : path, WayTo::Directory, true, end);
+    if (!end.note.empty()) RefuseStep(end.refused, end.note);
+    if (error != 0) return error;
+    Held dir(reinterpret_cast<HANDLE>(end.handle));
+    end.handle = -1;
+    CloseWayEnd(end);
+    if (!isDiskFile(dir.get())) return DosPathNotFound;  // a device where a directory was expected
+    handle = reinterpret_cast<std::intptr_t>(dir.release());
+    return 0;
+  }
+  // The program's own directory is followed as Windows follows it.
   // Traversal access alone, as a POSIX directory is searched; a listing
   // opens the directory anew for it.
   std::wstring wide = path.empty() ? std::wstring(L".") : WideText(path);
@@ -527,7 +426,7 @@ int openDirectory(std::intptr_t base, const std::string& path, const std::string
     // the handle: OsDirectoryPath would be a "stat" to the fault seam,
     // which POSIX's open makes none of).
     std::string full;
-    if (!directoryPathOf(reinterpret_cast<HANDLE>(base), full)) return 3;
+    if (!directoryPathOf(reinterpret_cast<HANDLE>(base), full)) return DosPathNotFound;
     wide = WideText(full) + wide;
   }
   wide = win32Path(wide);
@@ -537,10 +436,7 @@ int openDirectory(std::intptr_t base, const std::string& path, const std::string
   BY_HANDLE_FILE_INFORMATION info{};
   if (!isDiskFile(dir.get()) || !GetFileInformationByHandle(dir.get(), &info) ||
       !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-    return 3;  // a file or a device where a directory was expected
-  if (judged) {
-    if (int error = judgeWay(wide, dir.get())) return error;
-  }
+    return DosPathNotFound;  // a file or a device where a directory was expected
   handle = reinterpret_cast<std::intptr_t>(dir.release());
   return 0;
 }
@@ -560,22 +456,20 @@ int OsCloseDirectory(std::intptr_t handle) {
   return 0;
 }
 
-int OsEntryKind(const Directory& dir, const std::string& name, OsEntry& kind) {
+int OsEntryKind(const DirectoryView& dir, const std::string& name, OsEntry& kind) {
   kind = OsEntry::Missing;
   if (int error = faulted("stat", FilePath(dir, name))) return error;
   Held entry;
-  const NTSTATUS status = openIn(dir, name, LookAccess, FILE_OPEN, Look, entry);
-  if (missing(status)) return 0;
-  if (status < 0) return statusError(status);
   Entry what;
-  if (NTSTATUS failed = describe(entry.get(), what); failed < 0) return statusError(failed);
+  bool absent = false;
+  if (int error = openDescribed(dir, name, LookAccess, Look, entry, what, &absent); error != 0 || absent) return error;
   kind = what.link || !isDiskFile(entry.get()) ? OsEntry::Other
          : what.directory                      ? OsEntry::Directory
                                                : OsEntry::Regular;
   return 0;
 }
 
-int OsListDirectory(const Directory& dir, std::vector<std::string>& names) {
+int OsListDirectory(const DirectoryView& dir, std::vector<std::string>& names) {
   names.clear();
   if (int error = faulted("list", shownDirectory(dir))) return error;
   Held listing;
@@ -601,19 +495,17 @@ int OsListDirectory(const Directory& dir, std::vector<std::string>& names) {
   }
 }
 
-int OsProbe(const Directory& dir, const std::string& name, bool& present) {
+int OsProbe(const DirectoryView& dir, const std::string& name, bool& present) {
   present = false;
   if (int error = injected("open", FilePath(dir, name)))
     return error == ENOENT || error == ENOTDIR ? 0 : DosErrorOfErrno(error, false, false);
   Held entry;
-  NTSTATUS status = openIn(dir, name, LookAccess, FILE_OPEN, Look, entry);
-  if (missing(status)) return 0;
-  if (status < 0) return statusError(status);
   Entry what;
-  if (status = describe(entry.get(), what); status < 0) return statusError(status);
+  bool absent = false;
+  if (int error = openDescribed(dir, name, LookAccess, Look, entry, what, &absent); error != 0 || absent) return error;
   if (what.link) {
     Held target;
-    status = openIn(dir, name, LookAccess, FILE_OPEN, Follow, target);
+    const NTSTATUS status = openIn(dir, name, LookAccess, FILE_OPEN, Follow, target);
     if (missing(status)) return 0;  // a link to nothing
     if (status < 0) {
       const DWORD error = nt::Win32ErrorOf(status);
@@ -624,13 +516,13 @@ int OsProbe(const Directory& dir, const std::string& name, bool& present) {
       present = true;
       return 0;
     }
-    if (status = describe(target.get(), what); status < 0) return statusError(status);
+    if (NTSTATUS failed = describe(target.get(), what); failed < 0) return statusError(failed);
   }
   present = !what.directory;
   return 0;
 }
 
-int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFile& file) {
+int OsOpenFile(const DirectoryView& dir, const std::string& name, OsOpen mode, OsFile& file) {
   file = NoOsFile;
   const std::string path = FilePath(dir, name);
   if (int error = faulted("open", path)) return error;
@@ -638,24 +530,25 @@ int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFil
   // The entry is looked at through a handle of its attributes alone before
   // anything opens its data: nothing but a file of a disk is ever opened.
   Held named;
-  NTSTATUS status = openIn(dir, name, LookAccess, FILE_OPEN, Look, named);
-  if (status < 0) return statusError(status);
   Entry what;
-  if (status = describe(named.get(), what); status < 0) return statusError(status);
+  if (int error = openDescribed(dir, name, LookAccess, Look, named, what)) return error;
+  NTSTATUS status = 0;
+  // A link is walked link by link, each judged; the file's directory is
+  // then the one its last link's text ends in.
+  Held linkParent;
+  HANDLE holder = dirHandle(dir);
   if (what.link) {
-    // Followed as Windows follows it, then judged by who owns the link and
-    // what it led to.
-    Held link(named.release());
-    status = openIn(dir, name, LookAccess, FILE_OPEN, Follow, named);
-    if (status < 0) {
-      const DWORD error = nt::Win32ErrorOf(status);
-      return error == ERROR_CANT_RESOLVE_FILENAME ? 5 : statusError(status);
-    }
+    WayEnd end;
+    const int error = WalkWay(dir.handle, dir.path, name, WayTo::File, true, end);
+    if (!end.note.empty()) RefuseStep(end.refused, end.note);
+    if (error != 0) return error;
+    *named.put() = reinterpret_cast<HANDLE>(end.handle);
+    *linkParent.put() = reinterpret_cast<HANDLE>(end.parent);
+    end.handle = end.parent = -1;
+    if (linkParent.get() != INVALID_HANDLE_VALUE) holder = linkParent.get();
     if (status = describe(named.get(), what); status < 0) return statusError(status);
-    judgeReparsePoint(FilePath(dir, name), shownDirectory(dir), dirHandle(dir), link.get(), named.get(),
-                      !what.directory);
   }
-  if (what.directory || what.link || !isDiskFile(named.get())) return 5;
+  if (what.directory || what.link || !isDiskFile(named.get())) return DosAccessDenied;
   Held handle;
   status = reopen(named.get(), access, FILE_NON_DIRECTORY_FILE, handle);
   if (status < 0) {
@@ -664,72 +557,56 @@ int OsOpenFile(const Directory& dir, const std::string& name, OsOpen mode, OsFil
     // and must give the same file.
     status = openIn(dir, name, access, FILE_OPEN, FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, handle);
     FileId looked, got;
-    if (status >= 0 && !(idOf(named.get(), looked) && idOf(handle.get(), got) && looked == got)) return 5;
+    if (status >= 0 && !(idOf(named.get(), looked) && idOf(handle.get(), got) && looked == got)) return DosAccessDenied;
   }
   if (status < 0) return statusError(status);
-  if (!isDiskFile(handle.get())) return 5;
+  if (!isDiskFile(handle.get())) return DosAccessDenied;
   // A file with other names, unless the directory's owner is the file's
   // (or the system's), is not the directory's to change: a hard link to
   // another user's file. Windows tells owners through the handles (opened
   // with READ_CONTROL); where it cannot, the change is refused.
   ULONG links = 1;
-  if (mode != OsOpen::Read && !linksOf(handle.get(), links)) return 5;
+  if (mode != OsOpen::Read && !linksOf(handle.get(), links)) return DosAccessDenied;
   if (mode != OsOpen::Read && links > 1) {
     Held directory;
     Sid dirOwner, fileOwner;
-    const bool allowed = reopen(dirHandle(dir), READ_CONTROL | SYNCHRONIZE, FILE_DIRECTORY_FILE, directory) >= 0 &&
+    const bool allowed = reopen(holder, READ_CONTROL | SYNCHRONIZE, FILE_DIRECTORY_FILE, directory) >= 0 &&
                          ownerOf(directory.get(), dirOwner) == ERROR_SUCCESS &&
                          ownerOf(handle.get(), fileOwner) == ERROR_SUCCESS && !dirOwner.empty() &&
                          MayChangeLinkedFile(walkOwner(dirOwner), walkOwner(fileOwner));
-    if (!allowed) return 5;
+    if (!allowed) return DosAccessDenied;
   }
   file = opened(handle.release(), path);
   return 0;
 }
 
-int OsReplaceTarget(const Directory& dir, const std::string& name, OsFile file, Directory& target,
+int OsReplaceTarget(const DirectoryView& dir, const std::string& name, OsFile file, Directory& target,
                     std::string& targetName) {
   target = Directory{};
   targetName = name;
   if (int error = faulted("stat", FilePath(dir, name))) return error;
   Held entry;
-  NTSTATUS status = openIn(dir, name, LookAccess, FILE_OPEN, Look, entry);
-  if (missing(status)) return 0;
-  if (status < 0) return statusError(status);
   Entry what;
-  if (status = describe(entry.get(), what); status < 0) return statusError(status);
+  bool absent = false;
+  if (int error = openDescribed(dir, name, LookAccess, Look, entry, what, &absent); error != 0 || absent) return error;
   if (!what.link) return 0;
-  FileId held;
+  NTSTATUS status = 0;
+  FileId held, reached;
   if (status = idStatus(handleOf(file), held); status < 0) return statusError(status);
-  // The name must still lead to the file the pass holds...
-  Held led;
-  FileId ledTo;
-  if (openIn(dir, name, LookAccess, FILE_OPEN, Follow, led) < 0 || !idOf(led.get(), ledTo) || !(ledTo == held))
-    return 5;
-  // ...whose directory is found by the name Windows keeps for the held
-  // handle, and must hold that very file under its name.
-  std::wstring objectPath;
-  if (status = nt::ObjectName(handleOf(file), objectPath); status < 0) return statusError(status);
-  const std::size_t cut = objectPath.rfind(L'\\');
-  if (cut == std::wstring::npos || cut + 1 == objectPath.size()) return 5;
-  Held parent;
-  status = nt::Open(*parent.put(), nullptr, std::wstring_view(objectPath).substr(0, cut),
-                    FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, ShareAll, FILE_OPEN,
-                    FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT);
-  if (status < 0) return statusError(status);
-  Directory found;
-  found.handle = reinterpret_cast<std::intptr_t>(parent.get());
-  const std::string leaf = NarrowText(std::wstring_view(objectPath).substr(cut + 1));
-  Held there;
-  FileId thereId;
-  if (openIn(found, leaf, LookAccess, FILE_OPEN, Look, there) < 0 || describe(there.get(), what) < 0 || what.link ||
-      !idOf(there.get(), thereId) || !(thereId == held))
-    return 5;
-  std::string shown;
-  if (!directoryPathOf(parent.get(), shown)) shown = NarrowText(objectPath.substr(0, cut + 1));
+  // The way walked again, link by link and judged as the open judged it:
+  // its last directory must hold the very file the pass holds.
+  WayEnd end;
+  const int error = WalkWay(dir.handle, dir.path, name, WayTo::File, true, end);
+  if (!end.note.empty()) RefuseStep(end.refused, end.note);
+  if (error != 0) return DosAccessDenied;  // a link that leads nowhere now no longer leads to the file held
+  Held led(reinterpret_cast<HANDLE>(end.handle)), parent(reinterpret_cast<HANDLE>(end.parent));
+  end.handle = end.parent = -1;
+  if (parent.get() == INVALID_HANDLE_VALUE || describe(led.get(), what) < 0 || what.directory ||
+      !idOf(led.get(), reached) || !(reached == held))
+    return DosAccessDenied;
   target.handle = reinterpret_cast<std::intptr_t>(parent.release());
-  target.path = SystemNameToCp437(shown);
-  targetName = leaf;
+  target.path = end.parentShown;
+  targetName = end.leaf;
   return 0;
 }
 
@@ -751,7 +628,7 @@ int OsTryLock(OsFile file, bool& busy) {
   return dosNumber(error, true);
 }
 
-int OsLeadsTo(const Directory& dir, const std::string& way, const Directory& target, bool& same) {
+int OsLeadsTo(const DirectoryView& dir, const std::string& way, const DirectoryView& target, bool& same) {
   same = false;
   if (int error = faulted("stat", FilePath(dir, way))) return error;
   std::string name = way;
@@ -768,7 +645,7 @@ int OsLeadsTo(const Directory& dir, const std::string& way, const Directory& tar
   return 0;
 }
 
-int OsSameFile(OsFile file, const Directory& dir, const std::string& name, bool& same) {
+int OsSameFile(OsFile file, const DirectoryView& dir, const std::string& name, bool& same) {
   same = false;
   if (int error = faulted("stat", FilePath(dir, name))) return error;
   Held named;
@@ -782,40 +659,43 @@ int OsSameFile(OsFile file, const Directory& dir, const std::string& name, bool&
   return 0;
 }
 
-int OsCreateNew(const Directory& dir, const std::string& name, OsFile& file) {
+int OsCreateNew(const DirectoryView& dir, const std::string& name, OsFile& file) {
   file = NoOsFile;
   const std::string path = FilePath(dir, name);
   if (int error = faulted("create", path, true)) return error;
-  // FILE_CREATE fails on any existing name, a link included.
+  // FILE_CREATE fails on any existing name, a link included. The file may
+  // be renamed while it is held (the temporary file's lock stays with it).
   Held handle;
-  const NTSTATUS status = openIn(dir, name, GENERIC_READ | GENERIC_WRITE, FILE_CREATE,
-                                 FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, handle, FILE_SHARE_READ);
+  const NTSTATUS status =
+      openIn(dir, name, GENERIC_READ | GENERIC_WRITE, FILE_CREATE,
+             FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, handle, FILE_SHARE_READ | FILE_SHARE_DELETE);
   if (status < 0) return statusError(status, true);
   file = opened(handle.release(), path);
   return 0;
 }
 
-int OsMayWrite(const Directory& dir, const std::string& name, bool& may) {
+int OsMayWrite(const DirectoryView& dir, const std::string& name, bool& may) {
   may = false;
   if (int error = faulted("stat", FilePath(dir, name))) return error;
   // Asked of the system itself: an open for the access a change needs, let
   // go at once (a directory: making a file in it).
   Held probe;
-  const NTSTATUS status = name.empty()
-                              ? reopen(dirHandle(dir), FILE_ADD_FILE | SYNCHRONIZE, FILE_DIRECTORY_FILE, probe)
-                              : openIn(dir, name, FILE_WRITE_DATA | SYNCHRONIZE, FILE_OPEN, Follow, probe);
-  if (status >= 0) {
+  const NTSTATUS status = name.empty() ? reopen(dirHandle(dir), FILE_ADD_FILE | SYNCHRONIZE, FILE_DIRECTORY_FILE, probe)
+                                       : openIn(dir, name, FILE_WRITE_DATA | SYNCHRONIZE, FILE_OPEN, Follow, probe);
+  // A sharing violation comes after the access was granted: another
+  // program holds the file for the moment, which the change itself waits out.
+  if (status >= 0 || statusError(status) == 32) {
     may = true;
     return 0;
   }
-  if (missing(status) || statusError(status) == 5 || statusError(status) == 32) return 0;
+  if (missing(status) || statusError(status) == DosAccessDenied || statusError(status) == DosSharingViolation) return 0;
   return statusError(status);
 }
 
 // Whether the file's owner is the user running the program, the owner its
 // token gives new files, or one that counts as root (walk.h); true where
 // the file system keeps no owners.
-int OsNoOtherWriter(const Directory&, const std::string&, OsFile file, bool& none) {
+int OsNoOtherWriter(const DirectoryView&, const std::string&, OsFile file, bool& none) {
   none = false;
   Sid owner;
   if (DWORD error = ownerOf(handleOf(file), owner); error != ERROR_SUCCESS) return dosNumber(error, false);
@@ -925,7 +805,7 @@ int OsCopyAccess(OsFile model, OsFile) {
   return 0;
 }
 
-int OsDelete(const Directory& dir, const std::string& name) {
+int OsDelete(const DirectoryView& dir, const std::string& name) {
   if (int error = faulted("delete", FilePath(dir, name), true)) return error;
   // The entry itself goes, a link as a link; a directory is refused. With
   // POSIX semantics (Windows 10 on) the name goes at once, as unlink's does,
@@ -937,13 +817,13 @@ int OsDelete(const Directory& dir, const std::string& name) {
   entry.reset();
   if (status >= 0) return 0;
   const int error = statusError(status, true);
-  if (error == 5 && deleteRunningProgram(dir, name)) return 0;
+  if (error == DosAccessDenied && deleteRunningProgram(dir, name)) return 0;
   return error;
 }
 
-int OsRename(const Directory& dir, const std::string& from, const std::string& to) {
+int OsRename(const DirectoryView& dir, const std::string& from, const std::string& to) {
   if (int error = faulted("rename", FilePath(dir, from), true)) return error;
-  if (to.empty()) return 3;
+  if (to.empty()) return DosPathNotFound;
   // The entry itself is renamed, a link as a link. Write-through: the call
   // returns once the rename is on the disk, as MoveFileEx's
   // MOVEFILE_WRITE_THROUGH does it.
@@ -954,7 +834,7 @@ int OsRename(const Directory& dir, const std::string& from, const std::string& t
   return 0;
 }
 
-int OsSyncDirectory(const Directory& dir) {
+int OsSyncDirectory(const DirectoryView& dir) {
   // The rename's write-through has put the directory on the disk.
   if (int error = faulted("syncdir", shownDirectory(dir), true)) return error;
   return 0;
@@ -962,8 +842,44 @@ int OsSyncDirectory(const Directory& dir) {
 
 bool OsRenameReplacesOpenFiles() { return false; }
 
-int OsDirectoryPath(const Directory& dir, std::string& path) {
+int OsDirectoryPath(const DirectoryView& dir, std::string& path) {
   path.clear();
   if (int error = faulted("stat", shownDirectory(dir))) return error;
-  return directoryPathOf(dirHandle(dir), path) ? 0 : 3;
+  return directoryPathOf(dirHandle(dir), path) ? 0 : DosPathNotFound;
+}
+
+int OsOpenPlain(const DirectoryView& dir, const std::string& name, OsFile& file) {
+  file = NoOsFile;
+  const std::string path = FilePath(dir, name);
+  if (int error = faulted("open", path)) return error;
+  Held handle;
+  Entry what;
+  if (int error = openDescribed(dir, name, FILE_GENERIC_READ, FILE_NON_DIRECTORY_FILE | Look, handle, what))
+    return error;
+  if (what.link || what.directory || !isDiskFile(handle.get())) return DosAccessDenied;
+  file = opened(handle.release(), path);
+  return 0;
+}
+
+int OsOthersControl(const DirectoryView& dir, const std::string& name, bool& others) {
+  others = false;
+  if (int error = faulted("stat", FilePath(dir, name))) return error;
+  // By the directory's owner: who may write where is not asked here.
+  Held directory;
+  Sid owner;
+  if (NTSTATUS status = reopen(dirHandle(dir), READ_CONTROL | SYNCHRONIZE, FILE_DIRECTORY_FILE, directory); status < 0)
+    return statusError(status);
+  if (DWORD error = ownerOf(directory.get(), owner); error != ERROR_SUCCESS) return dosNumber(error, false);
+  if (walkOwner(owner).root) return 0;
+  for (const Sid& own : ownSids())
+    if (own == owner) return 0;
+  others = true;
+  return 0;
+}
+
+bool OsMomentaryFailure(int error) {
+  // A rename over a file another handle holds is refused whatever its
+  // sharing (5); an open or rename meeting another's sharing or byte lock,
+  // or a file being deleted, is refused for as long as that lasts.
+  return error == DosAccessDenied || error == DosSharingViolation || error == DosLockViolation;
 }

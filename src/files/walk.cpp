@@ -2,9 +2,9 @@
 // owns what it leads to, and who runs the program.
 #include "files/walk.h"
 
-#include "runtime/runtime.h"
 #include "files/files.h"
 #include "files/files_os.h"
+#include "runtime/runtime.h"
 #include "text/dos_numbers.h"
 
 namespace {
@@ -44,6 +44,10 @@ std::string RefusedLinkNote(const std::string& linkShown, const Owner& link, con
 
 std::string TooManyLinksNote(const std::string& shown) {
   return "More than " + std::to_string(MaxLinksOnWay) + " links lead on from " + shown + ": a loop, not followed.";
+}
+
+std::string NotFollowedNote(const std::string& linkShown) {
+  return linkShown + " is a link of a kind not followed: only symbolic links and junctions are.";
 }
 
 void RefuseStep(const std::string& stepShown, const std::string& note) {

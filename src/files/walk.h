@@ -54,6 +54,9 @@ std::string RefusedStepNote(const std::string& dirShown, const Owner& dir, const
                             const Owner& target);
 std::string RefusedLinkNote(const std::string& linkShown, const Owner& link, const Owner& target, const Owner& runner);
 std::string TooManyLinksNote(const std::string& shown);
+// A link of a kind the walker does not follow (a reparse point that does
+// not name another file by its text).
+std::string NotFollowedNote(const std::string& linkShown);
 
 // Stops the run at a refused step: the fatal I/O error 5 at "open of
 // stepShown", note its words.

@@ -15,6 +15,7 @@ RuntimeHooks hooks = {};
 ReportLine reportLine = nullptr;
 std::string fatalErrorNote;
 std::string (*fatalErrorAdvice)(const FatalErrorFacts& facts) = nullptr;
+void (*fatalErrorAnswer)(const std::string& report) = nullptr;
 
 // Memory set aside at the start, given back when the memory runs out, so
 // that the report and the terminal's restoring have some to work with.
@@ -57,6 +58,7 @@ void ReportOutOfMemory() {
 }
 
 void SetFatalErrorNote(const std::string& note) { fatalErrorNote = note; }
+void SetFatalErrorAnswer(void (*answer)(const std::string& report)) { fatalErrorAnswer = answer; }
 
 void FatalIoError(int number, const std::string& place, const std::string& user, FailureCause cause) {
   report(RuntimeErrorReport(number, place));
@@ -66,6 +68,7 @@ void FatalIoError(int number, const std::string& place, const std::string& user,
     for (const std::string& line : ReportWordLines(fatalErrorAdvice({number, place, user, cause}))) report(line);
   if (!fatalErrorNote.empty())
     for (const std::string& line : ReportWordLines(fatalErrorNote)) report(line);
+  if (fatalErrorAnswer) fatalErrorAnswer(RuntimeErrorReport(number, place));
   EndProgram(number, EndKind::LeftShowing);
 }
 

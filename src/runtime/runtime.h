@@ -53,6 +53,11 @@ struct FatalErrorFacts {
   FailureCause cause = FailureCause::Unknown;
 };
 
+// What a fatal I/O error at this point still answers elsewhere, after its
+// report and before the end, handed the report's first line ("Runtime error
+// N at PLACE."); nullptr for nothing.
+void SetFatalErrorAnswer(void (*answer)(const std::string& report));
+
 // What a fatal error means to the operator, in the program's words (the
 // report wraps them within 79 characters); the program sets it at its start (none until then:
 // the report then goes without it).

@@ -6,4 +6,3 @@ PathParts SplitPath(const std::string& path, char separator) {
   while (cut > 0 && path[cut - 1] != separator && !(separator == '\\' && path[cut - 1] == '/')) --cut;
   return {path.substr(0, cut), path.substr(cut)};
 }
-

@@ -1,7 +1,7 @@
 // The running program's path and its user, on POSIX systems.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>

@@ -20,13 +20,14 @@ constexpr int DosSharingViolation = 32;  // Windows: another program has the fil
 constexpr int DosLockViolation = 33;
 constexpr int DosFileExists = 80;
 constexpr int DosInvalidParameter = 87;
-constexpr int DosDiskFull = 101;  // also a write that stored fewer bytes than asked
+constexpr int DosDiskFull = 101;      // also a write that stored fewer bytes than asked
 constexpr int DosHeapOverflow = 203;  // the heap overflowed: the screen snapshot could not be had
 
 // The exit codes of the program's ends below its commands. A failed file
 // operation ends with its DOS error number, the screen snapshot that could
 // not be had with DosHeapOverflow; the command line's answers and the
 // commands' outcomes have codes of their own, in the program's app.
+constexpr int ExitNoKeys = 49;       // the menu started with standard input no terminal and empty
 constexpr int ExitInputEnded = 254;  // standard input ended while a key was awaited
 constexpr int ExitBreak = 255;       // Ctrl-Break (Ctrl-C)
 
@@ -42,3 +43,7 @@ std::vector<std::string> ReportWordLines(const std::string& words);
 // screen snapshot missing (DosHeapOverflow). Each ends in a line end.
 std::string TerminalOutputFailedReport();
 std::string ScreenMemoryMissingReport();
+// What the program writes on standard error when the menu has neither a
+// terminal nor keys (ExitNoKeys): the commands that serve instead. Ends in a
+// line end.
+std::string NoKeysReport();

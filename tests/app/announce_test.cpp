@@ -10,8 +10,8 @@
 
 #include "app/announce.h"
 #include "app/state.h"
+#include "files/directory.h"
 #include "files/faults.h"
-#include "files/files.h"
 #include "support/announcement.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
@@ -88,7 +88,7 @@ TEST(PostAnnouncements, TwiceAddsTwice) {
   TempDir dir;
   WriteBytes(dir / "LOGNOW.TXT", "");
   WriteBytes(dir / "bar.txt", Numbered(18));
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   Start();
   PostAnnouncements(d);
   PostAnnouncements(d);
@@ -118,7 +118,7 @@ TEST(AnnouncementFailures, ReadOnlyDirectory) {
   TempDir dir;
   WriteBytes(dir / "bar.txt", Numbered(18));
   Means means = MakeReadOnly(dir.path);
-  const Directory d = dir.Open();  // opened after the mount that makes it read-only
+  const DirectoryView d = dir.Open();  // opened after the mount that makes it read-only
   Start();
   if (means == Means::Seam) InjectFileFault("create", 1, FileFaultAction::Fail, EACCES);
   EXPECT_EQ(ExitCodeOf([&] { PostAnnouncements(d); }), 5);
@@ -144,7 +144,7 @@ TEST(AnnouncementFailures, FullDisk) {
     std::filesystem::create_directory(disk);
     Means means = MakeFullDisk(disk, c.files);
     const auto before = Entries(disk);
-    const Directory d = outer.Open("lord/");  // the small file system mounted there
+    const DirectoryView d = outer.Open("lord/");  // the small file system mounted there
     StartMemoryConsole();
     if (means == Means::Seam) InjectFileFault("write", 1, c.seam, ENOSPC);
     EXPECT_EQ(ExitCodeOf([&] { PostAnnouncements(d); }), 101) << c.name;

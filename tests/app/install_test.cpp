@@ -10,8 +10,9 @@
 
 #include "app/lord_tree.h"
 #include "app/waits.h"
+#include "files/directory.h"
 #include "files/faults.h"
-#include "files/files.h"
+#include "files/probes.h"
 #include "runtime/clock.h"
 #include "support/announcement.h"
 #include "support/file_fixtures.h"
@@ -161,6 +162,34 @@ TEST_F(Install, RefusesASecondInstall) {
                                       "  The Quarn Glix appears to already be installed.  Please\r\n"
                                       "  uninstall before using this option.\r\n\r\n<MORE>"))
       << ScreenDump();
+}
+
+// GLIXCFG.CFG is written only when it holds another text than the line it
+// would get: its file is then not replaced at all (no temporary file is
+// made, which the fault seam would refuse), any other bytes are.
+TEST_F(Install, RemembersOnlyWhatGlixcfgDoesNotHoldAlready) {
+  struct Case {
+    const char* name;
+    std::string held;
+    bool kept;
+  } cases[] = {
+      {"the very line", lord + "\r\n", true},
+      {"a lone LF after it", lord + "\n", false},
+      {"a second line", lord + "\r\nC:\\LORD\\\r\n", false},
+      {"a Ctrl-Z after it", lord + "\r\x1a", false},
+      {"another directory", "C:\\LORD\\\r\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeLord();
+    Write(module + "GLIXCFG.CFG", c.held);
+    Restart();
+    QueueKeys(Typed(lord) + "n ");
+    InjectFileFault("create", 1, FileFaultAction::Fail, EACCES);
+    EXPECT_EQ(ExitCodeOf([&] { InstallModule(run); }), c.kept ? -1 : 5) << ScreenDump();
+    EXPECT_EQ(Read(module + "GLIXCFG.CFG"), c.held);
+    EXPECT_EQ(Read(lord + "3RDPARTY.DAT").find("GLIX.EXE") != std::string::npos, c.kept);
+  }
 }
 
 TEST_F(Install, RefusesWithoutARegistry) {
@@ -367,7 +396,10 @@ TEST_F(Install, ARegistryReplacedWhileTheEntryIsAppendedIsReportedAndNothingAnno
 // Once the entry is in place, a failure says what it leaves done; before,
 // there is nothing to say.
 TEST_F(Install, AFailureWhileAnnouncingSaysTheEntryIsRegistered) {
-  const std::string note = "The Quarn Glix is registered in 3RDPARTY.DAT, but not announced.";
+  // The news item went in before the bar's rotation failed.
+  const std::string note =
+      "The Quarn Glix is registered in 3RDPARTY.DAT and its news item is in LOGNOW.TXT, "
+      "but the bar message was not posted.";
   struct Case {
     const char* name;
     int create;  // the creation refused: GLIXCFG.CFG's temporary file is the first
@@ -392,9 +424,12 @@ TEST_F(Install, AFailureWhileAnnouncingSaysTheEntryIsRegistered) {
       report += line + "\r\n";
     EXPECT_THAT(Transcript(), HasSubstr(report)) << ScreenDump();
     if (c.noted) {
-      EXPECT_THAT(Transcript(), HasSubstr(report + note + "\r\n")) << ScreenDump();
+      std::string noteLines;
+      for (const std::string& line : ReportWordLines(note)) noteLines += line + "\r\n";
+      EXPECT_THAT(Transcript(), HasSubstr(report + noteLines)) << ScreenDump();
+      EXPECT_THAT(Read(lord + "LOGNOW.TXT"), HasSubstr("Read all about it")) << "the note is true of the files";
     } else {
-      EXPECT_THAT(Transcript(), Not(HasSubstr(note))) << ScreenDump();
+      EXPECT_THAT(Transcript(), Not(HasSubstr("registered in 3RDPARTY.DAT"))) << ScreenDump();
     }
   }
 }

@@ -15,7 +15,7 @@
 #include "app/registry.h"
 #include "app/state.h"
 #include "console/snapshot.h"
-#include "files/files.h"
+#include "files/directory.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
 #include "system/paths.h"

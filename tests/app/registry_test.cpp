@@ -20,8 +20,10 @@
 #include "app/exit_codes.h"
 #include "app/registry.h"
 #include "app/state.h"
+#include "files/append.h"
+#include "files/directory.h"
 #include "files/faults.h"
-#include "files/files.h"
+#include "files/pass.h"
 #include "runtime/clock.h"
 #include "runtime/runtime.h"
 #include "support/file_fixtures.h"
@@ -57,7 +59,7 @@ void Start() {
 }
 
 // The install's scan alone: a registry found without the module is let go.
-bool Scan(const Directory& lordDir) {
+bool Scan(const DirectoryView& lordDir) {
   AppendFile registry;
   const bool found = ScanRegistry(lordDir, registry);
   if (!found) EndPass(registry.file);
@@ -65,7 +67,7 @@ bool Scan(const Directory& lordDir) {
 }
 
 // The install's append alone, in a pass of its own; whether it landed.
-bool Append(const Directory& lordDir) {
+bool Append(const DirectoryView& lordDir) {
   AppendFile registry = OpenForAppend(lordDir, "3rdparty.dat");
   return AppendEntry(registry, Command, Module);
 }
@@ -159,7 +161,7 @@ TEST(AppendEntry, AppendsTwoLinesWithProgressAndDelays) {
   for (const auto& c : cases) {
     TempDir dir;
     WriteBytes(dir / "3RDPARTY.DAT", c.before);
-    const Directory d = dir.Open();
+    const DirectoryView d = dir.Open();
     Start();
     std::int64_t start = VirtualMilliseconds();
     bool landed = false;
@@ -293,7 +295,7 @@ TEST(FilterRegistry, RemovesWhateverTheScanFindsRegistered) {
   for (const auto& registry : registries) {
     TempDir dir;
     WriteBytes(dir / "3RDPARTY.DAT", registry);
-    const Directory d = dir.Open();
+    const DirectoryView d = dir.Open();
     Start();
     const bool registered = Scan(d);
     EXPECT_EQ(FilterRegistry(d).found, registered) << registry;
@@ -331,7 +333,7 @@ TEST(FilterRegistry, TheModulesEntryByTheProgramItStarts) {
   for (const auto& c : cases) {
     TempDir dir;
     WriteBytes(dir / "3RDPARTY.DAT", c.before);
-    const Directory d = dir.Open();
+    const DirectoryView d = dir.Open();
     Start();
     EXPECT_EQ(Scan(d), c.line != 0) << c.name;
     const std::optional<ModuleEntry> entry = FindModuleEntry(d);
@@ -357,7 +359,7 @@ TEST(FilterRegistry, LinesAcrossThePiecesReadAtATime) {
   registry += last;
   TempDir dir;
   WriteBytes(dir / "3RDPARTY.DAT", registry);
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   Start();
   EXPECT_TRUE(Scan(d));
   const std::optional<ModuleEntry> entry = FindModuleEntry(d);
@@ -411,7 +413,7 @@ TEST(FilterRegistry, KeepsWhatAnotherProgramWroteMeanwhile) {
   for (const auto& c : cases) {
     TempDir dir;
     WriteBytes(dir / "3RDPARTY.DAT", before);
-    const Directory d = dir.Open();
+    const DirectoryView d = dir.Open();
     Start();
     InjectFileAction(c.moment, 1, [&] {
       const auto mode = std::ios::binary | (c.inPlace ? std::ios::in | std::ios::out : std::ios::app);
@@ -431,7 +433,7 @@ TEST(FilterRegistry, KeepsWhatAnotherProgramWroteMeanwhile) {
 TEST(FilterRegistry, GivesUpOnAFileChangedAtEveryTry) {
   TempDir dir;
   WriteBytes(dir / "3RDPARTY.DAT", Command + "\r\n" + Module + "\r\n");
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   Start();
   int appended = 0;
   std::string lines;
@@ -487,7 +489,7 @@ TEST(RegistryFailures, ReadOnlyDirectory) {
   TempDir dir;
   WriteBytes(dir / "3RDPARTY.DAT", Registry);
   Means means = MakeReadOnly(dir.path);
-  const Directory d = dir.Open();  // opened after the mount that makes it read-only
+  const DirectoryView d = dir.Open();  // opened after the mount that makes it read-only
   Start();
   if (means == Means::Seam) InjectFileFault("create", 1, FileFaultAction::Fail, EACCES);
   EXPECT_EQ(ExitCodeOf([&] { FilterRegistry(d); }), 5);
@@ -504,7 +506,7 @@ TEST(RegistryFailures, FullDisk) {
   const std::string full = Registry + std::string(4096 - Registry.size() - 2, ';') + "\r\n";
   Means means = MakeFullDisk(disk, {{"3RDPARTY.DAT", full}});
   const auto before = Entries(disk);
-  const Directory d = outer.Open("lord/");  // the small file system mounted there
+  const DirectoryView d = outer.Open("lord/");  // the small file system mounted there
 
   StartMemoryConsole();
   if (means == Means::Seam) InjectFileFault("write", 1, FileFaultAction::Fail, ENOSPC);
@@ -524,7 +526,7 @@ TEST(RegistryFailures, FullDisk) {
 TEST(RegistryFailures, KilledBeforeTheRename) {
   TempDir dir;
   WriteBytes(dir / "3RDPARTY.DAT", Registry);
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -628,7 +630,7 @@ TEST(ConfigFile, BelievedOnlyWhereNoOneElseCouldHaveWrittenIt) {
 
 TEST(ConfigFile, WriteReplacesTheOldOne) {
   TempDir dir;
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   Start();
   WriteConfigFile(d, "C:\\GAMES\\LORD\\");
   EXPECT_EQ(ReadBytes(dir / "GLIXCFG.CFG"), "C:\\GAMES\\LORD\\\r\n");
@@ -657,7 +659,7 @@ TEST(ConfigFile, WriteFailuresKeepTheOldFile) {
   CloseDirectory(gone);
 
   Means means = MakeReadOnly(dir.path);
-  const Directory d = dir.Open();  // opened after the mount that makes it read-only
+  const DirectoryView d = dir.Open();  // opened after the mount that makes it read-only
   Start();
   if (means == Means::Seam) InjectFileFault("create", 1, FileFaultAction::Fail, EACCES);
   EXPECT_EQ(ExitCodeOf([&] { WriteConfigFile(d, "C:\\NEW\\"); }), 5);

@@ -12,8 +12,8 @@
 
 #include "app/lord_tree.h"
 #include "console/snapshot.h"
+#include "files/directory.h"
 #include "files/faults.h"
-#include "files/files.h"
 #include "system/paths.h"
 #include "system/process.h"
 

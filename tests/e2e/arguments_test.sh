@@ -26,20 +26,65 @@ check "--version: the version alone" 1 "$(grep -cxE 'glixcfg [0-9]+\.[0-9]+\.[0-
 check "--version: one line" 1 "$(wc -l < "$work/out")"
 check "--version: nothing on standard error" "" "$(cat "$work/err")"
 
-for args in "-h" "--bogus" "--help --version" "install --json" "status --dry-run" "frobnicate" ""; do
-  # shellcheck disable=SC2086 # the words are the arguments; "" is one empty one
-  if [ -z "$args" ]; then run ""; else run $args; fi
-  check "'$args': exit code" 2 "$(cat "$work/rc")"
-  check "'$args': the usage lines on standard error" "usage: glixcfg [--help | --version]" "$(head -n 1 "$work/err")"
-  check "'$args': a usage line for each command" 3 "$(grep -cE '^       glixcfg (install|uninstall|status) ' "$work/err")"
-  check "'$args': nothing on standard output" "" "$(cat "$work/out")"
+# -h and a command's --help are the help.
+for args in "-h" "install --help" "status --lord L -h"; do
+  # shellcheck disable=SC2086 # the words are the arguments
+  run $args
+  check "'$args': exit code" 0 "$(cat "$work/rc")"
+  check "'$args': the help" "usage: glixcfg [--help | --version]" "$(head -n 1 "$work/out")"
+  check "'$args': nothing on standard error" "" "$(cat "$work/err")"
 done
 
-# Standard output that cannot be written: no exit code 0.
-if [ -w /dev/full ]; then
-  "$work/glixcfg" --help > /dev/full 2> /dev/null
-  check "--help to a full disk: exit code" 1 "$?"
-fi
+# Wrong arguments: 64, the argument at fault named on the first line, then
+# the usage.
+while IFS='|' read -r args named; do
+  # shellcheck disable=SC2086 # the words are the arguments; "" is one empty one
+  if [ -z "$args" ]; then run ""; else run $args; fi
+  check "'$args': exit code" 64 "$(cat "$work/rc")"
+  check "'$args': the argument at fault" "glixcfg: $named" "$(head -n 1 "$work/err")"
+  check "'$args': the usage lines on standard error" "usage: glixcfg [--help | --version]" "$(sed -n 2p "$work/err")"
+  check "'$args': a usage line for each command" 3 "$(grep -cE '^       glixcfg (install|uninstall|status) ' "$work/err")"
+  check "'$args': nothing on standard output" "" "$(cat "$work/out")"
+done << 'CASES'
+--bogus|unknown option '--bogus'
+--help --version|'--help' takes no argument, and '--version' follows it
+install --delete-files|'--delete-files' is no option of install
+status --dry-run|'--dry-run' is no option of status
+frobnicate|unknown command 'frobnicate'
+status --lord|'--lord' needs LORD's directory after it
+status --lord= --json|'--lord=' names no directory
+status --lord=a --lord b|'--lord' given twice
+install --announce --no-announce|'--no-announce' given with '--announce'
+uninstall status|one command at a time: 'status' follows uninstall
+|an empty argument
+CASES
+# A control character in the argument reaches the terminal as text.
+run install $'--x\e[2J'
+check "an escape in the argument: quoted" "glixcfg: unknown option '--x\033[2J'" "$(head -n 1 "$work/err")"
+
+# Standard output that cannot be written: 74, said on standard error; a
+# reader gone before the first write: 141, quietly.
+for args in --help --version; do
+  if [ -w /dev/full ]; then
+    "$work/glixcfg" $args > /dev/full 2> "$work/err"
+    check "$args to a full disk: exit code" 74 "$?"
+    check "$args to a full disk: said" 1 "$(grep -c '^glixcfg: could not write to standard output: ' "$work/err")"
+  fi
+  "$work/glixcfg" $args >&- 2> "$work/err"
+  check "$args to a closed descriptor: exit code" 74 "$?"
+  perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die; exec @ARGV' \
+    "$work/glixcfg" $args 2> "$work/err"
+  check "$args to a reader gone: exit code" 141 "$?"
+  check "$args to a reader gone: quietly" "" "$(cat "$work/err")"
+done
+
+# The menu without a terminal and without keys: nothing drawn, the commands
+# named, 49.
+run
+check "no terminal, no keys: exit code" 49 "$(cat "$work/rc")"
+check "no terminal, no keys: nothing drawn" "" "$(cat "$work/out")"
+check "no terminal, no keys: the commands named" \
+  "glixcfg: no keys and no terminal; try glixcfg install, uninstall or status." "$(cat "$work/err")"
 
 # In a real terminal: the answers come and the shell is back at once, with
 # the terminal's settings untouched.

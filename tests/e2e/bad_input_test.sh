@@ -6,7 +6,8 @@
 # and back during an install. The program must never crash or hang: it ends
 # normally, or when the keys run out (254, saying so), or with a
 # "Runtime error N at PLACE." report and exit code N; none of LORD's files
-# goes missing; the terminal is put back.
+# goes missing; the terminal is put back. Without a single key it draws
+# nothing and names the commands instead (49).
 # Usage: bad_input_test.sh path/to/glixcfg path/to/glixcfg_faults
 set -u
 
@@ -41,6 +42,13 @@ judge() {
   case "$rc" in
     124) fail "$what: no end within 30 seconds" ;;
     0) pass ;;
+    49)
+      if [ -s "$dir/out" ]; then fail "$what: 49 after drawing"; fi
+      local command
+      for command in install uninstall status; do
+        grep -q "glixcfg.*$command" "$dir/err" || fail "$what: 49 without naming $command"
+      done
+      return ;;
     254)
       if grep -q "input ended while a key was awaited" "$dir/err"; then pass; else fail "$what: 254 without saying why"; fi ;;
     *)
@@ -101,14 +109,18 @@ for flow in install uninstall; do
     [ "$flow" = uninstall ] && register_module "$dir/L"
     run_piped "$dir" "${keys:0:n}"
     judge "$flow with $n of its keys" "$dir"
-    if ((n < ${#keys})); then check "$flow with $n of its keys: exit code" 254 "$(cat "$dir/rc")"; fi
+    if ((n == 0)); then
+      check "$flow with no keys: exit code" 49 "$(cat "$dir/rc")"
+    elif ((n < ${#keys})); then
+      check "$flow with $n of its keys: exit code" 254 "$(cat "$dir/rc")"
+    fi
   done
 done
 dir="$work/early"
 make_lord_tree "$dir" "$work/glixcfg"
 run_piped "$dir" closed
 judge "standard input closed" "$dir"
-check "standard input closed: exit code" 254 "$(cat "$dir/rc")"
+check "standard input closed: exit code" 49 "$(cat "$dir/rc")"
 
 # ---- Resized to 40 x 10 and back, during an install -------------------------
 exit_shown() { screen_text | grep -q "^resize exit="; }
@@ -146,13 +158,13 @@ tm send-keys -t e2e "cd '$work'" Enter
 check_sane resize
 
 # ---- A failing write in a real terminal ---------------------------------------
-# The append to the registry fails (the fault seam: the second write of the
-# run fails with EIO): the report stays on the screen, the exit code is its
+# The append to the registry fails (the fault seam: the first write of the
+# run fails with EIO, GLIXCFG.CFG holding the directory already): the report stays on the screen, the exit code is its
 # number, and the terminal is sane again.
 dir="$work/fatal"
 make_lord_tree "$dir" "$work/glixcfg"
 cp "${2:?the fault-arming test build of the program is the second argument}" "$dir/L/QG/glixcfg"
-tm send-keys -t e2e "clear; cd '$dir/L/QG' && GLIX_FILE_FAULT=write:2:5 ./glixcfg; echo \"fatal exit=\$?\"; cd '$work'" Enter
+tm send-keys -t e2e "clear; cd '$dir/L/QG' && GLIX_FILE_FAULT=write:1:5 ./glixcfg; echo \"fatal exit=\$?\"; cd '$work'" Enter
 fatal_shown() { screen_text | grep -q "^fatal exit="; }
 if wait_for screen_has "V1.0"; then
   tm send-keys -t e2e i

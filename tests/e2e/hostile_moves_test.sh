@@ -148,8 +148,15 @@ for name in 3RDPARTY.DAT LOGNOW.TXT bar.txt; do
   check "hard link at $name: exit" 5 "$(cat "$work/four.rc")"
   says four "Runtimeerror5atopenof../$name." || fail "hard link at $name: no report"
   check "hard link at $name: V" "$v_before" "$(v_state "$top")"
-  [ "$name" = 3RDPARTY.DAT ] || says four "registeredin3RDPARTY.DAT,butnotannounced" ||
-    fail "hard link at $name: the report does not say the module is registered"
+  # What of the announcement went in before the refusal, as the files show.
+  case "$name" in
+    LOGNOW.TXT) note="registeredin3RDPARTY.DAT,butnotannounced" ;;
+    bar.txt) note="registeredin3RDPARTY.DATanditsnewsitemisinLOGNOW.TXT,butthebarmessagewasnotposted" ;;
+    *) note="" ;;
+  esac
+  [ -z "$note" ] || says four "$note" || fail "hard link at $name: the report does not say what was done"
+  [ "$name" != bar.txt ] || grep -q 'Read all about it' "$top/L/LOGNOW.TXT" ||
+    fail "hard link at $name: the news item the report tells of is not there"
 done
 # A LORD directory of root's made of hard-linked copies stays usable.
 top="$work/four.copies"
@@ -182,7 +189,7 @@ mv "$top/L/QG" "$top/L/Γéñ"
 sed -i 's/QG\\GLIX/??/' "$top/L/3RDPARTY.DAT"
 printf '%s\r\n' 'Γéñ\GLIX.EXE *' '`%T`@he `%Q`@uarn `%G`@lix' >> "$top/L/3RDPARTY.DAT"
 as_nobody ln -s "$top/V" "$top/L/₤"
-(cd "$top/L/Γéñ" && timeout -k 5 60 ./glixcfg < /dev/null > "$work/sixmenu.out" 2> /dev/null)
+(cd "$top/L/Γéñ" && printf 'q' | timeout -k 5 60 ./glixcfg > "$work/sixmenu.out" 2> /dev/null)
 says sixmenu "CurrentDirectoryis$top/L/Γéñ/." || fail "a UTF-8 name: not shown as it is"
 v_before="$(v_state "$top")"
 rc=0
@@ -492,6 +499,42 @@ check "FIFO at the news file's open: exit" 5 "$(cat "$work/twelve.rc")"
 says twelve "Runtimeerror5atopenof../LOGNOW.TXT." || fail "FIFO at the news file's open: no report"
 kill -0 "$writer" 2> /dev/null || fail "FIFO at the news file's open: it was opened"
 kill "$writer" 2> /dev/null
+
+# ---- 14. a stale temporary file behind nobody's link, in a sticky directory -----
+# LORD's 3RDPARTY.DAT is nobody's link to nobody's registry in S, a sticky
+# directory of root's that everyone may write (as /tmp). A 3rdparty.hol
+# there is the program's own to clear only when no other user could have
+# left it: root's is; another user's or nobody's is not, and the uninstall
+# stops before anything is changed.
+for owner in 4242 nobody root; do
+  top="$work/ten.$owner"
+  make_case "$top"
+  register_module "$top/L"
+  mkdir "$top/S"
+  chmod 1777 "$top/S"
+  mv "$top/L/3RDPARTY.DAT" "$top/S/3RDPARTY.DAT"
+  chown nobody:nogroup "$top/S/3RDPARTY.DAT"
+  as_nobody ln -s ../S/3RDPARTY.DAT "$top/L/3RDPARTY.DAT"
+  printf '%s\r\n' "$owner's own" > "$top/S/3rdparty.hol"
+  chown "$owner" "$top/S/3rdparty.hol"
+  chmod 600 "$top/S/3rdparty.hol"
+  hol_before="$(stat -c '%u %a' "$top/S/3rdparty.hol") $(md5sum < "$top/S/3rdparty.hol")"
+  registry_before="$(md5sum < "$top/S/3RDPARTY.DAT")"
+  run "$top/L" "$uninstall_keep_keys" ten
+  what="a stale 3rdparty.hol of $owner's in a sticky directory behind nobody's link"
+  if [ "$owner" = root ]; then
+    check "$what: exit" 0 "$(cat "$work/ten.rc")"
+    [ ! -e "$top/S/3rdparty.hol" ] || fail "$what: not cleared away"
+    ! grep -q GLIX.EXE "$top/S/3RDPARTY.DAT" || fail "$what: the entry stayed"
+  else
+    check "$what: exit" 5 "$(cat "$work/ten.rc")"
+    says ten "Runtimeerror5atcreateof" && says ten "afileofanotheruser's" || fail "$what: no report"
+    check "$what: the file stays" "$hol_before" "$(stat -c '%u %a' "$top/S/3rdparty.hol") $(md5sum < "$top/S/3rdparty.hol")"
+    check "$what: the registry stays" "$registry_before" "$(md5sum < "$top/S/3RDPARTY.DAT")"
+    check "$what: nothing else made there" "3RDPARTY.DAT 3rdparty.hol" "$(ls "$top/S" | tr '\n' ' ' | sed 's/ $//')"
+  fi
+  [ -L "$top/L/3RDPARTY.DAT" ] || fail "$what: the link went"
+done
 
 echo "hostile_moves_test: $failures failures"
 [ "$failures" = 0 ]

@@ -77,21 +77,18 @@ registered | uninstall --delete-files --dry-run | 0
 1 would delete <L>/QG/GLIX.EXE
 1 would delete <L>/QG/GLIX.DOC
 1 would delete <L>/QG/FILE_ID.DIZ
-1 would delete <L>/QG/glixcfg
 1 would delete <L>/QG/GLIXCFG.CFG
+1 would delete <L>/QG/glixcfg
 1 dry run: nothing was changed
 registered | install --dry-run | 40
-1 would replace <L>/QG/GLIXCFG.CFG
-2 glixcfg: The Quarn Glix appears to already be installed.
+2 glixcfg: The Quarn Glix is already installed in <L>/, with an entry other than this install would write (the module moved, or another copy's). Uninstall it first. Nothing was changed.
 fresh | install | 0
-1 replace <L>/QG/GLIXCFG.CFG
 1 append <L>/3RDPARTY.DAT: QG\GLIX.EXE *
 1 append <L>/3RDPARTY.DAT: `%T`@he `%Q`@uarn `%G`@lix
 1 Mount LORD's directory <L>/ (or one above it) as a DOS drive.
 1 installed
 no-glix-exe | install | 44
-1 replace <L>/QG/GLIXCFG.CFG
-2 glixcfg: The module's program GLIX.EXE is not in <L>/QG/.
+2 glixcfg: The module's program GLIX.EXE is not in <L>/QG/. Nothing was changed.
 TABLE
 )"
 
@@ -155,7 +152,7 @@ mv "$top/L/QG" "$top/L/"$'Q\e[2J'
 (cd "$top/L/"$'Q\e[2J' && ./glixcfg install < /dev/null > "$work/dos.out" 2> "$work/dos.err")
 check "no DOS name: exit code" 44 "$?"
 check "no DOS name: standard error" \
-  "glixcfg: DOS has no name for the directory $shown_top/L/Q\\033[2J/, so LORD could never start The Quarn Glix from there." \
+  "glixcfg: DOS has no name for the directory $shown_top/L/Q\\033[2J/, so LORD could never start The Quarn Glix from there. Nothing was changed." \
   "$(cat "$work/dos.err")"
 
 if [ "$failures" -gt 0 ]; then

@@ -92,16 +92,17 @@ make_lord_tree "$top" "$program"
 run "$top" trace "" "" "" -- install --announce
 at="$(op write '/LOGNOW\.TXT$')"
 run "$top" newscommand "" "$at" "$(new_day "$top")" -- install --announce
-check "LOGNOW.TXT replaced at the command's news write: exit" 45 "$(cat "$work/newscommand.rc")"
-check "LOGNOW.TXT replaced at the command's news write: standard error" \
-  "glixcfg: Another program put a new LOGNOW.TXT in place while the news item was being written: it went into the file that was there before, which LORD no longer reads. The Quarn Glix is installed, but the news item did not reach LORD." \
-  "$(cat "$work/newscommand.err")"
-# The change lines say only what is in the files at their names.
+check "LOGNOW.TXT replaced at the command's news write: exit" 50 "$(cat "$work/newscommand.rc")"
+check "LOGNOW.TXT replaced at the command's news write: standard error" "" "$(cat "$work/newscommand.err")"
+# The change lines say only what is in the files at their names, and the
+# closing line what was left out.
 check "LOGNOW.TXT replaced at the command's news write: the changes said" \
-  "replace $top/L/QG/GLIXCFG.CFG
-append $top/L/3RDPARTY.DAT: QG\\GLIX.EXE *
+  "append $top/L/3RDPARTY.DAT: QG\\GLIX.EXE *
 append $top/L/3RDPARTY.DAT: \`%T\`@he \`%Q\`@uarn \`%G\`@lix
-replace $top/L/bar.txt" "$(cat "$work/newscommand.out")"
+replace $top/L/bar.txt
+Mount LORD's directory $top/L/ (or one above it) as a DOS drive.
+installed; announced: the bar message; not announced: the news item (another program put a new LOGNOW.TXT in place while the news item was being written: it went into the file that was there before, which LORD no longer reads)" \
+  "$(cat "$work/newscommand.out")"
 news_lost_files "$top" "LOGNOW.TXT replaced at the command's news write"
 
 # ---- bar.txt's link pointed at another file at the bar's rename -----------------
@@ -115,7 +116,7 @@ printf '  the other bar\r\n' > "$top/T/bar.two"
 ln -s ../T/bar.one "$top/L/bar.txt"
 for way in menu command; do
   arguments=() keys="$install_keys" rc=254
-  [ "$way" = command ] && { arguments=(install --announce); keys=""; rc=45; }
+  [ "$way" = command ] && { arguments=(install --announce); keys=""; rc=50; }
   rm -rf "$top.$way"
   cp -a "$top" "$top.$way"
   run "$top.$way" trace "$keys" "" "" -- "${arguments[@]}"
@@ -124,7 +125,7 @@ for way in menu command; do
   what="bar.txt pointed elsewhere at the $way's rotation"
   check "$what: exit" "$rc" "$(cat "$work/bar$way.rc")"
   text="$(output_text "$work/bar$way.out")$(output_text "$work/bar$way.err")"
-  [[ "$text" == *"Anotherprogramputanewbar.txtinplacewhilethebarmessagewasbeingwritten"* ]] ||
+  [[ "$text" == *[Aa]"notherprogramputanewbar.txtinplacewhilethebarmessagewasbeingwritten"* ]] ||
     fail "$what: not said"$'\n'"$text"
   [[ "$text" != *"Successfullyinstalled"* && "$text" != *"replace$top.$way/L/bar.txt"* ]] ||
     fail "$what: said to be posted"$'\n'"$text"
@@ -141,8 +142,7 @@ at="$(op write '/3RDPARTY\.DAT$')"
 run "$top" entry "" "$at" \
   "cd '$top/L' && printf '; rebuilt\r\n' > NEW.DAT && mv NEW.DAT 3RDPARTY.DAT" -- install --announce
 check "3RDPARTY.DAT replaced at the entry's write: exit" 47 "$(cat "$work/entry.rc")"
-check "3RDPARTY.DAT replaced at the entry's write: said" \
-  "replace $top/L/QG/GLIXCFG.CFG" "$(cat "$work/entry.out")"
+check "3RDPARTY.DAT replaced at the entry's write: said" "" "$(cat "$work/entry.out")"
 check "3RDPARTY.DAT replaced at the entry's write: the new registry" "; rebuilt"$'\r' "$(cat "$top/L/3RDPARTY.DAT")"
 check "3RDPARTY.DAT replaced at the entry's write: nothing announced" "  \`2Old news."$'\r' "$(cat "$top/L/LOGNOW.TXT")"
 

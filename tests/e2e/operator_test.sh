@@ -419,7 +419,7 @@ create:1:12     | 8   | Not enough memory: close other programs and run glixcfg 
 write:1:5       | 29  | Writing LORD's file failed: the disk failed. Check it, then run glixcfg again.
 read:1:5        | 30  | Reading the module's own file failed: the disk failed. Check it, then run glixcfg again.
 held            | 33  | Locking LORD's file failed: another run of glixcfg or another program holds its lock. Let it finish, then run again.
-create:1:17     | 80  | Creating LORD's file failed: another program made a file of that name meanwhile. Let it finish, then run again.
+create:1:17*99  | 80  | Creating LORD's file failed: another program made a file of that name meanwhile. Let it finish, then run again.
 write:1:28      | 101 | Writing LORD's file failed: the disk is full. Make room on it, then run glixcfg again.
 write:1:short   | 101 | Writing LORD's file failed: the disk is full. Make room on it, then run glixcfg again.
 rename:1:18     | 17  | Renaming LORD's file failed: the system refused it. Check the disk and the directory above, then run again.

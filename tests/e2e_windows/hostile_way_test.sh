@@ -50,5 +50,37 @@ for owner in nobody root; do
   fi
 done
 
+# A link to root's LORD in a directory of nobody's: wine shows the host's
+# link as the directory it leads to, root's, but the directory holding it
+# is nobody's, which may lead only to what is nobody's. The same link in
+# root's own directory is followed.
+top="$work/linked"
+mkdir -p "$top/L/QG" "$top/N"
+printf 'MZ' > "$top/L/LORD.EXE"
+printf '; modules of Other Places\r\n' > "$top/L/3RDPARTY.DAT"
+printf 'MZ' > "$top/L/QG/GLIX.EXE"
+cp "$program" "$top/L/QG/GLIXCFG.EXE"
+ln -s ../L "$top/N/lord"
+ln -s L "$top/lord"
+chown -h nobody "$top/N" "$top/N/lord"
+for way in 'N\lord' lord; do
+  lord="$(windows_path "$top")\\$way"
+  rc=0
+  (cd "$top/L/QG" && WINEDEBUG=-all timeout -k 5 60 "$wine" GLIXCFG.EXE install --lord "$lord" --no-announce \
+    < /dev/null > "$work/out" 2>&1) || rc=$?
+  out="$(tr -d '\r' < "$work/out")"
+  if [ "$way" = lord ]; then
+    [ "$rc" = 0 ] || fail "root's link to LORD: exit $rc"$'\n'"$out"
+    grep -q GLIX.EXE "$top/L/3RDPARTY.DAT" || fail "root's link to LORD: not installed"
+    continue
+  fi
+  [ "$rc" = 5 ] || fail "nobody's directory's link to LORD: exit $rc"
+  [[ "$out" == *"Runtime error 5 at open of $lord"* ]] || fail "nobody's directory's link: the link not named"$'\n'"$out"
+  [[ "$out" == *"$(windows_path "$top/N")\\ belongs to ANONYMOUS LOGON and leads to $lord\\, which belongs to"* ]] ||
+    fail "nobody's directory's link: no words on who owns what"$'\n'"$out"
+  ! grep -q GLIX.EXE "$top/L/3RDPARTY.DAT" || fail "nobody's directory's link to LORD: installed"
+  [ ! -e "$top/L/QG/GLIXCFG.CFG" ] || fail "nobody's directory's link to LORD: GLIXCFG.CFG written"
+done
+
 echo "hostile_way_test: $failures failures"
 [ "$failures" = 0 ]

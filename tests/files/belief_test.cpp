@@ -2,7 +2,7 @@
 // root: the rule alone, for owners and users a test run cannot become.
 #include <gtest/gtest.h>
 
-#include "files/files.h"
+#include "files/text_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <windows.h>
 #endif
 
-#include "files/files.h"
+#include "files/directory.h"
 #include "system/paths.h"
 
 namespace fs = std::filesystem;

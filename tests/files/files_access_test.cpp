@@ -12,8 +12,13 @@
 #include <functional>
 
 #include "console/console.h"
+#include "files/append.h"
+#include "files/directory.h"
 #include "files/faults.h"
-#include "files/files.h"
+#include "files/pass.h"
+#include "files/probes.h"
+#include "files/replace.h"
+#include "files/text_file.h"
 #include "runtime/clock.h"
 #include "runtime/runtime.h"
 #include "support/file_fixtures.h"
@@ -38,24 +43,25 @@ using ::testing::HasSubstr;
 // The three ways the program changes a LORD file, and a plain read.
 struct Operation {
   const char* name;
-  std::function<void(const Directory&, const std::string&)> run;
+  std::function<void(const DirectoryView&, const std::string&)> run;
 };
 
 const Operation Operations[] = {
-    {"read", [](const Directory& dir, const std::string& name) { ReadTextFile(dir, name); }},
+    {"read", [](const DirectoryView& dir, const std::string& name) { ReadTextFile(dir, name); }},
     {"append",
-     [](const Directory& dir, const std::string& name) {
+     [](const DirectoryView& dir, const std::string& name) {
        AppendFile file = OpenForAppend(dir, name);
        AppendLine(file, "entry");
        CloseAppend(file);
      }},
-    {"replace", [](const Directory& dir, const std::string& name) { ReplaceFile(dir, name, "BAR1.BAK", "new\r\n"); }},
+    {"replace",
+     [](const DirectoryView& dir, const std::string& name) { ReplaceFile(dir, name, "BAR1.BAK", "new\r\n"); }},
 };
 
 TEST(Locks, APassWaitsForAnotherAndGivesUpWithoutAChange) {
   TempDir dir;
   WriteBytes(dir / "3RDPARTY.DAT", "A.EXE\r\nArea A\r\n");
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   for (const Operation& op : {Operations[1], Operations[2]}) {
     std::int64_t waited = 0;
     int code = RunFiles([&] {
@@ -102,7 +108,7 @@ TEST(Append, KeepsWhatOthersAppendedSinceTheFileWasRead) {
       {"at the write, after the cut", "old\r\n\x1a", true, "lord's\r\n", "old\r\nlord's\r\nours\r\n"},
   };
   TempDir dir;
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   for (const auto& c : cases) {
     WriteBytes(dir / "LOGNOW.TXT", c.before);
     // LORD's own news line, through a handle of its own.
@@ -149,7 +155,7 @@ TEST(Links, FollowedOnlyWhenTheLinkIsTrusted) {
       ASSERT_EQ(chown((dir / "outside/secret").c_str(), c.targetOwner, c.targetOwner), 0);
       std::filesystem::create_symlink(dir / "outside/secret", dir / "bar.txt");
       OwnLink(dir / "bar.txt", c.linkOwner);
-      const Directory d = dir.Open();
+      const DirectoryView d = dir.Open();
       EXPECT_TRUE(FileExists(d, "bar.txt")) << c.name << ", " << op.name;
       const int code = RunFiles([&] { op.run(d, "bar.txt"); });
       const std::string label = std::string(c.name) + ", " + op.name;
@@ -186,14 +192,15 @@ TEST(Links, FollowedUpToTheirBoundOnOneWay) {
       to = link;
     }
     std::filesystem::create_symlink(to, dir / "bar.txt");
-    const Directory d = dir.Open();
+    const DirectoryView d = dir.Open();
     std::string text;
     EXPECT_EQ(RunFiles([&] {
                 TextFile file = ReadTextFile(d, "bar.txt");
                 text = ReadTextLine(file);
               }),
               c.code)
-        << c.name << "\n" << ScreenDump();
+        << c.name << "\n"
+        << ScreenDump();
     if (c.code == -1) {
       EXPECT_EQ(text, "bar") << c.name;
       continue;
@@ -211,9 +218,9 @@ TEST(Links, AReplaceKeepsToTheFileItLocked) {
   WriteBytes(dir / "lord/bar.real", "bar\r\n");
   WriteBytes(dir / "outside/passwd", "secret\r\n");
   std::filesystem::create_symlink(dir / "lord/bar.real", dir / "lord/bar.txt");
-  const Directory lord = dir.Open("lord/");
+  const DirectoryView lord = dir.Open("lord/");
   const int code = RunFiles([&] {
-    TextFile locked = LockTextFile(lord, "bar.txt");
+    LockedText locked = LockTextFile(lord, "bar.txt");
     std::filesystem::remove(dir / "lord/bar.txt");
     std::filesystem::create_symlink(dir / "outside/passwd", dir / "lord/bar.txt");
     ReplaceText(locked, "BAR1.BAK", [](TextFile&) { return std::string("new\r\n"); });
@@ -249,7 +256,7 @@ TEST(Links, NotAFileIsRefusedBeforeItIsRead) {
     for (const Operation& op : Operations) {
       TempDir dir;
       c.make(dir);
-      const Directory d = dir.Open();
+      const DirectoryView d = dir.Open();
       const std::string label = std::string(c.name) + ", " + op.name;
       EXPECT_TRUE(FileExists(d, "bar.txt")) << label << ": present, so that its use reports it";
       EXPECT_EQ(RunFiles([&] { op.run(d, "bar.txt"); }), 5) << label;
@@ -276,7 +283,7 @@ TEST(Replace, PassesOnPermissionBitsButNeverSetIdOrSticky) {
     WriteBytes(dir / "bar.txt", "old\r\n");
     ASSERT_EQ(chown((dir / "bar.txt").c_str(), Nobody, 100), 0);
     ASSERT_EQ(chmod((dir / "bar.txt").c_str(), c.before), 0);
-    const Directory d = dir.Open();
+    const DirectoryView d = dir.Open();
     EXPECT_EQ(RunFiles([&] { ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n"); }), -1);
     const struct stat info = StatOf(dir / "bar.txt");
     EXPECT_EQ(info.st_mode & 07777, c.after) << std::oct << c.before;
@@ -338,7 +345,7 @@ bool LockedElsewhere(const std::string& path) {
 TEST(Locks, AReplaceHoldsTheLockAcrossTheRename) {
   TempDir dir;
   WriteBytes(dir / "3RDPARTY.DAT", "A.EXE\r\nArea A\r\n");
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   bool busy = false;
   EXPECT_EQ(RunFiles([&] {
               InjectFileAction("rename", 1, [&] { busy = LockedElsewhere(dir / "3RDPARTY.DAT"); });
@@ -354,7 +361,7 @@ TEST(Locks, AReplaceHoldsTheLockAcrossTheRename) {
 TEST(Locks, AWaitingPassLocksAndReadsTheFileThatReplacedTheOld) {
   TempDir dir;
   WriteBytes(dir / "3RDPARTY.DAT", "old\r\n");
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   const int holder = open((dir / "3RDPARTY.DAT").c_str(), O_RDONLY | O_CLOEXEC);  // the other pass
   ASSERT_EQ(flock(holder, LOCK_EX), 0);
   std::string text;
@@ -368,9 +375,9 @@ TEST(Locks, AWaitingPassLocksAndReadsTheFileThatReplacedTheOld) {
                 close(holder);
               });
               const std::int64_t start = VirtualMilliseconds();
-              TextFile file = LockTextFile(d, "3RDPARTY.DAT");
+              LockedText file = LockTextFile(d, "3RDPARTY.DAT");
               waited = VirtualMilliseconds() - start;
-              text = std::string(ReadTextLine(file));
+              text = std::string(ReadTextLine(file.text));
               newLocked = LockedElsewhere(dir / "3RDPARTY.DAT");
               EndPass(file);
             }),
@@ -421,7 +428,7 @@ TEST(Links, WhatIsSwappedInAsTheHandleIsTakenIsJudgedByIt) {
         std::filesystem::create_symlink(dir / "bar.real", dir / "bar.txt");
       else
         WriteBytes(dir / "bar.txt", "bar\r\n");
-      const Directory d = dir.Open();
+      const DirectoryView d = dir.Open();
       bool swapped = false;
       namedOpenOf = "bar.txt";
       beforeNamedOpen = [&] {
@@ -464,7 +471,7 @@ TEST(HardLinks, AnotherUsersFileWithTwoNamesIsRefusedForChange) {
       ASSERT_EQ(chown((dir / "lord/bar.txt").c_str(), Nobody, Nobody), 0);
       if (c.linked) std::filesystem::create_hard_link(dir / "lord/bar.txt", dir / "elsewhere");
       ASSERT_EQ(chown((dir / "lord").c_str(), c.directoryOwner, c.directoryOwner), 0);
-      const Directory lord = dir.Open("lord/");
+      const DirectoryView lord = dir.Open("lord/");
       const bool read = std::string(op.name) == "read";
       const int code = RunFiles([&] { op.run(lord, "bar.txt"); });
       if (read || c.changed) {

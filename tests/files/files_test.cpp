@@ -11,19 +11,29 @@
 #include <filesystem>
 #include <limits>
 #include <new>
+#include <optional>
+#include <type_traits>
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include "console/console.h"
+#include "files/append.h"
+#include "files/directory.h"
 #include "files/faults.h"
-#include "files/files.h"
+#include "files/pass.h"
+#include "files/probes.h"
+#include "files/replace.h"
+#include "files/text_file.h"
 #include "runtime/runtime.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
 #include "system/paths.h"
+#include "text/lines.h"
 
 namespace {
 
@@ -80,6 +90,59 @@ TEST(TextLines, WrittenWithCrLf) {
   EXPECT_EQ(TextLinesBytes({}), "");
 }
 
+// ---- Owners -------------------------------------------------------------
+
+// One handle, one owner: a directory and a pass's lock are moved, never
+// copied, and go with their owner.
+static_assert(!std::is_copy_constructible_v<Directory> && !std::is_copy_assignable_v<Directory>);
+static_assert(!std::is_copy_constructible_v<PassLock> && !std::is_copy_assignable_v<PassLock>);
+static_assert(!std::is_copy_constructible_v<LockedText> && !std::is_copy_constructible_v<AppendFile>);
+static_assert(std::is_nothrow_move_constructible_v<Directory> && std::is_nothrow_move_assignable_v<PassLock>);
+
+TEST(Owners, ADirectoryClosesOnceWhereverItWasMoved) {
+  TempDir dir;
+  WriteBytes(dir / "A.TXT", "a\r\n");
+  const int before = OpenDescriptors();
+  {
+    Directory first = OpenDir(dir.path);
+    Directory second = std::move(first);
+    EXPECT_EQ(first.handle, -1);
+    {
+      Directory moved = std::move(second);
+      second = std::move(moved);
+    }
+    // Still open: neither the moved-from owners nor the one gone closed it.
+    EXPECT_EQ(RunFiles([&] { EXPECT_TRUE(FileExists(second, "A.TXT")); }), -1);
+    // An owner given another directory closes the one it had.
+    second = OpenDir(dir.path);
+  }
+  EXPECT_EQ(OpenDescriptors(), before) << "a directory left open";
+}
+
+// Ending a pass is the end of its lock's life: a pass gone lets the next
+// lock the file at once; one moved keeps its lock, and the next waits for
+// it in vain (error 33).
+TEST(Owners, APassEndsWithItsLock) {
+  TempDir dir;
+  WriteBytes(dir / "A.TXT", "a\r\n");
+  const DirectoryView d = dir.Open();
+  EXPECT_EQ(RunFiles([&] {
+              { LockedText gone = LockTextFile(d, "A.TXT"); }
+              LockedText next = LockTextFile(d, "A.TXT");
+              EndPass(next);
+              EndPass(next);  // nothing left to end
+              LockedText after = LockTextFile(d, "A.TXT");
+            }),
+            -1);
+  std::optional<LockedText> kept;
+  EXPECT_EQ(RunFiles([&] {
+              LockedText first = LockTextFile(d, "A.TXT");
+              kept = std::move(first);
+              LockTextFile(d, "A.TXT");
+            }),
+            33);
+}
+
 // ---- Probes -------------------------------------------------------------
 
 TEST(FileExists, Answers) {
@@ -97,10 +160,10 @@ TEST(FileExists, Answers) {
   std::error_code noLinks;  // where making a link takes privileges
   std::filesystem::create_directory_symlink(dir / "SUB", dir / "SUBLINK", noLinks);
   std::filesystem::create_symlink(dir / "nothing", dir / "DANGLING", noLinks);
-  const Directory top = dir.Open();
-  const Directory far = dir.Open(deep.substr(dir.path.size()));  // a path far beyond 64 characters
+  const DirectoryView top = dir.Open();
+  const DirectoryView far = dir.Open(deep.substr(dir.path.size()));  // a path far beyond 64 characters
   struct Case {
-    const Directory& dir;
+    const DirectoryView& dir;
     std::string name;
     bool exists;
   } cases[] = {
@@ -127,7 +190,7 @@ TEST(FileExists, Answers) {
 TEST(FileExists, OnlyWhatIsMissingIsAbsentAndOtherFailuresAreFatal) {
   TempDir dir;
   WriteBytes(dir / "bar.txt", "x");
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   struct Case {
     const char* name;
     int osError;
@@ -161,7 +224,7 @@ TEST(DeleteIfExists, DeletesOnlyWhatIsThere) {
   WriteBytes(dir / "GLIX.DAT", "x");
   WriteBytes(dir / "keep.txt", "k");
   std::filesystem::create_directory(dir / "gone");
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   Directory gone = OpenDir(dir / "gone/");
   std::filesystem::remove(dir / "gone");
   EXPECT_EQ(RunFiles([&] {
@@ -178,7 +241,7 @@ TEST(DeleteIfExists, DeletesOnlyWhatIsThere) {
 TEST(DeleteIfExists, RefusedDeletionIsFatal) {
   TempDir dir;
   WriteBytes(dir / "GLIX.DAT", "x");
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   EXPECT_EQ(RunFiles([&] {
               InjectFileFault("delete", 1, FileFaultAction::Fail, EACCES);
               DeleteIfExists(d, "GLIX.DAT");
@@ -194,7 +257,7 @@ TEST(FileNames, ExistingFilesKeepTheirOwnName) {
   TempDir dir;
   WriteBytes(dir / "3RDPARTY.DAT", "old\r\n");
   WriteBytes(dir / "bar.txt", "b\r\n");
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   RunFiles([&] {
     EXPECT_EQ(AllLines(ReadTextFile(d, "3rdparty.dat")), std::vector<std::string>{"old"});
     ReplaceFile(d, "3rdparty.dat", "3RDPARTY.HOL", "new\r\n");
@@ -215,7 +278,7 @@ TEST(FileNames, TwoEntriesDifferingOnlyInCaseAreRefused) {
   WriteBytes(dir / "bar.txt", "lower\r\n");
   WriteBytes(dir / "BAR.TXT", "upper\r\n");
   const std::string names = "(BAR.TXT and bar.txt differ only in case)";
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   struct Case {
     const char* name;
     std::function<void()> operation;
@@ -261,7 +324,7 @@ TEST(Append, CutsAtTheFirstCtrlZAndEndsTheLastLine) {
   for (const auto& c : cases) {
     TempDir dir;
     WriteBytes(dir / "LOGNOW.TXT", c.before);
-    const Directory d = dir.Open();
+    const DirectoryView d = dir.Open();
     EXPECT_EQ(RunFiles([&] {
                 AppendFile file = OpenForAppend(d, "LOGNOW.TXT");
                 AppendLine(file, "L1");
@@ -281,7 +344,7 @@ TEST(Replace, NewAndExistingFilesAndLeftovers) {
   WriteBytes(dir / "bar.txt", "old\r\n");
   chmod((dir / "bar.txt").c_str(), 0640);
   WriteBytes(dir / "BAR1.BAK", std::string(5000, 'z'));  // left over from an earlier run
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   RunFiles([&] {
     ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
     ReplaceFile(d, "GLIXCFG.CFG", "GLIXCFG.TMP", "C:\\LORD\\\r\n");
@@ -303,7 +366,7 @@ TEST(Replace, NeverFollowsWhatIsPlantedAtTheTemporaryName) {
   struct Case {
     const char* name;
     std::function<void(const TempDir&)> plant;
-    int error;  // planted before the pass; at the creation it is always 80, the name taken
+    int error;  // planted before the pass, or at the creation (the name then looked at again)
   } cases[] = {
       {"symbolic link", [&](const TempDir& d) { std::filesystem::create_symlink(d / "victim", d / "BAR1.BAK", made); },
        5},
@@ -321,8 +384,8 @@ TEST(Replace, NeverFollowsWhatIsPlantedAtTheTemporaryName) {
       WriteBytes(dir / "victim", "precious");
       if (!atTheCreation) c.plant(dir);
       if (made) continue;  // a kind of link this system cannot make
-      const Directory d = dir.Open();
-      const int error = atTheCreation ? 80 : c.error;
+      const DirectoryView d = dir.Open();
+      const int error = c.error;
       EXPECT_EQ(RunFiles([&] {
                   if (atTheCreation) InjectFileAction("create", 1, [&] { c.plant(dir); });
                   ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
@@ -345,6 +408,93 @@ TEST(Replace, NeverFollowsWhatIsPlantedAtTheTemporaryName) {
   }
 }
 
+#ifndef _WIN32
+// Another run's temporary file is live while that run holds its lock: it is
+// waited for, never taken for a stale one; a file that keeps appearing at
+// the name is waited for too. Past the lock's bound the run stops, having
+// changed nothing; within it, the replace goes on.
+TEST(Replace, ATemporaryFileAnotherRunHoldsIsWaitedFor) {
+  struct Case {
+    const char* name;
+    bool held;   // another run holds BAR1.BAK's lock
+    int exists;  // creates refused as the name taken meanwhile
+    int error;
+    std::string place;
+  } cases[] = {
+      {"held all the while", true, 0, 33, "BAR1.BAK (in use by another program)"},
+      {"taken once at the create", false, 1, -1, ""},
+      {"taken at every create", false, 1000000, 80, "BAR1.BAK"},
+  };
+  for (const auto& c : cases) {
+    for (const bool existing : {true, false}) {
+      const std::string label = std::string(c.name) + (existing ? ", bar.txt there" : ", bar.txt made");
+      TempDir dir;
+      if (existing) WriteBytes(dir / "bar.txt", "old\r\n");
+      int holder = -1;
+      if (c.held) {
+        WriteBytes(dir / "BAR1.BAK", "another run's\r\n");
+        holder = open((dir / "BAR1.BAK").c_str(), O_RDONLY);
+        ASSERT_EQ(flock(holder, LOCK_EX), 0);
+      }
+      const DirectoryView d = dir.Open();
+      EXPECT_EQ(RunFiles([&] {
+                  if (c.exists) InjectFileFault("create", 1, FileFaultAction::Fail, EEXIST, c.exists);
+                  ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
+                }),
+                c.error)
+          << label;
+      if (c.error > 0) {
+        const std::string operation = c.held ? "lock of " : "create of ";
+        std::string screen = ScreenDump();  // the report as one line
+        screen.erase(std::remove(screen.begin(), screen.end(), '\n'), screen.end());
+        EXPECT_THAT(screen, HasSubstr(Report(c.error, operation + dir.path + c.place))) << label << "\n" << screen;
+        EXPECT_EQ(ReadBytes(dir / "bar.txt"), existing ? "old\r\n" : "<missing>") << label;
+      } else {
+        EXPECT_EQ(ReadBytes(dir / "bar.txt"), "new\r\n") << label;
+      }
+      EXPECT_EQ(ReadBytes(dir / "BAR1.BAK"), c.held ? "another run's\r\n" : "<missing>") << label;
+      if (holder >= 0) close(holder);
+    }
+  }
+}
+
+// The creator holds its temporary file's lock from its creation until the
+// rename, so that no other run takes it for a stale one. When the file
+// appears while the temporary one is made, it is replaced in a pass of its
+// own, and said to be replaced.
+TEST(Replace, TheTemporaryFileIsLockedUntilItIsInPlace) {
+  for (const bool existing : {true, false}) {
+    TempDir dir;
+    if (existing) WriteBytes(dir / "bar.txt", "old\r\n");
+    const DirectoryView d = dir.Open();
+    int tried = 0;
+    EXPECT_EQ(RunFiles([&] {
+                InjectFileAction("rename", 1, [&] {
+                  const int other = open((dir / "BAR1.BAK").c_str(), O_RDONLY);
+                  tried = flock(other, LOCK_EX | LOCK_NB) == 0 ? 1 : errno == EWOULDBLOCK ? 2 : 3;
+                  close(other);
+                });
+                ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
+              }),
+              -1);
+    EXPECT_EQ(tried, 2) << "existing " << existing << ": another run could take the live temporary file's lock";
+    EXPECT_EQ(ReadBytes(dir / "bar.txt"), "new\r\n");
+  }
+
+  TempDir dir;
+  const DirectoryView d = dir.Open();
+  bool made = true;
+  EXPECT_EQ(RunFiles([&] {
+              InjectFileAction("write", 1, [&] { WriteBytes(dir / "bar.txt", "another run's\r\n"); });
+              made = ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
+            }),
+            -1);
+  EXPECT_FALSE(made) << "said to be made, but it was replaced";
+  EXPECT_EQ(ReadBytes(dir / "bar.txt"), "new\r\n");
+  EXPECT_EQ(Entries(dir.path), std::vector<std::string>{"bar.txt"});
+}
+#endif
+
 // A link of this user's is followed: the file it leads to is replaced
 // beside itself and the link stays; a dangling one becomes a plain file.
 TEST(Replace, ALinkOfOursKeepsLeadingToItsReplacedTarget) {
@@ -355,7 +505,7 @@ TEST(Replace, ALinkOfOursKeepsLeadingToItsReplacedTarget) {
     std::error_code noLinks;  // where making a link takes privileges
     std::filesystem::create_symlink(dir / "other/elsewhere", dir / "GLIXCFG.CFG", noLinks);
     if (noLinks) continue;
-    const Directory d = dir.Open();
+    const DirectoryView d = dir.Open();
     EXPECT_EQ(RunFiles([&] { ReplaceFile(d, "GLIXCFG.CFG", "GLIXCFG.TMP", "new\r\n"); }), -1) << dangling << "\n"
                                                                                               << ScreenDump();
     EXPECT_EQ(ReadBytes(dir / "GLIXCFG.CFG"), "new\r\n");
@@ -371,7 +521,7 @@ TEST(Failures, MissingFileAndDirectory) {
   TempDir dir;
   WriteBytes(dir / "file", "f");
   std::filesystem::create_directory(dir / "gone");
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   Directory gone = OpenDir(dir / "gone/");
   std::filesystem::remove(dir / "gone");
   auto open = [&](const std::string& sub) { OpenDirectoryOrFail(dir / sub, dir / sub); };
@@ -409,7 +559,7 @@ TEST(Failures, ReadOnlyDirectory) {
   TempDir dir;
   WriteBytes(dir / "bar.txt", "old\r\n");
   Means means = MakeReadOnly(dir.path);
-  const Directory d = dir.Open();  // opened after the mount that makes it read-only
+  const DirectoryView d = dir.Open();  // opened after the mount that makes it read-only
   EXPECT_EQ(RunFiles([&] {
               if (means == Means::Seam) InjectFileFault("create", 1, FileFaultAction::Fail, EACCES);
               ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
@@ -430,7 +580,7 @@ TEST(Failures, FullDisk) {
   std::filesystem::create_directory(disk);
   Means means = MakeFullDisk(disk, {{"LOGNOW.TXT", log}, {"bar.txt", bar}});
   auto entriesBefore = Entries(disk);
-  const Directory d = outer.Open("disk/");  // the small file system mounted there
+  const DirectoryView d = outer.Open("disk/");  // the small file system mounted there
 
   EXPECT_EQ(RunFiles([&] {
               if (means == Means::Seam) InjectFileFault("write", 1, FileFaultAction::Fail, ENOSPC);
@@ -460,7 +610,7 @@ TEST(Failures, AFailedAppendPutsBackTheFirstPieceAfterTheCtrlZ) {
   const std::string after = "\x1a" + std::string(Piece + 100, 'y');
   TempDir dir;
   WriteBytes(dir / "LOGNOW.TXT", "old\r\n" + after);
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   EXPECT_EQ(RunFiles([&] {
               InjectFileFault("write", 1, FileFaultAction::Fail, ENOSPC);
               AppendFile file = OpenForAppend(d, "LOGNOW.TXT");
@@ -474,26 +624,40 @@ TEST(Failures, AFailedAppendPutsBackTheFirstPieceAfterTheCtrlZ) {
 TEST(Failures, ErrorNumbers) {
   TempDir dir;
   WriteBytes(dir / "bar.txt", "old\r\n");
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   struct Case {
     const char* kind;
     int osError;
     int dosError;
     const char* operation;
   } cases[] = {
-      {"open", ENOENT, 2, "open"},       {"open", EACCES, 5, "open"},      {"open", EPERM, 5, "open"},
-      {"open", EMFILE, 4, "open"},       {"open", ENFILE, 4, "open"},      {"read", EIO, 30, "read"},
-      {"create", EROFS, 5, "create"},    {"create", EEXIST, 80, "create"},
+      {"open", ENOENT, 2, "open"},
+      {"open", EACCES, 5, "open"},
+      {"open", EPERM, 5, "open"},
+      {"open", EMFILE, 4, "open"},
+      {"open", ENFILE, 4, "open"},
+      {"read", EIO, 30, "read"},
+      {"create", EROFS, 5, "create"},
 #ifdef EDQUOT
       {"create", EDQUOT, 101, "create"},
 #endif
-      {"write", EIO, 29, "write"},       {"write", EFBIG, 101, "write"},   {"sync", EIO, 29, "sync"},
-      {"rename", EACCES, 5, "rename"},   {"rename", EXDEV, 17, "rename"},  {"rename", ENOMEM, 8, "rename"},
-      {"close", EINVAL, 87, "close"},    {"open", 9999, 31, "open"},
+      {"write", EIO, 29, "write"},
+      {"write", EFBIG, 101, "write"},
+      {"sync", EIO, 29, "sync"},
+#ifndef _WIN32
+      // On Windows another program holding the file is waited out (files_windows_test.cpp).
+      {"rename", EACCES, 5, "rename"},
+#endif
+      {"rename", EXDEV, 17, "rename"},
+      {"rename", ENOMEM, 8, "rename"},
+      {"close", EINVAL, 87, "close"},
+      {"open", 9999, 31, "open"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RunFiles([&] {
-                InjectFileFault(c.kind, 1, FileFaultAction::Fail, c.osError);
+                // Twice: a refusal at the open is looked at again once, for
+                // the moment another run renames a new file in.
+                InjectFileFault(c.kind, 1, FileFaultAction::Fail, c.osError, 2);
                 TextFile file = ReadTextFile(d, "bar.txt");
                 ReplaceFile(d, "bar.txt", "BAR1.BAK", "new\r\n");
               }),
@@ -515,7 +679,7 @@ TEST(Failures, ErrorNumbers) {
 // rename, for what was appended in the last moment.
 TEST(Failures, TheSizesOfAReplacedFileAreTheFilesOwn) {
   TempDir dir;
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   // The 5th look comes after the rename, where the old file is still held;
   // Windows' rename cannot replace a file held open, so the pass lets it go
   // before the rename and looks at it no more.
@@ -543,7 +707,7 @@ TEST(Failures, TheSizesOfAReplacedFileAreTheFilesOwn) {
 TEST(Failures, KilledBetweenTheTemporaryFileAndTheRename) {
   TempDir dir;
   WriteBytes(dir / "3RDPARTY.DAT", "old\r\n");
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -568,7 +732,7 @@ TEST(Failures, KilledBetweenTheTemporaryFileAndTheRename) {
 TEST(FaultSeam, TextForms) {
   TempDir dir;
   WriteBytes(dir / "bar.txt", "x\r\n");
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   // What another program does at that moment: bar.txt goes, just before
   // the operation.
 #ifdef _WIN32
@@ -584,7 +748,9 @@ TEST(FaultSeam, TextForms) {
     int exitCode;       // of three reads of bar.txt in a row
     std::string place;  // of the report
   } cases[] = {
-      {"open:2:13", "", true, 5, "open of " + dir / "bar.txt"},
+      {"open:2:13", "", true, -1, ""},  // a refusal at the open is looked at again once
+      {"open:2:13*2", "", true, 5, "open of " + dir / "bar.txt"},
+      {"read:2:5*2", "", true, 30, "read of " + dir / "bar.txt"},
       {"read:1:5", "", true, 30, "read of " + dir / "bar.txt"},
       {"5:28", "", true, 101, "read of " + dir / "bar.txt"},          // list, open, two sizes, then the read
       {"rename:1:13", "", true, -1, ""},                              // no rename among them
@@ -597,6 +763,8 @@ TEST(FaultSeam, TextForms) {
       {"open:1:", "", false, -1, ""},
       {"open:1:bogus", "", false, -1, ""},
       {"open:1:13:4", "", false, -1, ""},
+      {"open:1:13*0", "", false, -1, ""},
+      {"open:1:kill*2", "", false, -1, ""},
       {"-1:13", "", false, -1, ""},
   };
   for (const auto& c : cases) {
@@ -673,7 +841,7 @@ TEST(OutOfMemory, AFileLongerThanADosFileIsError8AtItsRead) {
   WriteBytes(dir / "3RDPARTY.DAT", "");
   if (truncate((dir / "3RDPARTY.DAT").c_str(), std::int64_t{1} << 40) != 0)
     GTEST_SKIP() << "no file system here for a sparse file of 1 TiB";
-  const Directory d = dir.Open();
+  const DirectoryView d = dir.Open();
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {

@@ -40,6 +40,7 @@ class RuntimeTest : public ::testing::Test {
     SetFatalErrorReport(nullptr);
     SetFatalErrorAdvice(nullptr);
     SetFatalErrorNote("");
+    SetFatalErrorAnswer(nullptr);
   }
 };
 
@@ -101,6 +102,29 @@ TEST_F(RuntimeTest, TheWordsUnderTheReportFitTheRows) {
       path.substr(79) + " which is nobody's to change.",
   };
   EXPECT_EQ(reported, expected);
+}
+
+// An answer set (status's, on standard output) comes after the report, with
+// its first line, and before the end; cleared, it comes no more.
+void keepAnswer(const std::string& report) { reported.push_back("answer: " + report); }
+
+TEST_F(RuntimeTest, TheFatalErrorsAnswerComesAfterTheReportAndBeforeTheEnd) {
+  const std::string first = RuntimeErrorReport(DosAccessDenied, "read of LORD/3RDPARTY.DAT");
+  for (const bool set : {true, false}) {
+    reported.clear();
+    SetFatalErrorAnswer(keepAnswer);
+    if (!set) SetFatalErrorAnswer(nullptr);
+    std::vector<std::string> atEnd;
+    try {
+      FatalIoError(DosAccessDenied, "read of LORD/3RDPARTY.DAT", "sysop");
+    } catch (const Ended& end) {
+      atEnd = reported;
+      EXPECT_EQ(end.code, DosAccessDenied);
+    }
+    std::vector<std::string> expected{first, "error 5 for sysop", "at read of LORD/3RDPARTY.DAT"};
+    if (set) expected.push_back("answer: " + first);
+    EXPECT_EQ(atEnd, expected) << (set ? "set" : "cleared");
+  }
 }
 
 TEST_F(RuntimeTest, TheEndHandsItsCodeKindAndFarewellToTheHook) {

@@ -14,18 +14,20 @@
 #include "attachments/terminal.h"
 #include "console/attachment.h"
 #include "files/faults.h"
+#include "system/streams.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const Arguments parsed = ArgumentsOf(arguments);
   const Request request = parsed.request;
-  if (request != Request::Menu && request != Request::Command) return AnswerRequest(request);
+  if (request != Request::Menu) TakeBrokenPipesAsErrors();
+  if (request != Request::Menu && request != Request::Command) return AnswerRequest(parsed);
   if (const char* trace = std::getenv("GLIX_FILE_TRACE")) TraceFileOperations(trace);
   const char* run = std::getenv("GLIX_FILE_RUN");
   if (const char* fault = std::getenv("GLIX_FILE_FAULT")) ArmFileFault(fault, run ? run : "");
   if (request == Request::Command) {
     AttachConsole(StreamsConsole);
-    return RunCommand(parsed.command);
+    return AnsweredExit(RunCommand(parsed.command));
   }
   AttachConsole(TerminalConsole);
   RunProgram();

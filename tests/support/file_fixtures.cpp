@@ -17,8 +17,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "files/directory.h"
 #include "files/faults.h"
-#include "files/files.h"
 #include "support/memory_console.h"
 
 namespace {
@@ -63,7 +63,7 @@ Directory OpenDir(const std::string& path) {
   return dir;
 }
 
-Directory TempDir::Open(const std::string& sub) {
+DirectoryView TempDir::Open(const std::string& sub) {
   opened.push_back(OpenDir(path + sub));
   return opened.back();
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "files/files.h"
+#include "files/directory.h"
 
 // A fresh directory under the system's temporary directory, removed (with
 // whatever mounts the test made in it) when the test ends. path ends in "/".
@@ -19,7 +19,7 @@ struct TempDir {
   std::string operator/(const std::string& name) const { return path + name; }
   // The directory sub of it ("" for itself, else ending in "/") opened for
   // the file layer and shown as its path; closed when the TempDir goes.
-  Directory Open(const std::string& sub = "");
+  DirectoryView Open(const std::string& sub = "");
 
  private:
   std::vector<Directory> opened;

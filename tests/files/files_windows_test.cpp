@@ -9,15 +9,20 @@
 // Windows' own ReplaceFile is a macro of windows.h.
 #undef ReplaceFile
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
 
+#include "files/append.h"
+#include "files/directory.h"
 #include "files/faults.h"
-#include "files/files.h"
-#include "system/wide_windows.h"
+#include "files/probes.h"
+#include "files/replace.h"
+#include "files/text_file.h"
 #include "support/file_fixtures.h"
 #include "support/memory_console.h"
+#include "system/wide_windows.h"
 
 namespace {
 
@@ -146,6 +151,44 @@ TEST(WindowsFiles, AFileWithTwoNamesOfTheDirectorysOwnerMayChange) {
       << ScreenDump();
   EXPECT_EQ(ReadBytes(temp / "COPY.DAT"), "; modules\r\nQG\\GLIX.EXE *\r\n");
   CloseDirectory(dir);
+}
+
+// A rename refused while another program holds a file (5 for the old file
+// held open, whatever its sharing; 32 and 33 for a sharing or lock
+// violation) is tried again within the lock's bound, for a replace and for
+// a file made anew alike. Refused all the while, the run stops with that
+// number and says the file was held, having changed nothing.
+TEST(WindowsFiles, RenamesRefusedWhileAFileIsHeldAreWaitedOut) {
+  for (const int number : {5, 32, 33}) {
+    for (const bool existing : {true, false}) {
+      for (const int times : {3, 1000000}) {
+        const std::string label = std::to_string(number) + (existing ? " over bar.txt" : " making bar.txt") +
+                                  (times == 3 ? ", a few times" : ", all the while");
+        TempDir temp;
+        if (existing) WriteBytes(temp / "bar.txt", "old\r\n");
+        Directory dir = openDirectory(temp.path);
+        const int code = RunFiles([&] {
+          InjectFileFault("rename", 1, FileFaultAction::FailSystem, number, times);
+          ReplaceFile(dir, "bar.txt", "BAR1.BAK", "new\r\n");
+        });
+        std::string screen = ScreenDump();  // the report as one line
+        screen.erase(std::remove(screen.begin(), screen.end(), '\n'), screen.end());
+        if (times == 3) {
+          EXPECT_EQ(code, -1) << label << "\n" << screen;
+          EXPECT_EQ(ReadBytes(temp / "bar.txt"), "new\r\n") << label;
+        } else {
+          EXPECT_EQ(code, number) << label;
+          EXPECT_THAT(screen, HasSubstr(Report(number, "rename of " + temp / "BAR1.BAK (" + temp / "bar.txt" +
+                                                           " held by another program all the while)")))
+              << label << "\n"
+              << screen;
+          EXPECT_EQ(ReadBytes(temp / "bar.txt"), existing ? "old\r\n" : "<missing>") << label;
+        }
+        EXPECT_FALSE(PathExists(temp / "BAR1.BAK")) << label;
+        CloseDirectory(dir);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "support/file_fixtures.h"
 #include "system/wide_windows.h"
 #include "system/xp_windows.h"
-#include "support/file_fixtures.h"
 
 namespace {
 

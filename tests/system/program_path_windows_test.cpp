@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/file_fixtures.h"
 #include "system/process.h"
 #include "system/wide_windows.h"
-#include "support/file_fixtures.h"
 
 namespace {
 
