@@ -76,7 +76,8 @@ for way in 'N\lord' lord; do
   fi
   [ "$rc" = 5 ] || fail "nobody's directory's link to LORD: exit $rc"
   [[ "$out" == *"Runtime error 5 at open of $lord"* ]] || fail "nobody's directory's link: the link not named"$'\n'"$out"
-  [[ "$out" == *"$(windows_path "$top/N")\\ belongs to ANONYMOUS LOGON and leads to $lord\\, which belongs to"* ]] ||
+  words="$(sed 's/^glixcfg: //' <<< "$out" | tr '\n' ' ')"
+  [[ "$words" == *"$(windows_path "$top/N")\\ belongs to ANONYMOUS LOGON and leads to $lord\\, which belongs to"* ]] ||
     fail "nobody's directory's link: no words on who owns what"$'\n'"$out"
   ! grep -q GLIX.EXE "$top/L/3RDPARTY.DAT" || fail "nobody's directory's link to LORD: installed"
   [ ! -e "$top/L/QG/GLIXCFG.CFG" ] || fail "nobody's directory's link to LORD: GLIXCFG.CFG written"
