@@ -20,12 +20,10 @@ void (*fatalErrorAnswer)(const std::string& report) = nullptr;
 // Memory set aside at the start, given back when the memory runs out, so
 // that the report and the terminal's restoring have some to work with.
 char* memoryReserve = nullptr;
-int memoryMayRunShort = 0;
 
 void memoryRanOut() {
   delete[] memoryReserve;
   memoryReserve = nullptr;
-  if (memoryMayRunShort > 0) throw std::bad_alloc();
   std::set_new_handler(nullptr);
   FatalIoError(DosOutOfMemory, "memory allocation", "");  // its words name no one
 }
@@ -43,13 +41,6 @@ void SetFatalErrorReport(ReportLine report) { reportLine = report; }
 void EndProgram(int code, EndKind kind, const std::string& farewell) {
   if (hooks.end) hooks.end(code, kind, farewell);
   std::exit(code);  // an end hook does not come back; should it, the program still ends
-}
-
-MemoryMayRunShort::MemoryMayRunShort() { ++memoryMayRunShort; }
-MemoryMayRunShort::~MemoryMayRunShort() {
-  // Set aside again for the next time, if it was spent (and can be had).
-  if (!memoryReserve) memoryReserve = new (std::nothrow) char[64 * 1024];
-  --memoryMayRunShort;
 }
 
 void ReportOutOfMemory() {

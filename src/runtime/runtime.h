@@ -16,16 +16,8 @@
 enum class EndKind { Restored, LeftShowing };
 [[noreturn]] void EndProgram(int code, EndKind kind, const std::string& farewell = "");
 
-// Running out of memory anywhere is DOS's error 8: the fatal I/O error at
-// "memory allocation". Within the life of one of these, an allocation that
-// fails throws std::bad_alloc instead, for code that answers it itself.
-struct MemoryMayRunShort {
-  MemoryMayRunShort();
-  ~MemoryMayRunShort();
-  MemoryMayRunShort(const MemoryMayRunShort&) = delete;
-  MemoryMayRunShort& operator=(const MemoryMayRunShort&) = delete;
-};
-// From now on, the end of the memory ends the program as said above.
+// From now on, running out of memory anywhere is DOS's error 8: the fatal
+// I/O error at "memory allocation", made with memory set aside for it.
 void ReportOutOfMemory();
 
 // A line the fatal I/O error's report adds under its own, from now until it

@@ -795,9 +795,8 @@ TEST(FaultSeam, TextForms) {
 #endif
 
 // Once the program has armed ReportOutOfMemory, an allocation that fails is
-// DOS's error 8 at "memory allocation", whatever it was for; only code in
-// a MemoryMayRunShort scope gets the std::bad_alloc to answer itself.
-TEST(OutOfMemory, IsRuntimeError8AtMemoryAllocationOutsideAScope) {
+// DOS's error 8 at "memory allocation", whatever it was for.
+TEST(OutOfMemory, IsRuntimeError8AtMemoryAllocation) {
   if (!GLIX_ALLOCATIONS_FAIL_FOR_REAL) GTEST_SKIP() << "the address sanitizer ends the program itself";
   // More than PTRDIFF_MAX: no allocator gives it, on any size of address.
   volatile std::size_t absurd = std::numeric_limits<std::size_t>::max() / 2 + 1;
@@ -810,24 +809,6 @@ TEST(OutOfMemory, IsRuntimeError8AtMemoryAllocationOutsideAScope) {
             8);
   const std::string report = Report(8, "memory allocation") + "\n";
   EXPECT_EQ(ScreenDump().substr(0, report.size()), report) << ScreenDump();
-
-  bool answered = false;
-  EXPECT_EQ(RunFiles([&] {
-              ReportOutOfMemory();
-              {
-                MemoryMayRunShort scope;
-                try {
-                  allocate();
-                } catch (const std::bad_alloc&) {
-                  answered = true;
-                }
-              }
-              // And after the scope the report is armed again.
-              allocate();
-            }),
-            8);
-  EXPECT_TRUE(answered);
-  EXPECT_THAT(ScreenDump(), HasSubstr(Report(8, "memory allocation"))) << ScreenDump();
   std::set_new_handler(nullptr);
 }
 
