@@ -56,7 +56,7 @@ void SetFatalErrorAnswer(void (*answer)(const std::string& report));
 void SetFatalErrorAdvice(std::string (*advice)(const FatalErrorFacts& facts));
 
 // The fatal I/O error: reports "Runtime error N at PLACE.", then the advice
-// for it and the note, a line each, and ends with exit code N, leaving the
-// screen showing.
+// for it and the note, each wrapped within 79 columns, and ends with exit
+// code N, leaving the screen showing.
 [[noreturn]] void FatalIoError(int number, const std::string& place, const std::string& user,
                                FailureCause cause = FailureCause::Unknown);
