@@ -20,6 +20,7 @@
 #include "runtime/runtime.h"
 #include "system/process.h"
 #include "text/cp437.h"
+#include "text/dos_numbers.h"
 
 namespace {
 
@@ -165,7 +166,10 @@ MenuOutcome InstallModule(RunState& run) {
     }
     WriteCodesLn("  `%Installed, `2but " + parts + " did not reach LORD.");
   }
-  WriteCodesLn(Short("  `2" + SystemNameToCp437(record.mount)));
+  // Indented as the lines around it, and inside the 80 columns however long
+  // LORD's path is.
+  for (const std::string& line : ReportWordLines(SystemNameToCp437(record.mount), 77))
+    WriteCodesLn(Short("  `2" + line));
   WriteCodesLn("");
   WriteCodesLn("  `0To try it out locally, play LORD, probably like this:");
   WriteCodesLn("  `%START.BAT 1 /L  `0<- From the `4LORD `0directory of course!");

@@ -62,14 +62,27 @@ TEST_F(Install, RegistersTheModuleAndAnnouncesIt) {
            "  (1) Area A\r\n\r\n  Everything looks good!\r\n  Opening " + lord + "3RDPARTY.DAT...\r\n\r\n",
            "  Appending Line 1: qg\\GLIX.EXE *\r\n  Appending Line 2: The Quarn Glix\r\n",
            "\r\n  May I announce that it is here in the Daily Happenings and such?\r\n  Choice [Y] : Y\r\n",
-           "\r\n  Successfully installed The Quarn Glix. (Yes, it's that easy!)\r\n"
-           "  Mount LORD's directory " +
-               lordPath +
-               " (or one above it) as a DOS drive.\r\n\r\n"
-               "  To try it out locally, play LORD, probably like this:\r\n"
-               "  START.BAT 1 /L  <- From the LORD directory of course!\r\n\r\n<MORE>",
+           "\r\n  Successfully installed The Quarn Glix. (Yes, it's that easy!)\r\n  Mount LORD's directory ",
+           " drive.\r\n\r\n"
+           "  To try it out locally, play LORD, probably like this:\r\n"
+           "  START.BAT 1 /L  <- From the LORD directory of course!\r\n\r\n<MORE>",
        })
     EXPECT_THAT(shown, HasSubstr(text)) << text << "\nin\n" << ScreenDump();
+  // The mount sentence, indented and inside the 80 columns however long
+  // LORD's path is.
+  const std::size_t mount = shown.find("  Mount LORD's directory ");
+  ASSERT_NE(mount, std::string::npos);
+  const std::string sentence = shown.substr(mount, shown.find("\r\n\r\n", mount) - mount);
+  std::string joined;
+  for (std::size_t at = 0; at <= sentence.size();) {
+    const std::size_t end = std::min(sentence.find("\r\n", at), sentence.size());
+    const std::string line = sentence.substr(at, end - at);
+    EXPECT_LT(line.size(), 80u) << line;
+    EXPECT_EQ(line.substr(0, 2), "  ") << line;
+    joined += (joined.empty() ? "" : " ") + line.substr(2);
+    at = end + 2;
+  }
+  EXPECT_EQ(joined, "Mount LORD's directory " + lordPath + " (or one above it) as a DOS drive.");
 }
 
 TEST_F(Install, DirectoryKeptAsTypedAndGivenItsSeparator) {
