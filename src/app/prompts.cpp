@@ -17,6 +17,7 @@
 #include "system/process.h"
 #include "text/cp437.h"
 #include "text/dos_numbers.h"
+#include "text/wrap.h"
 
 namespace {
 
@@ -176,12 +177,17 @@ void ShowExamination() {
   WriteCodesLn("");
 }
 
-void Notice(std::initializer_list<ShortText> lines) {
-  for (const ShortText& line : lines) WriteCodesLn(line);
+void WriteNoticeLn(const std::string& text) {
+  if (StripCodes(text).size() <= LineWidth && text.size() <= ShortTextMax) return WriteCodesLn(text);
+  for (const std::string& line : WrappedLines(text, LineWidth, true)) WriteCodesLn(Short(line));
+}
+
+void Notice(std::initializer_list<std::string> lines) {
+  for (const std::string& line : lines) WriteNoticeLn(line);
   PauseMore();
 }
 
-void PermissionNotice(const ShortText& what, const ShortText& consequence) {
-  Notice({"  `4HOLD IT!", "", Short("  `%" + RunningUserName() + " `0may not write " + what + "."), "  " + consequence,
+void PermissionNotice(const std::string& what, const ShortText& consequence) {
+  Notice({"  `4HOLD IT!", "", "  `%" + RunningUserName() + " `0may not write " + what + ".", "  " + consequence,
           "  Run glixcfg as the owner of those files (see \"Permissions\" in", "  GLIXCFG.TXT).", ""});
 }

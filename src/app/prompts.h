@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <string>
 
 #include "app/state.h"
 #include "text/short_text.h"
@@ -46,9 +47,13 @@ void ShowVerified();
 // The line before a registry pass, and an empty line.
 void ShowExamination();
 
-// Writes the lines and waits at "<MORE>".
-void Notice(std::initializer_list<ShortText> lines);
+// Writes text as WriteCodesLn does; one wider than the screen's lines (its
+// colour codes taking no column) is broken into lines of LineWidth at its
+// spaces and path separators, each indented as the first.
+void WriteNoticeLn(const std::string& text);
+// Writes the lines with WriteNoticeLn and waits at "<MORE>".
+void Notice(std::initializer_list<std::string> lines);
 // The notice of a step left undone because the running user may not write
 // what (a file or directory, as the screen names it); consequence says what
 // of the procedure was left undone.
-void PermissionNotice(const ShortText& what, const ShortText& consequence);
+void PermissionNotice(const std::string& what, const ShortText& consequence);

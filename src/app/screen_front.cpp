@@ -47,7 +47,7 @@ void showInstallRefusal(const RunState& run, const Refused& refused) {
         PermissionNotice("3RDPARTY.DAT in " + run.GameDir, "`0Nothing of LORD's was changed.");
       } else {
         WriteCodesLn("");
-        PermissionNotice(Short(refused.name + " in " + run.GameDir),
+        PermissionNotice(refused.name + " in " + run.GameDir,
                          "`0The Quarn Glix is installed, but it was not announced.");
       }
       return;
@@ -61,16 +61,19 @@ void showInstallRefusal(const RunState& run, const Refused& refused) {
               "  uninstall before using this option.", ""});
       return;
     case Refusal::NoDosName:
-      Notice({"  `%NOT SO FAST!`2", "", "  `0DOS has no name for the directory `%" + SystemNameToCp437(refused.name),
-              "  `0so LORD could never start The Quarn Glix from there.  Please rename",
-              "  it to a DOS name such as `%QG `0(1 to 8 letters or digits), best inside",
-              "  LORD's directory, and install again.  `2(See \"Where to put it\" in", "  GLIXCFG.TXT.)", ""});
+      Notice({"  `%NOT SO FAST!`2", "",
+              "  `0DOS has no name for the directory `%" + SystemNameToCp437(refused.name) +
+                  " `0so LORD could never start The Quarn Glix from there.  Please rename it to a DOS name such "
+                  "as `%QG `0(1 to 8 letters, digits or marks such as _ and -), best inside LORD's directory, "
+                  "and install again.  `2(See \"Where to put it\" in GLIXCFG.TXT.)",
+              ""});
       return;
     case Refusal::NoModuleProgram:
-      Notice({"  `%NOT SO FAST!`2", "", "  `0The module's program `%GLIX.EXE `0is not in `%" + run.OwnDir,
-              "  `0so LORD could not start The Quarn Glix.  Please unpack the module's",
-              "  files there, beside this program, and install again.  `2(See \"Where",
-              "  to put it\" in GLIXCFG.TXT.)", ""});
+      Notice({"  `%NOT SO FAST!`2", "",
+              "  `0The module's program `%GLIX.EXE `0is not in `%" + run.OwnDir +
+                  " `0so LORD could not start The Quarn Glix.  Please unpack the module's files there, beside "
+                  "this program, and install again.  `2(See \"Where to put it\" in GLIXCFG.TXT.)",
+              ""});
       return;
     case Refusal::RegistryGone:
       Notice({"", "  `%ACK!", "", "  `2The 3RDPARTY.DAT file could not be found.  Please verify that it",
@@ -113,8 +116,7 @@ bool askToDelete(const std::vector<ModuleFile>& undeletable) {
   if (!undeletable.empty()) {
     std::string names;
     for (const ModuleFile& file : undeletable) names += (names.empty() ? "" : ", ") + std::string(file.shown);
-    WriteCodesLn(Short("  `4" + RunningUserName() + " `0may not delete `%" + names + "`0:"));
-    WriteCodesLn("  `0the deletion would stop there.");
+    WriteNoticeLn("  `4" + RunningUserName() + " `0may not delete `%" + names + "`0: the deletion would stop there.");
     WriteCodesLn("");
   }
   CursorUnderline();
@@ -159,17 +161,14 @@ MenuOutcome InstallModule(RunState& run) {
   } else {
     ShortText parts;
     for (const LostPart& part : lost) {
-      WriteCodesLn("  `2Another program put a new `%" + part.file + " `2in place while " + part.part + " was");
-      WriteCodesLn("  being written: it went into the file that was there before, which LORD");
-      WriteCodesLn("  no longer reads.  The new one was left as it was.");
+      WriteNoticeLn("  `2Another program put a new `%" + part.file + " `2in place while " + part.part +
+                    " was being written: it went into the file that was there before, which LORD no longer "
+                    "reads.  The new one was left as it was.");
       parts += (parts.empty() ? "" : " and ") + part.part;
     }
-    WriteCodesLn("  `%Installed, `2but " + parts + " did not reach LORD.");
+    WriteNoticeLn("  `%Installed, `2but " + parts + " did not reach LORD.");
   }
-  // Indented as the lines around it, and inside the 80 columns however long
-  // LORD's path is.
-  for (const std::string& line : ReportWordLines(SystemNameToCp437(record.mount), 77))
-    WriteCodesLn(Short("  `2" + line));
+  WriteNoticeLn("  `2" + SystemNameToCp437(record.mount));
   WriteCodesLn("");
   WriteCodesLn("  `0To try it out locally, play LORD, probably like this:");
   WriteCodesLn("  `%START.BAT 1 /L  `0<- From the `4LORD `0directory of course!");

@@ -8,6 +8,7 @@
 #include "runtime/clock.h"
 #include "runtime/hooks.h"
 #include "text/dos_numbers.h"
+#include "text/wrap.h"
 
 namespace {
 
@@ -54,11 +55,10 @@ void SetFatalErrorAnswer(void (*answer)(const std::string& report)) { fatalError
 void FatalIoError(int number, const std::string& place, const std::string& user, FailureCause cause) {
   report(RuntimeErrorReport(number, place));
   // What it means, in words, and what of the run's work stands.
-  // Each within 79 characters, so that no row is filled to the edge.
   if (fatalErrorAdvice)
-    for (const std::string& line : ReportWordLines(fatalErrorAdvice({number, place, user, cause}))) report(line);
+    for (const std::string& line : WrappedLines(fatalErrorAdvice({number, place, user, cause}))) report(line);
   if (!fatalErrorNote.empty())
-    for (const std::string& line : ReportWordLines(fatalErrorNote)) report(line);
+    for (const std::string& line : WrappedLines(fatalErrorNote)) report(line);
   if (fatalErrorAnswer) fatalErrorAnswer(RuntimeErrorReport(number, place));
   EndProgram(number, EndKind::LeftShowing);
 }

@@ -3,9 +3,7 @@
 // its runtime errors.
 #pragma once
 
-#include <cstddef>
 #include <string>
-#include <vector>
 
 constexpr int DosFileNotFound = 2;
 constexpr int DosPathNotFound = 3;
@@ -35,10 +33,6 @@ constexpr int ExitBreak = 255;       // Ctrl-Break (Ctrl-C)
 // The report of runtime error N, "Runtime error N at PLACE.", without a
 // line end.
 std::string RuntimeErrorReport(int number, const std::string& place);
-// Words under the report as lines of at most width characters, cut at
-// spaces (a word longer than a line, such as a long path, where the line
-// ends); a '\n' in the words ends a line too.
-std::vector<std::string> ReportWordLines(const std::string& words, std::size_t width = 79);
 // What the program writes on standard error, outside any screen, when it
 // cannot show one: the terminal gone (DosDiskFull) or the memory for the
 // screen snapshot missing (DosHeapOverflow). Each ends in a line end.

@@ -17,6 +17,7 @@
 #include "support/announcement.h"
 #include "support/file_fixtures.h"
 #include "terminal/keys.h"
+#include "text/wrap.h"
 
 namespace {
 
@@ -243,16 +244,15 @@ TEST_F(Install, ALongModuleDirectoryIsRefusedOrWrittenUnderItsAlias) {
   EXPECT_EQ(Installing(run, Typed(lord) + " "), MenuOutcome::BackToMenu);
   EXPECT_EQ(QueuedKeyCount(), 0);
   EXPECT_EQ(Read(lord + "3RDPARTY.DAT"), OtherModule);
-  EXPECT_NE(Transcript().find("  (1) Area A\r\n\r\n  NOT SO FAST!\r\n\r\n"
-                              "  DOS has no name for the directory " +
-                              run.OwnDir +
-                              "\r\n"
-                              "  so LORD could never start The Quarn Glix from there.  Please rename\r\n"
-                              "  it to a DOS name such as QG (1 to 8 letters or digits), best inside\r\n"
-                              "  LORD's directory, and install again.  (See \"Where to put it\" in\r\n"
-                              "  GLIXCFG.TXT.)\r\n"
-                              "\r\n<MORE>"),
-            std::string::npos)
+  // Wrapped wherever the directory's length puts the breaks.
+  EXPECT_THAT(Unbroken(Transcript()),
+              HasSubstr(Unbroken("  (1) Area A\r\n\r\n  NOT SO FAST!\r\n\r\n"
+                                 "  DOS has no name for the directory " +
+                                 run.OwnDir +
+                                 " so LORD could never start The Quarn Glix from there.  Please rename it to a DOS "
+                                 "name such as QG (1 to 8 letters, digits or marks such as _ and -), best inside "
+                                 "LORD's directory, and install again.  (See \"Where to put it\" in GLIXCFG.TXT.)"
+                                 "\r\n\r\n<MORE>")))
       << ScreenDump();
   EXPECT_THAT(Transcript(), Not(HasSubstr("Everything looks good!")));
 }
@@ -433,12 +433,12 @@ TEST_F(Install, AFailureWhileAnnouncingSaysTheEntryIsRegistered) {
     // The report, then what it means in words, then the note if any.
     std::string report = "Runtime error 5 at " + c.place + ".\r\n";
     for (const std::string& line :
-         ReportWordLines(DosErrorAdvice({5, c.place, RunningUserName(), FailureCause::Permission})))
+         WrappedLines(DosErrorAdvice({5, c.place, RunningUserName(), FailureCause::Permission})))
       report += line + "\r\n";
     EXPECT_THAT(Transcript(), HasSubstr(report)) << ScreenDump();
     if (c.noted) {
       std::string noteLines;
-      for (const std::string& line : ReportWordLines(note)) noteLines += line + "\r\n";
+      for (const std::string& line : WrappedLines(note)) noteLines += line + "\r\n";
       EXPECT_THAT(Transcript(), HasSubstr(report + noteLines)) << ScreenDump();
       EXPECT_THAT(Read(lord + "LOGNOW.TXT"), HasSubstr("Read all about it")) << "the note is true of the files";
     } else {

@@ -36,6 +36,15 @@ inline std::string Crlf(const std::vector<std::string>& lines) {
   return bytes;
 }
 
+// The text without its spaces and line ends: a notice's words, wherever its
+// lines were broken (at a space or inside a path).
+inline std::string Unbroken(const std::string& text) {
+  std::string kept;
+  for (char ch : text)
+    if (ch != ' ' && ch != '\r' && ch != '\n') kept.push_back(ch);
+  return kept;
+}
+
 inline std::string BarLines(int from, int to) {
   std::vector<std::string> lines;
   for (int n = from; n <= to; ++n) lines.push_back("  bar line " + std::to_string(n));

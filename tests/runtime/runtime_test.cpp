@@ -83,25 +83,33 @@ TEST_F(RuntimeTest, TheFatalErrorReportsALineEachThenEndsLeavingTheScreen) {
 }
 
 // The note and the advice wrap within 79 characters at spaces; a path longer
-// than a line is cut where the line ends.
+// than a line breaks at its separators, a name longer than a line where the
+// line ends.
 TEST_F(RuntimeTest, TheWordsUnderTheReportFitTheRows) {
-  const std::string path = "/" + std::string(100, 'p') + "/";
-  const std::string note = "The way to LORD's directory goes through " + path + " which is nobody's to change.";
-  SetFatalErrorNote(note);
-  try {
-    FatalIoError(DosAccessDenied, "open of LORD/3RDPARTY.DAT", "sysop");
-  } catch (const Ended&) {
-  }
-  SetFatalErrorNote("");
-  const std::vector<std::string> expected = {
-      RuntimeErrorReport(DosAccessDenied, "open of LORD/3RDPARTY.DAT"),
-      "error 5 for sysop",
-      "at open of LORD/3RDPARTY.DAT",
-      "The way to LORD's directory goes through",
-      path.substr(0, 79),
-      path.substr(79) + " which is nobody's to change.",
+  const std::string a(50, 'a'), b(50, 'b'), p(100, 'p');
+  struct Case {
+    std::string path;
+    std::vector<std::string> lines;  // the note's
+  } cases[] = {
+      {"/srv/" + a + "/" + b + "/",
+       {"The way to LORD's directory goes through /srv/", a + "/", b + "/ which is nobody's to", "change."}},
+      {"/" + p + "/",
+       {"The way to LORD's directory goes through /", p.substr(0, 79),
+        p.substr(79) + "/ which is nobody's to change."}},
   };
-  EXPECT_EQ(reported, expected);
+  for (const Case& c : cases) {
+    reported.clear();
+    SetFatalErrorNote("The way to LORD's directory goes through " + c.path + " which is nobody's to change.");
+    try {
+      FatalIoError(DosAccessDenied, "open of LORD/3RDPARTY.DAT", "sysop");
+    } catch (const Ended&) {
+    }
+    SetFatalErrorNote("");
+    std::vector<std::string> expected = {RuntimeErrorReport(DosAccessDenied, "open of LORD/3RDPARTY.DAT"),
+                                         "error 5 for sysop", "at open of LORD/3RDPARTY.DAT"};
+    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    EXPECT_EQ(reported, expected) << c.path;
+  }
 }
 
 // An answer set (status's, on standard output) comes after the report, with

@@ -15,9 +15,13 @@ namespace {
 // ends early.
 std::deque<std::uint8_t> typed;
 std::string transcript;
+std::vector<std::string> edgeRows;
 std::int64_t virtualMs = 0;
 
-void memoryStart() { transcript.clear(); }
+void memoryStart() {
+  transcript.clear();
+  edgeRows.clear();
+}
 void memoryFlush(const ConsoleGrid&) {}
 
 bool memoryWaitForInput(const ConsoleGrid&, int timeoutMs) {
@@ -31,7 +35,13 @@ bool memoryWaitForInput(const ConsoleGrid&, int timeoutMs) {
   return timeoutMs >= 0;
 }
 
-void memoryWritten(std::uint8_t ch) { transcript.push_back(static_cast<char>(ch)); }
+void memoryWritten(std::uint8_t ch) {
+  transcript.push_back(static_cast<char>(ch));
+  // Told before the console acts on it: a glyph about to land in the last
+  // column (the controls move the cursor and fill no cell).
+  const bool control = ch == 7 || ch == 8 || ch == 10 || ch == 13;
+  if (!control && Screen.column == ScreenColumns) edgeRows.push_back(RowText(Screen.row));
+}
 void memoryBell() {}
 void memoryScreenSaved(const ConsoleGrid&) {}
 void memoryEnd(const ConsoleGrid&, int code, EndKind kind, const std::string& farewell) {
@@ -59,6 +69,7 @@ void ResetMemoryConsole() {
   AttachConsole(MemoryConsole);
   typed.clear();
   transcript.clear();
+  edgeRows.clear();
   // As at a program's start: no advice or note under a report, and the end
   // of the memory not yet reported (RunProgram arms it).
   SetFatalErrorAdvice(nullptr);
@@ -81,6 +92,8 @@ void QueueKeys(const std::string& codes) {
 int QueuedKeyCount() { return static_cast<int>(typed.size()) + KeyQueueLimit - KeyQueueRoom(); }
 
 std::string& MemoryConsoleLog() { return transcript; }
+
+const std::vector<std::string>& RowsWrittenToTheEdge() { return edgeRows; }
 
 std::string RowText(int row) {
   std::string text;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/dos_keys.h"
@@ -36,6 +37,10 @@ int QueuedKeyCount();
 // Everything ConsoleWrite has been given since the start (bytes written and
 // acted on), for tests that check what reached the console in order.
 std::string& MemoryConsoleLog();
+// The rows that had a character written into their last column since the
+// start, each as it stood just before (trailing spaces kept): text that ran
+// to the screen's edge.
+const std::vector<std::string>& RowsWrittenToTheEdge();
 // Text of one row (1-based), trailing spaces kept.
 std::string RowText(int row);
 // Attribute of one cell (1-based column and row).
