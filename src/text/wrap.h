@@ -15,5 +15,4 @@ constexpr std::size_t LineWidth = 79;
 // edge where there is none. '\n' ends a line, and the spaces at the start
 // of each such paragraph indent every line of it. With codes, a backtick and
 // the character after it take no column: the writer's colour codes.
-std::vector<std::string> WrappedLines(const std::string& words, std::size_t width = LineWidth,
-                                      bool codes = false);
+std::vector<std::string> WrappedLines(const std::string& words, std::size_t width = LineWidth, bool codes = false);

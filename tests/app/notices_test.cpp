@@ -39,13 +39,12 @@ TEST_F(Notices, StayInsideTheScreenWhateverTheyName) {
   struct Case {
     const char* what;
     std::function<void()> arrange;
-    std::string keys;          // the proposed "../" taken, then what the notice awaits
-    std::string words;         // what the notice says, however its lines break
+    std::string keys;   // the proposed "../" taken, then what the notice awaits
+    std::string words;  // what the notice says, however its lines break
   } cases[] = {
       {"the mount sentence of the success screen", [] {}, "\rn ",
        "Mount LORD's directory " + lord + " (or one above it) as a DOS drive."},
-      {"a module directory without the module's program",
-       [this] { fs::remove(module + "GLIX.EXE"); }, "\r ",
+      {"a module directory without the module's program", [this] { fs::remove(module + "GLIX.EXE"); }, "\r ",
        "The module's program GLIX.EXE is not in " + module +
            " so LORD could not start The Quarn Glix.  Please unpack the module's files there, beside this "
            "program, and install again.  (See \"Where to put it\" in GLIXCFG.TXT.)"},
