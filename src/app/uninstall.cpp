@@ -15,7 +15,10 @@
 
 std::vector<ModuleFile> ModuleFiles(const RunState& run) {
   std::vector<ModuleFile> files;
-  for (const char* name : {"GLIX.exe", "GLIX.doc", "file_id.diz", "3rdparty.txt"})
+  // The module's own files, then the guide and the manual page the bundles
+  // put beside this program (spelled as there), then the program and its
+  // GLIXCFG.CFG: a deletion stopped on the way leaves what runs it again.
+  for (const char* name : {"GLIX.exe", "GLIX.doc", "file_id.diz", "3rdparty.txt", "GLIXCFG.TXT", "glixcfg.1"})
     files.push_back({&run.ModuleDir, name, name});
   const bool named = !run.ProgramName.empty() && UpperText(run.ProgramName) != "GLIXCFG.EXE";
   if (named) files.push_back({&run.ModuleDir, run.ProgramName, SystemNameToCp437(run.ProgramName), true});

@@ -151,15 +151,17 @@ TEST_F(Uninstall, AutoDeletionRemovesExactlyTheModulesFiles) {
   MakeLord(Installed);
   Remember(lord);
   // The module's files, in the letter case an unpacked archive gives them,
-  // and the running program under its own name.
+  // this program's guide and manual page as its bundles give them, and the
+  // running program under its own name.
   const std::string self = fs::path(ProgramPath()).filename().string();
-  const std::vector<std::string> moduleFiles = {"GLIX.EXE",     "GLIX.DOC", "FILE_ID.DIZ",
-                                                "3rdparty.txt", self,       "GLIXCFG.EXE"};
+  const std::vector<std::string> moduleFiles = {"GLIX.EXE",    "GLIX.DOC",  "FILE_ID.DIZ", "3rdparty.txt",
+                                                "GLIXCFG.TXT", "glixcfg.1", self,          "GLIXCFG.EXE"};
   for (const auto& name : moduleFiles) Write(module + name, name);
   Write(module + "NOTES.TXT", "the operator's");
   Write(lord + "GLIX.DAT", "game data");
   // Files of the same names elsewhere are not the module's.
-  const std::vector<std::string> decoys = {"GLIX.exe", "GLIX.doc", "file_id.diz", "3rdparty.txt", "GLIXCFG.cfg"};
+  const std::vector<std::string> decoys = {"GLIX.exe",    "GLIX.doc",  "file_id.diz", "3rdparty.txt",
+                                           "GLIXCFG.TXT", "glixcfg.1", "GLIXCFG.cfg"};
   for (const auto& name : decoys) {
     Write(elsewhere + name, "decoy");
     if (!Exists(lord + name)) Write(lord + name, "LORD's");
@@ -185,7 +187,8 @@ TEST_F(Uninstall, AutoDeletionRemovesExactlyTheModulesFiles) {
   // the operator gave it.
   std::string lines;
   for (const auto& name : {std::string("GLIX.exe"), std::string("GLIX.doc"), std::string("file_id.diz"),
-                           std::string("3rdparty.txt"), self, std::string("GLIXCFG.exe"), std::string("GLIXCFG.cfg")})
+                           std::string("3rdparty.txt"), std::string("GLIXCFG.TXT"), std::string("glixcfg.1"), self,
+                           std::string("GLIXCFG.exe"), std::string("GLIXCFG.cfg")})
     lines += "  Deleting \"" + name + "\"....Ok!\r\n";
   lines += "  Deleting \"" + lord + "GLIX.dat\"....Ok!\r\n\r\n  ALL DONE.  Goodbye.  <sniff>\r\n\r\n";
   EXPECT_THAT(Transcript(), HasSubstr("Any other key to abort this option: $\r\n\r\n" + lines)) << ScreenDump();

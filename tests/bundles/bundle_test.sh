@@ -3,7 +3,8 @@
 # directory inside a sample LORD tree, and the module installed from there
 # (a Linux program with piped keys, natively or, built for ARM, under
 # qemu-user; the Windows one under 32-bit wine in tmux); LORD's files checked
-# byte for byte afterwards.
+# byte for byte afterwards. A Linux module is then uninstalled with the Auto
+# Deletion, which must leave its directory clean of the bundle's files.
 # Usage: bundle_test.sh LINUX-BUNDLE... WINDOWS-BUNDLE
 #   e.g. dist/glixcfg-V-linux-x86_64.tar.gz dist/glixcfg-V-linux-aarch64.tar.gz
 #        dist/glixcfg-V-linux-arm.tar.gz dist/glixcfg-V-windows.zip
@@ -79,6 +80,14 @@ test_linux_bundle() {
   differ=$(installed_files_differ "$lord" "$work" 'QG\GLIX.EXE *')
   [ -z "$differ" ] || fail "$name: after the install: $differ"
   printf '%s/\r\n' "$lord" | cmp -s - "$lord/QG/GLIXCFG.CFG" || fail "$name: GLIXCFG.CFG: $(cat -A "$lord/QG/GLIXCFG.CFG")"
+  # The uninstall with the Auto Deletion takes everything the bundle and
+  # the program put there, and leaves what the operator did.
+  printf 'the operator' > "$lord/QG/NOTES.TXT"
+  code=0
+  (cd "$lord/QG" && printf 'U $' | timeout -k 5 60 "${runner[@]}" ./glixcfg > "$work/screen" 2>&1) || code=$?
+  [ "$code" == 0 ] || fail "$name: the uninstall ended with exit code $code"
+  [ "$(ls -A "$lord/QG")" == NOTES.TXT ] || fail "$name: the Auto Deletion left: $(ls -A "$lord/QG")"
+  cmp -s "$lord/3RDPARTY.DAT" "$work/registry.before" || fail "$name: the uninstall left 3RDPARTY.DAT: $(cat -A "$lord/3RDPARTY.DAT")"
   echo "$name: passed"
 }
 

@@ -106,6 +106,10 @@ make_state() {
   make_lord_tree "$2" "$program"
   case "$1" in
     installed | unwritable) register_module "$2/L" ;;
+    bundled)
+      register_module "$2/L"
+      add_bundle_documents "$2/L/QG"
+      ;;
     no-registry) rm "$2/L/3RDPARTY.DAT" ;;
     no-lord-exe) rm "$2/L/LORD.EXE" ;;
     no-dos-name) mv "$2/L/QG" "$2/L/Q G" ;;
@@ -166,6 +170,17 @@ installed | uninstall --delete-files | 0
 1 delete <L>/QG/GLIX.EXE
 1 delete <L>/QG/GLIX.DOC
 1 delete <L>/QG/FILE_ID.DIZ
+1 delete <L>/QG/GLIXCFG.CFG
+1 delete <L>/QG/glixcfg
+1 uninstalled
+bundled | uninstall --delete-files | 0
+1 remove <L>/3RDPARTY.DAT: QG\GLIX.EXE *
+1 remove <L>/3RDPARTY.DAT: `%T`@he `%Q`@uarn `%G`@lix
+1 delete <L>/QG/GLIX.EXE
+1 delete <L>/QG/GLIX.DOC
+1 delete <L>/QG/FILE_ID.DIZ
+1 delete <L>/QG/GLIXCFG.TXT
+1 delete <L>/QG/glixcfg.1
 1 delete <L>/QG/GLIXCFG.CFG
 1 delete <L>/QG/glixcfg
 1 uninstalled
@@ -389,6 +404,7 @@ make_pair_tree() {
   mkdir "$top/E"
   printf 'game data' > "$top/L/GLIX.DAT"
   printf 'the operator' > "$top/L/QG/NOTES.TXT"
+  add_bundle_documents "$top/L/QG"
   [ "$1" = installed ] && register_module "$top/L"
   [ "$1" = no-cfg ] && rm "$top/L/QG/GLIXCFG.CFG"
   return 0
@@ -401,6 +417,11 @@ for ((i = 0; i < ${#pairs[@]}; i += 4)); do
   (cd "$top/L/QG" && printf '%b' "$keys" | timeout -k 5 60 ./glixcfg > /dev/null 2>&1) || rc=$?
   check "$what: the menu's exit code" 0 "$rc"
   menu_files="$(tree_files "$top")"
+  # The deletion leaves the module's directory as the bundle found it, with
+  # only what the operator put there.
+  if [[ "$arguments" == *--delete-files* ]]; then
+    check "$what: the module's directory after the menu" "NOTES.TXT" "$(ls -A "$top/L/QG")"
+  fi
   make_pair_tree "$tree"
   # shellcheck disable=SC2086 # the arguments are words
   cmd pair "$top/$from" -- "$top/L/QG/glixcfg" $arguments
@@ -686,6 +707,7 @@ if [ -n "$rooted" ]; then
   top="$work/partial"
   make_lord_tree "$top" "$program"
   register_module "$top/L"
+  add_bundle_documents "$top/L/QG"
   chown nobody:nogroup "$top/L" "$top/L/3RDPARTY.DAT"
   before="$(tree_state "$top")"
   for run in "--dry-run" ""; do
@@ -693,7 +715,7 @@ if [ -n "$rooted" ]; then
     cmd partial "$top/L/QG" nobody -- ./glixcfg uninstall --delete-files $run
     what="uninstall --delete-files $run by a user who may not delete the module's files"
     check "$what: exit code" 45 "$(cat "$work/partial.rc")"
-    check "$what: the refusal" "glixcfg: nobody may not delete $top/L/QG/GLIX.EXE, $top/L/QG/GLIX.DOC, $top/L/QG/FILE_ID.DIZ, $top/L/QG/glixcfg, $top/L/QG/GLIXCFG.CFG (a file goes only where its directory may be changed). Nothing was changed." "$(cat "$work/partial.err")"
+    check "$what: the refusal" "glixcfg: nobody may not delete $top/L/QG/GLIX.EXE, $top/L/QG/GLIX.DOC, $top/L/QG/FILE_ID.DIZ, $top/L/QG/GLIXCFG.TXT, $top/L/QG/glixcfg.1, $top/L/QG/glixcfg, $top/L/QG/GLIXCFG.CFG (a file goes only where its directory may be changed). Nothing was changed." "$(cat "$work/partial.err")"
     check "$what: nothing said done" "" "$(cat "$work/partial.out")"
     check "$what: every file as it was" "$before" "$(tree_state "$top")"
   done
@@ -702,7 +724,7 @@ if [ -n "$rooted" ]; then
   (cd "$top/L/QG" && printf 'U $' | as_nobody timeout -k 5 60 ./glixcfg > "$work/partial.screen" 2>&1) || rc=$?
   check "the menu's Auto Deletion by that user: exit code" 5 "$rc"
   text="$(output_text "$work/partial.screen")"
-  [[ "$text" == *'nobodymaynotdeleteGLIX.exe,GLIX.doc,file_id.diz,glixcfg,GLIXCFG.cfg:thedeletionwouldstopthere.Press"$"todelete.'* ]] ||
+  [[ "$text" == *'nobodymaynotdeleteGLIX.exe,GLIX.doc,file_id.diz,GLIXCFG.TXT,glixcfg.1,glixcfg,GLIXCFG.cfg:thedeletionwouldstopthere.Press"$"todelete.'* ]] ||
     fail "the menu's Auto Deletion by that user: the question does not name the files"$'\n'"$text"
   make_lord_tree "$top" "$program"
   register_module "$top/L"

@@ -14,7 +14,9 @@ mkdir -p "$module"
 printf 'MZ' > "$lord/LORD.EXE"
 printf '%s\r\n' '; modules of Other Places' 'QG\GLIX.EXE *' '`%T`@he `%Q`@uarn `%G`@lix' > "$lord/3RDPARTY.DAT"
 printf 'data' > "$lord/GLIX.DAT"
-for name in GLIX.EXE GLIX.DOC FILE_ID.DIZ 3RDPARTY.TXT; do printf 'x' > "$module/$name"; done
+# The module's files, and the guide as the Windows bundle puts it beside the
+# program.
+for name in GLIX.EXE GLIX.DOC FILE_ID.DIZ 3RDPARTY.TXT GLIXCFG.TXT; do printf 'x' > "$module/$name"; done
 printf '%s\\\r\n' "$(windows_path "$lord")" > "$module/GLIXCFG.CFG"
 
 # Waits (up to 30 s) until the screen, its rows run together, shows TEXT:
@@ -43,6 +45,10 @@ self=$(windows_path "$module")\\GLIXCFG.EXE
 # The module's files by their names; LORD's directory before GLIX.dat, as
 # GLIXCFG.CFG remembered it.
 await_screen 'Deleting "3rdparty.txt"....Ok!'
+# The guide and the manual page before the program, the manual page shown
+# though no Windows bundle holds it.
+await_screen 'Deleting "GLIXCFG.TXT"....Ok!'
+await_screen 'Deleting "glixcfg.1"....Ok!'
 case $code in
   0)
     await_screen "Deleting \"$(windows_path "$lord")\\GLIX.dat\"....Ok!"

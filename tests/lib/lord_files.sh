@@ -40,6 +40,13 @@ make_module() {
   for file in GLIX.EXE GLIX.DOC FILE_ID.DIZ; do printf '%s\r\n' "$file" > "$module/$file"; done
 }
 
+# add_bundle_documents MODULE: the operator's guide and the manual page, as
+# a Linux bundle puts them beside the program.
+add_bundle_documents() {
+  printf 'The guide\n' > "$1/GLIXCFG.TXT"
+  printf '.TH GLIXCFG 1\n' > "$1/glixcfg.1"
+}
+
 # make_lord_tree TOP PROGRAM: a fresh tree: LORD in TOP/L (make_lord), the
 # module in TOP/L/QG (make_module) with a GLIXCFG.CFG that points at LORD as
 # "../", so that a copy of the tree is a tree of its own.
