@@ -20,9 +20,8 @@ struct Notices : LordTree {
   void SetUp() override {
     LordTree::SetUp();
     const std::string separator(1, PathSeparator());
-    std::string deep = (root / std::string(40, 'a') / std::string(40, 'b') / "Lord").string() + separator;
-    if (FileNamesIgnoreCase()) deep = UpperText(deep);
-    lord = deep;
+    // As the disk spells it, as the success screen names it.
+    lord = (root / std::string(40, 'a') / std::string(40, 'b') / "Lord").string() + separator;
     fs::create_directories(lord + "qg");
     Write(lord + "qg" + separator + "GLIX.EXE", "MZ");
     MakeLord();
