@@ -464,7 +464,7 @@ TABLE
 # nothing. The commands say which parent ".." was, before all else, where
 # it is not the physical one.
 linked_module() {
-  local top="$work/linked" pwd args code lord entry cfg said keys runner what
+  local top="$work/linked" pwd args code lord entry cfg said keys runner what at
   local started="(the way glixcfg was started through)" shell="(the working directory as the shell names it)"
   while IFS='|' read -r pwd args code lord entry cfg said; do
     rm -rf "$top"
@@ -510,6 +510,19 @@ L                     | install --lord .. | 0    | store | qg\GLIX.EXE * | TOP/s
 L                     | status --lord ..  | 41   | store |               |                  |
 TABLE
   )
+  # The link changed while the program runs, as the way up is checked: the
+  # physical parent, and the line says the shell's name led elsewhere.
+  cp "$faults" "$top/store/qg/glixcfg_faults"
+  (cd "$top/L/QG" && GLIX_FILE_TRACE="$work/linked.trace" ./glixcfg_faults status --lord .. > /dev/null 2>&1)
+  at=$(awk '$2 == "opendir" && $3 ~ /\/L\/$/ { up = 1 } up && $2 == "stat" && $3 ~ /\/L\/QG\/$/ { print $1; exit }' \
+    "$work/linked.trace")
+  run linked "$top/L/QG" "" env GLIX_FILE_FAULT="$at:run" GLIX_FILE_RUN="ln -sfn ../L '$top/L/QG'" \
+    ./glixcfg_faults status --lord ..
+  what="the link changed as the way up is checked"
+  check "$what: exit" 41 "$(rc linked)"
+  check "$what" ".. goes up from the directory itself to $top/store/: $top/L/QG/ $shell no longer leads to it.
+installed: no
+lord: $top/store/" "$(head -n 3 "$work/linked.out")"
 }
 
 for part in relative_directories two_boards nothing_held without_glix_exe for_want_of_permission runtime_errors directory_field linked_module; do
