@@ -78,14 +78,14 @@ std::string sourceWords(LordSource source, const RunState& run) {
 // itself: one line, before the result.
 void sayClimb(const ClimbTaken& taken, LordSource source) {
   if (taken.named.empty() || taken.arrived.empty()) return;
-  const std::string named =
-      taken.named + (source == LordSource::Given ? " (the working directory as the shell names it)"
+  const bool given = source == LordSource::Given;
+  const std::string named = taken.named + (given ? " (the working directory as the shell names it)"
                                                  : " (the way glixcfg was started through)");
+  const std::string itself = given ? "the working directory itself" : "the module's directory itself";
   if (!taken.throughNamed)
-    say(".. goes up from the directory itself to " + taken.arrived + ": " + named + " no longer leads to it.");
+    say(".. goes up from " + itself + " to " + taken.arrived + ": " + named + " no longer leads to it.");
   else if (taken.arrived != taken.physical && !taken.physical.empty())
-    say(".. goes up " + named + " to " + taken.arrived + ", not to " + taken.physical +
-        " as from the directory itself.");
+    say(".. goes up " + named + " to " + taken.arrived + ", not to " + taken.physical + " as from " + itself + ".");
 }
 
 // A --lord text, from the working directory: one that climbs goes up the

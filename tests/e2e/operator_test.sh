@@ -492,9 +492,13 @@ linked_module() {
     same_tree "$what" "$top.expected" "$top"
     [ -n "$args" ] || continue
     case "$said" in
-      started | shell)
+      started)
         check "$what: the line" \
-          ".. goes up $top/L/QG/ ${!said} to $top/L/, not to $top/store/ as from the directory itself." \
+          ".. goes up $top/L/QG/ $started to $top/L/, not to $top/store/ as from the module's directory itself." \
+          "$(head -n 1 "$work/linked.out")" ;;
+      shell)
+        check "$what: the line" \
+          ".. goes up $top/L/QG/ $shell to $top/L/, not to $top/store/ as from the working directory itself." \
           "$(head -n 1 "$work/linked.out")" ;;
       *) ! grep -q '^\.\. ' "$work/linked.out" || fail "$what: a line of the parent, where it was the physical one" ;;
     esac
@@ -520,7 +524,7 @@ TABLE
     ./glixcfg_faults status --lord ..
   what="the link changed as the way up is checked"
   check "$what: exit" 41 "$(rc linked)"
-  check "$what" ".. goes up from the directory itself to $top/store/: $top/L/QG/ $shell no longer leads to it.
+  check "$what" ".. goes up from the working directory itself to $top/store/: $top/L/QG/ $shell no longer leads to it.
 installed: no
 lord: $top/store/" "$(head -n 3 "$work/linked.out")"
 }
