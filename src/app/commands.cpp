@@ -73,6 +73,33 @@ std::string sourceWords(LordSource source, const RunState& run) {
   return "proposed, as GLIXCFG.CFG remembers none";
 }
 
+// Where a climbing text of LORD's directory was taken from, when that is
+// another directory than the one the same steps reach from the directory
+// itself: one line, before the result.
+void sayClimb(const ClimbTaken& taken, LordSource source) {
+  if (taken.named.empty() || taken.arrived.empty()) return;
+  const bool given = source == LordSource::Given;
+  const std::string named = taken.named + (given ? " (the working directory as the shell names it)"
+                                                 : " (the way glixcfg was started through)");
+  const std::string itself = given ? "the working directory itself" : "the module's directory itself";
+  if (!taken.throughNamed)
+    say(".. goes up from " + itself + " to " + taken.arrived + ": " + named + " no longer leads to it.");
+  else if (taken.arrived != taken.physical && !taken.physical.empty())
+    say(".. goes up " + named + " to " + taken.arrived + ", not to " + taken.physical + " as from " + itself + ".");
+}
+
+// A --lord text, from the working directory: one that climbs goes up the
+// working directory as the shell names it, where it names one.
+int openGiven(const std::string& given, Directory& dir, ClimbTaken& taken) {
+  taken = {};
+  const std::string named = WorkingDirectoryAsNamed();
+  Directory here;
+  if (named.empty() || OpenDirectory(".", "./", here) != 0) return OpenDirectory(given, SystemNameToCp437(given), dir);
+  const int error = OpenClimbing(named, here, given, SystemNameToCp437(given), dir, taken);
+  CloseDirectory(here);
+  return error;
+}
+
 // LORD's directory for a command: --lord DIR, from the working directory
 // (the install remembers it as DirectoryToRemember gives it); otherwise
 // GLIXCFG.CFG's when it is to be believed, or the proposal of the directory
@@ -82,8 +109,9 @@ int takeLordDirectory(RunState& run, const Command& command, LordSource& source)
     source = LordSource::Given;
     const std::string& given = *command.lordDir;
     Directory dir;
-    if (OpenDirectory(given, SystemNameToCp437(given), dir) != 0)
+    if (openGiven(given, dir, run.LordClimb) != 0)
       return refuse(ExitNoLord, "there is no directory " + given + " (" + sourceWords(source, run) + ").");
+    if (!command.json) sayClimb(run.LordClimb, source);
     run.GameDir = TypedDirectory(Short(SystemNameToCp437(fullPathOf(dir))), FileNamesIgnoreCase(), PathSeparator());
     run.GameDirRemembered = false;
     run.LordDir = std::move(dir);
@@ -100,6 +128,7 @@ int takeLordDirectory(RunState& run, const Command& command, LordSource& source)
   if (!OpenLordDirectory(run))
     return refuse(ExitNoLord, "there is no directory " + Cp437ToSystemName(run.GameDir) + " from " +
                                   fullPathOf(run.ModuleDir) + " (" + sourceWords(source, run) + ").");
+  if (!command.json) sayClimb(run.LordClimb, source);
   // A runtime error names files by their full paths, however long.
   run.LordDir.path = SystemNameToCp437(fullPathOf(run.LordDir));
   return 0;

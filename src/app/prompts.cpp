@@ -34,28 +34,15 @@ namespace {
 // The module's parent directory, as a text relative to the module's.
 ShortText parentDirectory() { return ShortText("..") + PathSeparator(); }
 
-// Opens a directory text as the module's directory's: a text that starts
-// with the parent step goes from the module's parent as the program was
-// started through it (LORD/QG/glixcfg, QG a link: LORD), where the path the
-// program was started by leads to the module's directory held; otherwise
-// from the parent the system resolves. 0 or the DOS error number.
+// Opens a directory text as the module's directory's, a climbing one up
+// the way the program was started through. 0 or the DOS error number.
+int openFromModule(const RunState& run, const std::string& text, const std::string& shown, Directory& dir,
+                   ClimbTaken& taken) {
+  return OpenClimbing(run.StartedDir, run.ModuleDir, text, shown, dir, taken);
+}
 int openFromModule(const RunState& run, const std::string& text, const std::string& shown, Directory& dir) {
-  const std::string up = std::string("..") + PathSeparator();
-  const bool climbs = text == ".." || text.rfind(up, 0) == 0 || (PathSeparator() == '\\' && text.rfind("../", 0) == 0);
-  const PathParts started =
-      SplitPath(run.StartedDir.empty() ? "" : run.StartedDir.substr(0, run.StartedDir.size() - 1));
-  if (climbs && !started.name.empty() && started.name != "." && started.name != "..") {
-    Directory parent;
-    if (OpenDirectory(started.dir, SystemNameToCp437(started.dir), parent) == 0) {
-      if (LeadsTo(parent, started.name, run.ModuleDir)) {
-        const int error = OpenDirectoryFrom(parent, text.size() > up.size() ? text.substr(up.size()) : "", shown, dir);
-        CloseDirectory(parent);
-        return error;
-      }
-      CloseDirectory(parent);
-    }
-  }
-  return OpenDirectoryFrom(run.ModuleDir, text, shown, dir);
+  ClimbTaken taken;
+  return openFromModule(run, text, shown, dir, taken);
 }
 
 // Without GLIXCFG.CFG: the module's parent where LORD.EXE is there (the
@@ -82,6 +69,66 @@ ShortText expandedHome(const ShortText& dir) {
 
 }  // namespace
 
+int OpenClimbing(const std::string& named, const DirectoryView& held, const std::string& text, const std::string& shown,
+                 Directory& dir, ClimbTaken& taken) {
+  taken = {};
+  const char separator = PathSeparator();
+  const auto separates = [&](char ch) { return ch == separator || (separator == '\\' && ch == '/'); };
+  // The parent steps the text starts with, and what follows them.
+  std::string rest = text, up;
+  while (rest.rfind("..", 0) == 0 && (rest.size() == 2 || separates(rest[2]))) {
+    up += std::string("..") + separator;
+    std::size_t next = 2;
+    while (next < rest.size() && separates(rest[next])) ++next;
+    rest.erase(0, next);
+  }
+  if (up.empty() || named.empty()) return OpenDirectoryFrom(held, text, shown, dir);
+  // As many of named's last steps as the text climbs: the way from the
+  // directory the climb reaches back down to held.
+  std::string top = named, way;
+  for (std::size_t steps = up.size() / 3; steps > 0; --steps) {
+    // A relative path's first step is the working directory's: above it,
+    // as above the root, nothing is named.
+    if (top.empty()) return OpenDirectoryFrom(held, text, shown, dir);
+    const PathParts parts = SplitPath(top.substr(0, top.size() - 1));
+    if (parts.name.empty() || parts.name == "." || parts.name == ".." ||
+        (separator == '\\' && parts.name.find(':') != std::string::npos))  // a drive: its root
+      return OpenDirectoryFrom(held, text, shown, dir);
+    way = parts.name + separator + way;
+    top = parts.dir;
+  }
+  // Where the same steps go from held itself: up its full path, which the
+  // system gives with every link resolved.
+  const auto physicalParent = [&] {
+    std::string full;
+    if (!DirectoryFullPath(held, full)) return std::string();
+    for (std::size_t steps = up.size() / 3; steps > 0 && full.size() > 1; --steps) {
+      const PathParts parts = SplitPath(full.substr(0, full.size() - 1));
+      if (parts.dir.empty()) break;
+      full = parts.dir;
+    }
+    return full;
+  };
+  taken.named = named;
+  Directory reached;
+  if (OpenDirectory(top, SystemNameToCp437(top), reached) == 0) {
+    if (LeadsTo(reached, way, held)) {
+      taken.throughNamed = true;
+      const int error = OpenDirectoryFrom(reached, rest, shown, dir);
+      if (error == 0) {
+        DirectoryFullPath(reached, taken.arrived);
+        taken.physical = physicalParent();
+      }
+      CloseDirectory(reached);
+      return error;
+    }
+    CloseDirectory(reached);
+  }
+  const int error = OpenDirectoryFrom(held, text, shown, dir);
+  if (error == 0) taken.arrived = taken.physical = physicalParent();
+  return error;
+}
+
 void StartProcedure(RunState& run) {
   MoveCursor(1, MenuLastRow + 1);
   TakeRememberedDirectory(run);
@@ -99,7 +146,8 @@ bool OpenLordDirectory(RunState& run) {
   CloseDirectory(run.LordDir);
   // A relative directory is the module's directory's, wherever the program
   // was started from.
-  const int error = openFromModule(run, Cp437ToSystemName(expandedHome(run.GameDir)), run.GameDir, run.LordDir);
+  const int error =
+      openFromModule(run, Cp437ToSystemName(expandedHome(run.GameDir)), run.GameDir, run.LordDir, run.LordClimb);
   if (error == 0) return true;
   // Missing, not a directory, or not the operator's to search: not there.
   if (error == DosFileNotFound || error == DosPathNotFound || error == DosAccessDenied) return false;

@@ -20,6 +20,15 @@ void TakeRememberedDirectory(RunState& run);
 // in; false when there is no such directory the operator may search.
 bool OpenLordDirectory(RunState& run);
 
+// Opens text (the system's bytes, shown as reports name it) from the
+// directory held, whose path as named (ending in the separator) is named:
+// a text that climbs goes up named's own steps, links unresolved
+// (LORD/QG/ with QG a link: LORD/), where named still leads to held;
+// otherwise, as any other text, from held as the system resolves it. 0 or
+// the DOS error number; taken says which way a climb went.
+int OpenClimbing(const std::string& named, const DirectoryView& held, const std::string& text, const std::string& shown,
+                 Directory& dir, ClimbTaken& taken);
+
 // The directory field's width: the longest directory GLIXCFG.CFG keeps, so
 // that what it proposes is always whole in the field.
 constexpr int DirectoryFieldWidth = 60;

@@ -15,6 +15,12 @@ struct PathParts {
   std::string name;
 };
 PathParts SplitPath(const std::string& path, char separator = PathSeparator());
+// The relative path (steps separated by '/') taken from the absolute
+// directory dir, its steps read as written, no link resolved: "." steps and
+// doubled separators dropped, each ".." taking back the step before it (at
+// the root, none). A path ending in a separator, or in "." or "..", ends in
+// one.
+std::string PathFromNamedDirectory(const std::string& dir, const std::string& path);
 // True where the file system ignores letter case in names (Windows).
 bool FileNamesIgnoreCase();
 // The short (8.3) form of an existing path where the file system keeps one

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "system/paths.h"
 #include "system/process.h"
 
 std::string ProgramImagePath() {
@@ -47,16 +49,42 @@ std::string argumentZero() { return systemFile("/proc/self/cmdline", '\0'); }
 
 }  // namespace
 
+namespace {
+
+// Whether path leads to the very file running.
+bool leadsToRunningFile(const std::string& path) {
+  struct stat named, running;
+  return stat(path.c_str(), &named) == 0 && stat("/proc/self/exe", &running) == 0 && named.st_dev == running.st_dev &&
+         named.st_ino == running.st_ino;
+}
+
+}  // namespace
+
+std::string WorkingDirectoryAsNamed() {
+  const char* named = std::getenv("PWD");
+  if (!named || named[0] != '/') return {};
+  // PWD is whatever the starter left: it counts only when it names the very
+  // directory the program works in.
+  struct stat there, here;
+  if (stat(named, &there) != 0 || stat(".", &here) != 0 || there.st_dev != here.st_dev || there.st_ino != here.st_ino)
+    return {};
+  return PathFromNamedDirectory(named, "");
+}
+
 std::string ProgramPath() {
   const std::string start = argumentZero();
   // Without a slash the name was looked up in PATH: the running file is it.
   if (start.find('/') == std::string::npos) return ProgramImagePath();
+  // A relative argument 0 is taken from the working directory as the shell
+  // names it (LORD/QG with QG a link), when it still leads there.
+  const std::string named = start[0] == '/' ? std::string() : WorkingDirectoryAsNamed();
+  if (!named.empty()) {
+    const std::string path = PathFromNamedDirectory(named, start);
+    if (leadsToRunningFile(path)) return path;
+  }
   // Argument 0 is whatever the starter chose: it counts only when it leads
   // to the very file running.
-  struct stat named, running;
-  if (stat(start.c_str(), &named) != 0 || stat("/proc/self/exe", &running) != 0 || named.st_dev != running.st_dev ||
-      named.st_ino != running.st_ino)
-    return ProgramImagePath();
+  if (!leadsToRunningFile(start)) return ProgramImagePath();
   // "." steps say nothing ("./glixcfg"); ".." ones stay, as a link before
   // them would change where they lead.
   std::string path = start;

@@ -96,5 +96,9 @@ std::string RunningUserName() {
   return NarrowText(std::wstring(name, size - 1));
 }
 
+// The working directory keeps the path it was entered by, links
+// unresolved: there is nothing else to take.
+std::string WorkingDirectoryAsNamed() { return {}; }
+
 // Windows keeps no home directory a LORD directory would be written from.
 std::string HomeDirectory() { return {}; }

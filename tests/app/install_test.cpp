@@ -305,7 +305,9 @@ TEST_F(Install, CommandLineThroughTheNameInLordsDirectory) {
 
 // The module's parent, for "../" in the field and its proposal, is the
 // parent of the path the program was started through where that path leads
-// to the module's directory: LORD's, for a link QG in LORD's directory.
+// to the module's directory: LORD's, for a link QG in LORD's directory. A
+// text climbing further goes up that path's steps too; the climb tells
+// where it went and where the directory itself would have led.
 TEST_F(Install, TheParentIsTheOneTheProgramWasStartedThrough) {
   const fs::path store = root / "store" / "qg";
   fs::create_directories(store);
@@ -314,23 +316,47 @@ TEST_F(Install, TheParentIsTheOneTheProgramWasStartedThrough) {
   if (noLinks) GTEST_SKIP() << "no directory links here";
   MakeLord();
   const std::string sep(1, PathSeparator());
+  const std::string games = (root / "Games").string() + sep, stored = (root / "store").string() + sep;
   struct Case {
     const char* name;
     std::string startedDir;
-    bool lordThere;  // "../" is LORD's directory
+    std::string typed;
+    std::string reached;   // the full path of the directory opened; empty: none
+    std::string named;     // the climb's named path
+    std::string arrived;   // where its parent steps went
+    std::string physical;  // where they go from the directory itself
+    bool throughNamed;
   } cases[] = {
-      {"started through the link", lord + "QG" + sep, true},
-      {"started by the physical path", store.string() + sep, false},
-      {"started as ./glixcfg", "." + sep, false},
-      {"a path that does not lead to the module", lord + "qg" + sep, false},
+      {"started through the link", lord + "QG" + sep, ".." + sep, lord, lord + "QG" + sep, lord, stored, true},
+      {"..", lord + "QG" + sep, "..", lord, lord + "QG" + sep, lord, stored, true},
+      {"a step below the parent", lord + "QG" + sep, ".." + sep + "qg" + sep, lord + "qg" + sep, lord + "QG" + sep,
+       lord, stored, true},
+      {"separators doubled", lord + "QG" + sep, ".." + sep + sep, lord, lord + "QG" + sep, lord, stored, true},
+      {"two steps up", lord + "QG" + sep, ".." + sep + ".." + sep, games, lord + "QG" + sep, games, root.string() + sep,
+       true},
+      {"started by the physical path", store.string() + sep, ".." + sep, stored, store.string() + sep, stored, stored,
+       true},
+      {"started as ./glixcfg: nothing named", "." + sep, ".." + sep, stored, "", "", "", false},
+      {"a path that does not lead to the module", lord + "qg" + sep, ".." + sep, stored, lord + "qg" + sep, stored,
+       stored, false},
+      {"no climb", lord + "QG" + sep, "..qg", "", "", "", "", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     UseModuleDir(store.string() + sep);
     run.StartedDir = c.startedDir;
-    run.GameDir = ".." + sep;
-    ASSERT_TRUE(OpenLordDirectory(run));
-    EXPECT_EQ(FileExists(run.LordDir, "LORD.EXE"), c.lordThere);
+    run.GameDir = Short(c.typed);
+    const bool opened = OpenLordDirectory(run);
+    EXPECT_EQ(opened, !c.reached.empty());
+    std::string full;
+    if (opened) {
+      EXPECT_TRUE(DirectoryFullPath(run.LordDir, full));
+    }
+    EXPECT_EQ(full, c.reached);
+    EXPECT_EQ(run.LordClimb.named, c.named);
+    EXPECT_EQ(run.LordClimb.arrived, c.arrived);
+    EXPECT_EQ(run.LordClimb.physical, c.physical);
+    EXPECT_EQ(run.LordClimb.throughNamed, c.throughNamed);
     CloseDirectory(run.LordDir);
   }
 }

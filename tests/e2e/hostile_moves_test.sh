@@ -129,7 +129,8 @@ v_before="$(v_state "$top")"
 rc=0
 (cd "$top/L" && printf '%s' 'U $' | timeout -k 5 60 ./QX/glixcfg > "$work/threelink.out" 2> /dev/null) || rc=$?
 check "started through nobody's link to root's directory: exit" 5 "$rc"
-says threelink "Runtimeerror5atopenofQX/." || fail "started through nobody's link: no report"
+# Named from the working directory as the shell named it.
+says threelink "Runtimeerror5atopenof$top/L/QX/." || fail "started through nobody's link: no report"
 check "started through nobody's link: V" "$v_before" "$(v_state "$top")"
 
 # ---- 4. hard links to root's files -----------------------------------------------

@@ -456,7 +456,80 @@ TABLE
   )
 }
 
-for part in relative_directories two_boards nothing_held without_glix_exe for_want_of_permission runtime_errors directory_field; do
+# ---- The module linked into LORD's directory: ".." the way the operator came
+# LORD in L, the module in store/qg and L/QG a link to it; store is a LORD
+# too, so that the run that takes the physical parent shows it. Each run
+# starts as "cd L/QG && ./glixcfg", the shell's PWD naming L/QG, or another
+# directory in its place: a PWD that is not the working directory counts for
+# nothing. The commands say which parent ".." was, before all else, where
+# it is not the physical one.
+linked_module() {
+  local top="$work/linked" pwd args code lord entry cfg said keys runner what at
+  local started="(the way glixcfg was started through)" shell="(the working directory as the shell names it)"
+  while IFS='|' read -r pwd args code lord entry cfg said; do
+    rm -rf "$top"
+    make_lord "$top/L"
+    make_lord "$top/store"
+    make_module "$top/store/qg" "$program"
+    ln -s ../store/qg "$top/L/QG"
+    rm -rf "$top.expected"
+    cp -a "$top" "$top.expected"
+    keys=
+    if [ "$args" = menu ]; then  # the proposal taken, the install announced
+      keys=$'I\rY '
+      args=
+      installed_as "$top.expected/$lord" "$entry"
+    elif [ -n "$entry" ]; then
+      printf '%s\r\n' "$entry" '`%T`@he `%Q`@uarn `%G`@lix' >> "$top.expected/$lord/3RDPARTY.DAT"
+    fi
+    [ -z "$cfg" ] || printf '%s\r\n' "${cfg/#TOP\//$top/}" > "$top.expected/store/qg/GLIXCFG.CFG"
+    runner=(./glixcfg)
+    [ "$pwd" = shell ] || runner=(env PWD="$top/$pwd" ./glixcfg)
+    what="${runner[*]} ${args:-(the menu)} (PWD: $pwd)"
+    # shellcheck disable=SC2086 # the command's words
+    run linked "$top/L/QG" "$keys" "${runner[@]}" $args
+    check "$what: exit" "$code" "$(rc linked)"
+    same_tree "$what" "$top.expected" "$top"
+    [ -n "$args" ] || continue
+    case "$said" in
+      started)
+        check "$what: the line" \
+          ".. goes up $top/L/QG/ $started to $top/L/, not to $top/store/ as from the module's directory itself." \
+          "$(head -n 1 "$work/linked.out")" ;;
+      shell)
+        check "$what: the line" \
+          ".. goes up $top/L/QG/ $shell to $top/L/, not to $top/store/ as from the working directory itself." \
+          "$(head -n 1 "$work/linked.out")" ;;
+      *) ! grep -q '^\.\. ' "$work/linked.out" || fail "$what: a line of the parent, where it was the physical one" ;;
+    esac
+  done < <(rows <<'TABLE'
+# the shell's PWD, or | run               | exit | LORD  | the entry     | GLIXCFG.CFG then | the line names
+shell                 | menu              | 0    | L     | QG\GLIX.EXE * | TOP/L/           |
+L                     | menu              | 0    | store | qg\GLIX.EXE * | ../              |
+shell                 | install           | 0    | L     | QG\GLIX.EXE * | TOP/L/           | started
+shell                 | install --lord .. | 0    | L     | QG\GLIX.EXE * | TOP/L/           | shell
+shell                 | status --lord ..  | 41   | L     |               |                  | shell
+L                     | install           | 0    | store | qg\GLIX.EXE * | ../              |
+L                     | install --lord .. | 0    | store | qg\GLIX.EXE * | TOP/store/       |
+L                     | status --lord ..  | 41   | store |               |                  |
+TABLE
+  )
+  # The link changed while the program runs, as the way up is checked: the
+  # physical parent, and the line says the shell's name led elsewhere.
+  cp "$faults" "$top/store/qg/glixcfg_faults"
+  (cd "$top/L/QG" && GLIX_FILE_TRACE="$work/linked.trace" ./glixcfg_faults status --lord .. > /dev/null 2>&1)
+  at=$(awk '$2 == "opendir" && $3 ~ /\/L\/$/ { up = 1 } up && $2 == "stat" && $3 ~ /\/L\/QG\/$/ { print $1; exit }' \
+    "$work/linked.trace")
+  run linked "$top/L/QG" "" env GLIX_FILE_FAULT="$at:run" GLIX_FILE_RUN="ln -sfn ../L '$top/L/QG'" \
+    ./glixcfg_faults status --lord ..
+  what="the link changed as the way up is checked"
+  check "$what: exit" 41 "$(rc linked)"
+  check "$what" ".. goes up from the working directory itself to $top/store/: $top/L/QG/ $shell no longer leads to it.
+installed: no
+lord: $top/store/" "$(head -n 3 "$work/linked.out")"
+}
+
+for part in relative_directories two_boards nothing_held without_glix_exe for_want_of_permission runtime_errors directory_field linked_module; do
   "$part" &
 done
 wait

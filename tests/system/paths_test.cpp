@@ -29,4 +29,25 @@ TEST(SplitPath, CutsAfterTheLastSeparatorOfTheSystemGiven) {
   }
 }
 
+TEST(PathFromNamedDirectory, ReadsTheStepsAsWrittenWithoutResolvingAny) {
+  struct Case {
+    const char* dir;
+    const char* path;
+    const char* joined;
+  } cases[] = {
+      {"/x/LORD/QG/", "glixcfg", "/x/LORD/QG/glixcfg"},
+      {"/x/LORD/QG", "./glixcfg", "/x/LORD/QG/glixcfg"},
+      {"/x/LORD/QG/sub/", "../glixcfg", "/x/LORD/QG/glixcfg"},  // up the name, whatever sub links to
+      {"/x/LORD/", "QG/./../QG//glixcfg", "/x/LORD/QG/glixcfg"},
+      {"/x/", "../../../glixcfg", "/glixcfg"},  // never above the root
+      {"/x/LORD/QG/", "", "/x/LORD/QG/"},
+      {"/x/LORD/QG", "", "/x/LORD/QG/"},
+      {"/x/LORD/QG/", "..", "/x/LORD/"},
+      {"/x/LORD/QG/", ".", "/x/LORD/QG/"},
+      {"/", "..", "/"},
+      {"//x//LORD", "QG/", "/x/LORD/QG/"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PathFromNamedDirectory(c.dir, c.path), c.joined) << c.dir << " + " << c.path;
+}
+
 }  // namespace
