@@ -23,6 +23,15 @@
 
 bool RecordChanged(const ProcedureRecord& record) { return !record.changes.empty(); }
 
+PassReport RecordingPass(const PassReport& told, ProcedureRecord& record) {
+  PassReport pass = told;
+  pass.changed = [told, &record](const PassChange& change) {
+    record.changes.push_back(change);
+    if (told.changed) told.changed(change);
+  };
+  return pass;
+}
+
 Refused RefusalOf(Refusal which, Step step, const Directory* dir, std::string name, DirectoryFit fit) {
   Refused refused;
   refused.which = which;
@@ -35,12 +44,7 @@ Refused RefusalOf(Refusal which, Step step, const Directory* dir, std::string na
 
 ProcedureRecord InstallProcedure(RunState& run, const InstallFront& front) {
   ProcedureRecord record;
-  // Every change is kept in the record as it is told.
-  PassReport pass = front.pass;
-  pass.changed = [&](const PassChange& change) {
-    record.changes.push_back(change);
-    if (front.pass.changed) front.pass.changed(change);
-  };
+  const PassReport pass = RecordingPass(front.pass, record);
   const PassMode mode{front.dryRun, &pass};
   const auto refuse = [&](Refused refused) {
     front.refused(refused);

@@ -71,6 +71,9 @@ struct ProcedureRecord {
 
 // Whether a change in the record was made (or, in a dry run, would be).
 bool RecordChanged(const ProcedureRecord& record);
+// The front end's pass report, with every change also kept in record as it
+// is told.
+PassReport RecordingPass(const PassReport& told, ProcedureRecord& record);
 
 struct InstallFront {
   bool dryRun = false;

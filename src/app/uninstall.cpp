@@ -74,11 +74,7 @@ void deleteFiles(const RunState& run, const UninstallFront& front, const PassMod
 
 ProcedureRecord UninstallProcedure(RunState& run, const UninstallFront& front) {
   ProcedureRecord record;
-  PassReport pass = front.pass;
-  pass.changed = [&](const PassChange& change) {
-    record.changes.push_back(change);
-    if (front.pass.changed) front.pass.changed(change);
-  };
+  const PassReport pass = RecordingPass(front.pass, record);
   const PassMode mode{front.dryRun, &pass};
 
   if (!front.findLord(run)) return record;
