@@ -14,42 +14,13 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 work="$(cd -P "$(mktemp -d)" && pwd -P)"
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 source "$(dirname "$0")/../lib/lord_files.sh"
+source "$(dirname "$0")/../lib/together.sh"
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-check() {  # check DESCRIPTION EXPECTED ACTUAL
-  [[ "$2" == "$3" ]] || fail "$1"$'\n'"  expected: ${2//$'\n'/$'\n'            }"$'\n'"  actual:   ${3//$'\n'/$'\n'            }"
-}
+source "$(dirname "$0")/../lib/checks.sh"
 
 entry='QG\GLIX.EXE *'
 rounds=12
 
-# together TOP COMMAND...: each COMMAND (a quoted line of arguments) run
-# from TOP/L/QG at once; run N's output in $work/run.N.out, .err and .rc.
-together() {
-  local top="$1" n=0 line
-  shift
-  rm -f "$work"/run.* "$work/gate"
-  mkfifo "$work/gate"
-  # Held open here, so that no run's open of the gate waits for a writer.
-  exec 9<> "$work/gate"
-  for line in "$@"; do
-    n=$((n + 1))
-    (
-      read -r _ <&9
-      exec 9>&-
-      cd "$top/L/QG" && eval "timeout -k 5 60 ./glixcfg $line" < /dev/null > "$work/run.$n.out" 2> "$work/run.$n.err"
-      echo $? > "$work/run.$n.rc"
-    ) &
-  done
-  # Every run waits at the gate until it opens for all of them at once.
-  printf 'go\n%.0s' $(seq "$n") >&9
-  wait
-  exec 9>&-
-}
 # The lines of every run's output matching a pattern, counted.
 count() { cat "$work"/run.*.out | grep -cxF -- "$1"; }
 runtime_errors() { (cd "$work" && grep -H 'Runtime error' run.*.out run.*.err); }
@@ -63,7 +34,7 @@ for round in $(seq "$rounds"); do
   rm "$top/L/QG/GLIXCFG.CFG"
   runs=()
   for n in $(seq 8); do runs+=("install --lord .. --no-announce"); done
-  together "$top" "${runs[@]}"
+  together "$top" ./glixcfg "${runs[@]}"
   what="eight installs, round $round"
   check "$what: runtime errors" "" "$(runtime_errors)"
   check "$what: appends of the entry" 1 "$(count "append $top/L/3RDPARTY.DAT: $entry")"
@@ -91,7 +62,7 @@ for round in $(seq "$rounds"); do
     register_module "$top/L"
     before=1
   fi
-  together "$top" "install --lord .. --announce" "uninstall --lord .." "status" "install --lord .. --no-announce" \
+  together "$top" ./glixcfg "install --lord .. --announce" "uninstall --lord .." "status" "install --lord .. --no-announce" \
     "uninstall" "status --json" "install --lord .. --announce" "uninstall --lord .."
   what="installs, uninstalls and status, round $round"
   check "$what: runtime errors" "" "$(runtime_errors)"

@@ -20,14 +20,7 @@ cleanup() {
 trap cleanup EXIT
 source "$(dirname "$0")/../lib/lord_files.sh"
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-check() {  # check DESCRIPTION EXPECTED ACTUAL
-  [[ "$2" == "$3" ]] || fail "$1"$'\n'"  expected: ${2//$'\n'/$'\n'            }"$'\n'"  actual:   ${3//$'\n'/$'\n'            }"
-}
+source "$(dirname "$0")/../lib/checks.sh"
 rooted=""
 if [ "$(id -u)" = 0 ] && command -v setpriv > /dev/null; then rooted=yes; fi
 as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }

@@ -15,14 +15,7 @@ cleanup() { [ -n "${KEEP:-}" ] || rm -rf "$work"; }
 trap cleanup EXIT
 source "$(dirname "$0")/../lib/lord_files.sh"
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-check() {  # check DESCRIPTION EXPECTED ACTUAL
-  [[ "$2" == "$3" ]] || fail "$1"$'\n'"  expected: ${2//$'\n'/$'\n'            }"$'\n'"  actual:   ${3//$'\n'/$'\n'            }"
-}
+source "$(dirname "$0")/../lib/checks.sh"
 # What in FILE a terminal would act on or could not show: a control byte
 # other than tab and line feed, DEL, a C1 control, a byte that is no UTF-8.
 not_text() {

@@ -12,14 +12,7 @@ work="$(cd -P "$(mktemp -d)" && pwd -P)"
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 source "$(dirname "$0")/../lib/lord_files.sh"
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-check() {  # check DESCRIPTION EXPECTED ACTUAL
-  [[ "$2" == "$3" ]] || fail "$1"$'\n'"  expected: $2"$'\n'"  actual:   $3"
-}
+source "$(dirname "$0")/../lib/checks.sh"
 # The blocks a file takes on the disk, in KiB.
 on_disk() { du -k "$1" | cut -f1; }
 

@@ -17,14 +17,7 @@ source "$(dirname "$0")/../lib/lord_files.sh"
 news_item="$(cat "$lord_fixtures/news_item.txt")"
 bar_message="$(cat "$lord_fixtures/bar_message.txt")"
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-check() {  # check DESCRIPTION EXPECTED ACTUAL
-  [[ "$2" == "$3" ]] || fail "$1"$'\n'"  expected: $2"$'\n'"  actual:   $3"
-}
+source "$(dirname "$0")/../lib/checks.sh"
 
 # No key for the last "<MORE>": the input ends there (exit 254), so the
 # screen it waits at is the one shown last.

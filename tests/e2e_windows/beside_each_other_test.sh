@@ -8,31 +8,10 @@
 set -uo pipefail
 source "$(dirname "$0")/../lib/tmux_session.sh"
 source "$(dirname "$0")/../lib/lord_files.sh"
+source "$(dirname "$0")/../lib/together.sh"
 
 rounds=4
 
-# together TOP COMMAND...: each COMMAND (a line of arguments) run by wine
-# from TOP/L/QG at once; run N's output in $work/run.N.out, .err and .rc.
-together() {
-  local top="$1" n=0 line
-  shift
-  rm -f "$work"/run.* "$work/gate"
-  mkfifo "$work/gate"
-  exec 9<> "$work/gate"  # held open, so that no run's open of it waits
-  for line in "$@"; do
-    n=$((n + 1))
-    (
-      read -r _ <&9
-      exec 9>&-
-      cd "$top/L/QG" && eval "timeout -k 5 90 '$wine' GLIXCFG.EXE $line" < /dev/null \
-        > "$work/run.$n.out" 2> "$work/run.$n.err"
-      echo $? > "$work/run.$n.rc"
-    ) &
-  done
-  printf 'go\n%.0s' $(seq "$n") >&9
-  wait
-  exec 9>&-
-}
 # Lines of every run's standard output matching an extended pattern, counted.
 count() { cat "$work"/run.*.out | tr -d '\r' | grep -cE -- "$1"; }
 runtime_errors() { (cd "$work" && grep -aH 'Runtime error' run.*.out run.*.err | tr -d '\r'); }
@@ -50,7 +29,7 @@ for round in $(seq "$rounds"); do
   tree "$top"
   runs=()
   for n in $(seq 8); do runs+=("install --lord .. --no-announce"); done
-  together "$top" "${runs[@]}"
+  together "$top" "'$wine' GLIXCFG.EXE" "${runs[@]}"
   what="eight installs under wine, round $round"
   check "$what: runtime errors" "" "$(runtime_errors)"
   check "$what: appends of the entry" 1 "$(count "$append_line")"
@@ -71,7 +50,7 @@ for round in $(seq "$rounds"); do
     register_module "$top/L"
     before=1
   fi
-  together "$top" "install --lord .. --announce" "uninstall" "status" "install --lord .. --no-announce" \
+  together "$top" "'$wine' GLIXCFG.EXE" "install --lord .. --announce" "uninstall" "status" "install --lord .. --no-announce" \
     "uninstall --lord .." "status --json" "install --lord .. --announce" "uninstall"
   what="installs, uninstalls and status under wine, round $round"
   check "$what: runtime errors" "" "$(runtime_errors)"

@@ -19,14 +19,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-check() {  # check DESCRIPTION EXPECTED ACTUAL
-  [[ "$2" == "$3" ]] || fail "$1"$'\n'"  expected: $2"$'\n'"  actual:   $3"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }
 source "$(dirname "${BASH_SOURCE[0]}")/lord_files.sh"
 
